@@ -1,0 +1,38 @@
+// State of the front-end screens: splash screens and title menu, options.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "frontend/credits.h"
+#include "sprites/actor.h"
+#include "sprites/sprite_set.h"
+
+namespace bm {
+
+struct TitleState {
+    int title_state = -1;  // -1 devices not yet created, 0 title not loaded, 1 running
+    int menu_item = -6;    // -6..-1 splash steps, 0..4 the selected menu item
+    std::uint32_t menu_tick = 0;  // tick count of the last accepted key (or of the title's loading)
+    std::unique_ptr<SpriteSet> title_girls_sprites;
+    Actor title_girls;  // the animated pair beside the selected item
+};
+
+struct OptionsState {
+    int options_state = 0;      // 0, 1, 2 menu item selected; 4 credits page; 5 controls page
+    float credits_y = 880.0f;   // screen y of the credits' first role title
+    // Each is set when its key's action has been taken and cleared on a tick on
+    // which the key is up. They start set, so a key still held from the title
+    // menu does nothing here.
+    std::uint8_t enter_latch = 1;
+    std::uint8_t up_latch = 1;
+    std::uint8_t down_latch = 1;
+    CreditGroups hover_groups;  // the groups the pointer hit on the last credits tick
+};
+
+struct FrontendState {
+    TitleState title;
+    OptionsState options;
+};
+
+}  // namespace bm

@@ -1,0 +1,188 @@
+// Screen 0: the first tick's device set-up, the two splash screens, the
+// "Loading" notice and the title menu.
+#include <array>
+
+#include "app/game.h"
+#include "app/screens.h"
+
+namespace bm {
+
+namespace {
+
+struct MenuRow {
+    Rect outline;  // blue outline around the item's label (the label is in the picture)
+    int girls_y;   // the sprite stands two pixels above the outline
+    int screen;    // where Enter leads
+};
+
+constexpr int MENU_ITEMS = 5;
+constexpr int ITEM_ADVENTURE = 0;
+constexpr int ITEM_VERSUS = 1;
+constexpr int ITEM_TRAINING = 2;
+constexpr int ITEM_OPTIONS = 3;
+constexpr int ITEM_EXIT = 4;
+
+constexpr std::array<MenuRow, MENU_ITEMS> ROWS{{
+    {{398, 312, 566, 358}, 310, SCREEN_ADVENTURE},
+    {{398, 397, 566, 443}, 395, SCREEN_FIGHTER_SELECT},
+    {{398, 482, 566, 528}, 480, SCREEN_FIGHTER_SELECT},
+    {{398, 567, 566, 613}, 565, SCREEN_OPTIONS},
+    {{398, 652, 566, 698}, 650, SCREEN_QUIT},
+}};
+
+constexpr float GIRLS_X = 260.0f;
+constexpr int OUTLINE_COLOR = 1;  // blue
+constexpr int OUTLINE_MODE = 5;   // outline, not filled
+
+constexpr std::uint32_t SPLASH_DELAY_MS = 750;
+constexpr std::uint32_t ENTER_DELAY_MS = 300;
+constexpr std::uint32_t MOVE_DELAY_MS = 250;
+
+// Unsigned difference, so a wrapped tick counter still gives the right age.
+bool older_than(std::uint32_t now_tick, std::uint32_t then, std::uint32_t delay) {
+    return static_cast<std::uint32_t>(now_tick - then) > delay;
+}
+
+void set_up_devices(Game& game) {
+    Platform& platform = *game.platform;
+    platform.init_sound();
+    platform.init_display();
+    platform.init_clipper();
+    game_srand(game, static_cast<std::uint32_t>(platform.calendar_time()));
+    game.frontend.title.title_state = 0;
+    platform.show_cursor(false);
+}
+
+// One splash step per tick: show a picture, or put up the loading notice.
+void splash_step(Game& game) {
+    TitleState& t = game.frontend.title;
+    switch (t.menu_item) {
+        case -6:
+            load_bitmap(game, "art\\splash1.bmp");
+            t.menu_item = -5;
+            break;
+        case -4:
+            release_background(game);
+            load_bitmap(game, "art\\splash2.bmp");
+            t.menu_item = -3;
+            // The jingle does not cut a sound that is still playing.
+            game.platform->play_sound("brassmoth.wav");
+            break;
+        case -2:
+            draw_background(game);
+            draw_text(game, 500, 500, "Loading", 7, 0);
+            // Show the notice now: the title loads later in this same tick.
+            game.platform->flip();
+            release_background(game);
+            t.menu_item = 0;
+            t.menu_tick = now(game);
+            break;
+        default:
+            break;
+    }
+}
+
+void load_title(Game& game) {
+    TitleState& t = game.frontend.title;
+    load_bitmap(game, "art\\title.bmp");
+    t.title_girls_sprites = std::make_unique<SpriteSet>();
+    load_sprite_set(*t.title_girls_sprites, "girls_bitmaps.txt", "girls_animation_format.txt");
+    t.title_girls = make_actor(t.title_girls_sprites.get());
+    set_color_key(*t.title_girls_sprites, 255, 255, 255);
+    t.title_girls.x = GIRLS_X;
+    t.title_girls.y = static_cast<float>(ROWS[ITEM_ADVENTURE].girls_y);
+    t.title_state = 1;
+    t.menu_item = ITEM_ADVENTURE;
+    t.menu_tick = now(game);
+}
+
+void release_title(Game& game) {
+    TitleState& t = game.frontend.title;
+    if (t.title_girls_sprites) {
+        destroy_sprite_set(*t.title_girls_sprites);
+        t.title_girls_sprites.reset();
+    }
+    t.title_girls.sprites = nullptr;
+    release_background(game);
+}
+
+void play_click(Game& game) {
+    game.platform->stop_sound();
+    game.platform->play_sound("select.wav");
+}
+
+}  // namespace
+
+int title_tick(Game& game) {
+    TitleState& t = game.frontend.title;
+
+    if (t.title_state == -1) set_up_devices(game);
+
+    splash_step(game);
+    if (t.menu_item < 0) {
+        if (key_down(game, Key::Return) && older_than(now(game), t.menu_tick, SPLASH_DELAY_MS)) {
+            ++t.menu_item;
+            t.menu_tick = now(game);
+        }
+        draw_background(game);
+        return SCREEN_TITLE;
+    }
+
+    if (t.title_state == 0) load_title(game);
+
+    draw_background(game);
+    // menu_item only ever holds 0..4 here.
+    const MenuRow& row = ROWS[static_cast<std::size_t>(t.menu_item)];
+    t.title_girls.y = static_cast<float>(row.girls_y);
+    draw_rect(game, row.outline, OUTLINE_COLOR, OUTLINE_MODE);
+    tick_animation(t.title_girls, now(game));
+    draw(game, t.title_girls);
+
+    if (key_down(game, Key::Return) && older_than(now(game), t.menu_tick, ENTER_DELAY_MS)) {
+        release_title(game);
+        switch (t.menu_item) {
+            case ITEM_VERSUS:
+                game.versus.training = 0;
+                break;
+            case ITEM_TRAINING:
+                game.versus.training = 1;
+                break;
+            case ITEM_OPTIONS:
+                load_bitmap(game, "art\\options.bmp");
+                break;
+            default:
+                break;
+        }
+        // Leaving for a mode loads the title afresh when screen 0 comes back;
+        // leaving the program does not need it.
+        if (t.menu_item != ITEM_EXIT) t.title_state = 0;
+        return row.screen;
+    }
+
+    // Each accepted step sets menu_tick, so the later tests of this tick see no
+    // time passed: one row per tick at most, and no wrap right after a step.
+    if (key_down(game, Key::Up) && t.menu_item > 0 && older_than(now(game), t.menu_tick, MOVE_DELAY_MS)) {
+        --t.menu_item;
+        t.menu_tick = now(game);
+        play_click(game);
+    }
+    if (key_down(game, Key::Down) && t.menu_item < MENU_ITEMS - 1 &&
+        older_than(now(game), t.menu_tick, MOVE_DELAY_MS)) {
+        ++t.menu_item;
+        t.menu_tick = now(game);
+        play_click(game);
+    }
+    // Wrapping round is silent.
+    if (key_down(game, Key::Up) && t.menu_item == 0 && older_than(now(game), t.menu_tick, MOVE_DELAY_MS)) {
+        t.menu_item = MENU_ITEMS - 1;
+        t.menu_tick = now(game);
+    }
+    if (key_down(game, Key::Down) && t.menu_item == MENU_ITEMS - 1 &&
+        older_than(now(game), t.menu_tick, MOVE_DELAY_MS)) {
+        t.menu_item = 0;
+        t.menu_tick = now(game);
+    }
+    return SCREEN_TITLE;
+}
+
+}  // namespace bm

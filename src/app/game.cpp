@@ -1,0 +1,47 @@
+#include "app/game.h"
+
+namespace bm {
+
+std::unique_ptr<Game> make_game(Platform& platform) {
+    auto game = std::make_unique<Game>(platform);
+    // Both clock values start at the same tick, so the first pass has no elapsed time.
+    game->current_tick = platform.tick_count();
+    game->previous_tick = game->current_tick;
+    return game;
+}
+
+float elapsed_seconds(const Game& game) {
+    return static_cast<float>(static_cast<double>(game.current_tick - game.previous_tick) / 1000.0);
+}
+
+void load_bitmap(Game& game, std::string_view path) {
+    SurfacePtr picture = load_bmp(path);
+    if (!picture) return;  // a picture that does not load leaves the slot as it was
+    game.background_surface = std::move(picture);
+    game.background_name = std::string(path);
+}
+
+void release_background(Game& game) {
+    game.background_surface.reset();
+    game.background_name.clear();
+}
+
+void draw_background(Game& game) { draw_background(screen_surface(game), game.background_surface.get()); }
+
+void draw_text(Game& game, int x, int y, std::string_view text, int length, int highlighted) {
+    draw_text(screen_surface(game), game.platform->text(), x, y, text, length, highlighted);
+}
+
+void draw_rect(Game& game, Rect rect, int color_code, int mode) {
+    draw_rect(screen_surface(game), rect, color_code, mode);
+}
+
+void draw(Game& game, const Actor& actor) { draw(actor, screen_surface(game)); }
+
+void draw_in_rect(Game& game, const Actor& actor, Rect rect) { draw_in_rect(actor, screen_surface(game), rect); }
+
+int game_rand(Game& game) { return next_random(game.random); }
+
+void game_srand(Game& game, std::uint32_t seed) { seed_random(game.random, seed); }
+
+}  // namespace bm

@@ -1,0 +1,30 @@
+// The tick function of every screen. Each updates and draws one frame and returns
+// the number of the screen to run on the next pass.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bm {
+
+struct Game;
+
+int title_tick(Game& game);                        // 0 (frontend)
+int fighter_select_tick(Game& game);               // 1 (versus)
+int stage_select_tick(Game& game, int* loaded);    // 2 (versus)
+int fight_tick(Game& game);                        // 3 (versus)
+int level_tick(Game& game, int level);             // 4 (adventure), level 1, 2 or 3
+int options_tick(Game& game);                      // 5 (frontend)
+
+// Releases what adventure mode holds (only what is present).
+void adventure_teardown(Game& game);
+// Releases the stage decorations (versus).
+void release_scenery(Game& game);
+
+// Module-level values by their names, for the script runner. Each returns false
+// when the name is not one of its own.
+bool frontend_value(const Game& game, std::string_view name, std::string& value);
+bool versus_value(const Game& game, std::string_view name, std::string& value);
+bool adventure_value(const Game& game, std::string_view name, std::string& value);
+
+}  // namespace bm

@@ -1,0 +1,107 @@
+#include "app/shell.h"
+
+#include "app/screens.h"
+
+namespace bm {
+
+namespace {
+// The lowest row a mouse position is stored with.
+constexpr int MOUSE_Y_MAX = 766;
+
+void release_pair(Actor& actor, SpriteSet& set) {
+    actor = Actor{};  // ending an actor touches nothing; it just stops pointing at the set
+    destroy_sprite_set(set);
+}
+
+// What the window does with a message it is given.
+void window_proc(Game& game, const Message& message) {
+    switch (message.type) {
+        case Message::Type::Destroy:
+            game.platform->post_message(Message::Type::Quit);
+            break;
+        case Message::Type::MouseMove:
+            game.mouse_x = message.x;
+            game.mouse_y = message.y > MOUSE_Y_MAX ? MOUSE_Y_MAX : message.y;
+            break;
+        case Message::Type::Quit:
+        case Message::Type::Other:
+            break;
+    }
+}
+}  // namespace
+
+int run_screen(Game& game) {
+    switch (game.screen) {
+        case SCREEN_TITLE: return title_tick(game);
+        case SCREEN_FIGHTER_SELECT: return fighter_select_tick(game);
+        case SCREEN_STAGE_SELECT: return stage_select_tick(game, &game.stage_select_loaded);
+        case SCREEN_FIGHT: return fight_tick(game);
+        case SCREEN_ADVENTURE: {
+            const int level = game.adventure.level;
+            return level_tick(game, level == 1 || level == 2 ? level : 3);
+        }
+        case SCREEN_OPTIONS: return options_tick(game);
+        default: return game.screen;  // no tick: the loop still flips and advances the clock
+    }
+}
+
+bool run_pass(Game& game) {
+    if (game.loop_ended) return false;
+    Platform& platform = *game.platform;
+
+    Message message;
+    if (platform.take_message(message)) {
+        if (message.type == Message::Type::Quit) {
+            game.loop_ended = true;
+            return false;
+        }
+        window_proc(game, message);
+    }
+
+    // Escape ends the game from every screen, through the window's destroy message.
+    if (platform.key_down(Key::Escape)) platform.post_message(Message::Type::Destroy);
+
+    if (game.screen == SCREEN_QUIT) {
+        game.loop_ended = true;
+        return false;
+    }
+    const int next = run_screen(game);
+    if (next != game.screen) platform.screen_changed(game.screen, next);
+    game.screen = next;
+
+    platform.flip();
+    game.previous_tick = game.current_tick;
+    game.current_tick = platform.tick_count();
+    return true;
+}
+
+void shutdown(Game& game) {
+    release_pair(game.player, game.player_sprites);
+    release_pair(game.versus.opponent, game.versus.opponent_sprites);
+    release_pair(game.versus.health_bar, game.versus.health_bar_sprites);
+    release_pair(game.versus.pause_menu, game.versus.pause_menu_sprites);
+    release_pair(game.versus.menu_cursor, game.versus.menu_cursor_sprites);
+    // Adventure mode may hold sets from any screen it was left on; its teardown
+    // frees only what is present.
+    adventure_teardown(game);
+    release_scenery(game);
+    // The title's animated sprite, when the game ends on the title menu.
+    if (game.frontend.title.title_girls_sprites) {
+        destroy_sprite_set(*game.frontend.title.title_girls_sprites);
+        game.frontend.title.title_girls_sprites.reset();
+    }
+    release_background(game);
+    game.platform->release_clipper();
+    game.platform->release_display();
+    game.platform->release_sound();
+}
+
+int run_game(Platform& platform) {
+    auto game = make_game(platform);
+    while (run_pass(*game)) {
+    }
+    shutdown(*game);
+    return 0;
+}
+
+}  // namespace bm

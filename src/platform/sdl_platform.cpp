@@ -1,0 +1,293 @@
+// The real back end: one full-screen window showing the 1024x768 back buffer
+// scaled to the monitor with its aspect kept, and one audio voice.
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl_surface.h"
+
+namespace bm {
+
+namespace {
+
+constexpr Uint32 PACED_FRAME_MS = 1000 / 60;
+// A present that returns faster than this on average does not wait for the display.
+constexpr Uint32 VSYNC_MIN_INTERVAL_MS = 4;
+constexpr int VSYNC_PROBE_FRAMES = 30;
+
+SDL_Scancode scancode_of(Key key) {
+    switch (key) {
+        case Key::Return: return SDL_SCANCODE_RETURN;
+        case Key::Space: return SDL_SCANCODE_SPACE;
+        case Key::Escape: return SDL_SCANCODE_ESCAPE;
+        case Key::Up: return SDL_SCANCODE_UP;
+        case Key::Down: return SDL_SCANCODE_DOWN;
+        case Key::Left: return SDL_SCANCODE_LEFT;
+        case Key::Right: return SDL_SCANCODE_RIGHT;
+        case Key::A: return SDL_SCANCODE_A;
+        case Key::S: return SDL_SCANCODE_S;
+        case Key::D: return SDL_SCANCODE_D;
+        case Key::Q: return SDL_SCANCODE_Q;
+        case Key::G: return SDL_SCANCODE_G;
+        case Key::Count: break;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+class SdlPlatform final : public Platform {
+public:
+    SdlPlatform() = default;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    ~SdlPlatform() override {
+        release_sound();
+        release_display();
+        SDL_DelEventWatch(&SdlPlatform::watch_keys, this);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool open_window() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "brassmoth: no display available (%s)\n", SDL_GetError());
+            return false;
+        }
+        window_ = SDL_CreateWindow("Brassmoth Engine", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SCREEN_WIDTH,
+                                   SCREEN_HEIGHT, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!window_) {
+            std::fprintf(stderr, "brassmoth: cannot open the game window (%s)\n", SDL_GetError());
+            return false;
+        }
+        user_event_ = SDL_RegisterEvents(1);
+        SDL_AddEventWatch(&SdlPlatform::watch_keys, this);
+        text_ = create_text_cache();
+        return true;
+    }
+
+    bool init_display() override {
+        if (renderer_) return true;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) return false;
+        // The logical size letterboxes the picture and reports mouse positions in
+        // back-buffer pixels.
+        SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+        texture_ = SDL_CreateTexture(renderer_, GAME_PIXEL_FORMAT, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                     SCREEN_HEIGHT);
+        back_buffer_ = create_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!texture_ || !back_buffer_) {
+            release_display();
+            return false;
+        }
+        SDL_RendererInfo info;
+        pace_ = !(SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC));
+        probe_frames_ = 0;
+        probe_start_ = SDL_GetTicks();
+        last_flip_ = SDL_GetTicks();
+        return true;
+    }
+
+    bool init_clipper() override { return back_buffer_ != nullptr; }  // blits always clip
+
+    void flip() override {
+        pressed_.fill(false);
+        if (!renderer_ || !back_buffer_) return;
+        SDL_UpdateTexture(texture_, nullptr, back_buffer_->sdl->pixels, back_buffer_->sdl->pitch);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        Uint32 now = SDL_GetTicks();
+        if (!pace_ && probe_frames_ < VSYNC_PROBE_FRAMES && ++probe_frames_ == VSYNC_PROBE_FRAMES) {
+            // The driver said it waits for the display; check that it really does.
+            if (now - probe_start_ < VSYNC_MIN_INTERVAL_MS * VSYNC_PROBE_FRAMES) pace_ = true;
+        }
+        if (pace_) {
+            const Uint32 spent = now - last_flip_;
+            if (spent < PACED_FRAME_MS) SDL_Delay(PACED_FRAME_MS - spent);
+            now = SDL_GetTicks();
+        }
+        last_flip_ = now;
+    }
+
+    void release_clipper() override {}
+
+    void release_display() override {
+        back_buffer_.reset();
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+
+    void init_sound() override {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            message_box("Sound messed up", "Could not create lpds");
+            return;
+        }
+        audio_subsystem_ = true;
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        if (device_ == 0) {
+            message_box("Sound messed up", "Could not set coooperation level");
+            return;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+    }
+
+    void release_sound() override {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_subsystem_ = false;
+    }
+
+    void play_sound(std::string_view wav_file) override {
+        if (device_ == 0) return;
+        if (SDL_GetQueuedAudioSize(device_) > 0) return;  // one voice: a playing sound is not interrupted
+        SDL_AudioSpec spec;
+        Uint8* data = nullptr;
+        Uint32 length = 0;
+        const std::string path = host_path(wav_file);
+        if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return;  // a missing file plays nothing
+        SDL_AudioCVT cvt;
+        const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device_spec_.format,
+                                            device_spec_.channels, device_spec_.freq);
+        if (built < 0) {
+            SDL_FreeWAV(data);
+            return;
+        }
+        if (built == 0) {
+            SDL_QueueAudio(device_, data, length);
+            SDL_FreeWAV(data);
+            return;
+        }
+        std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+        SDL_memcpy(buffer.data(), data, length);
+        SDL_FreeWAV(data);
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) == 0) SDL_QueueAudio(device_, buffer.data(), static_cast<Uint32>(cvt.len_cvt));
+    }
+
+    void stop_sound() override {
+        if (device_ != 0) SDL_ClearQueuedAudio(device_);
+    }
+
+    std::uint32_t tick_count() override { return SDL_GetTicks(); }
+    std::int64_t calendar_time() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+    bool key_down(Key key) override {
+        const SDL_Scancode code = scancode_of(key);
+        if (code == SDL_SCANCODE_UNKNOWN) return false;
+        const Uint8* state = SDL_GetKeyboardState(nullptr);
+        bool down = state[code] != 0;
+        if (key == Key::Return) down = down || state[SDL_SCANCODE_KP_ENTER] != 0;
+        // A press shorter than one pass still counts for that pass.
+        return down || pressed_[static_cast<std::size_t>(key)];
+    }
+
+    bool take_message(Message& message) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    message.type = Message::Type::Quit;
+                    return true;
+                case SDL_MOUSEMOTION: {
+                    // Like a window system's mouse-move message, only the latest position counts.
+                    SDL_Event later;
+                    while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1) event = later;
+                    message.type = Message::Type::MouseMove;
+                    message.x = event.motion.x;
+                    message.y = event.motion.y;
+                    return true;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                case SDL_TEXTINPUT:
+                case SDL_TEXTEDITING:
+                    continue;  // keys are polled, not taken as messages
+                default:
+                    if (event.type == user_event_) {
+                        message.type = static_cast<Message::Type>(event.user.code);
+                        return true;
+                    }
+                    message.type = Message::Type::Other;
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void post_message(Message::Type type) override {
+        if (type == Message::Type::Quit) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return;
+        }
+        SDL_Event event{};
+        event.type = user_event_;
+        event.user.code = static_cast<Sint32>(type);
+        SDL_PushEvent(&event);
+    }
+
+    void show_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+    void message_box(std::string_view caption, std::string_view text) override {
+        const std::string c(caption);
+        const std::string t(text);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), window_);
+    }
+
+    void screen_changed(int, int) override {}
+
+private:
+    static int SDLCALL watch_keys(void* self, SDL_Event* event) {
+        if (event->type == SDL_KEYDOWN) {
+            auto* platform = static_cast<SdlPlatform*>(self);
+            for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+                const SDL_Scancode code = scancode_of(static_cast<Key>(k));
+                if (event->key.keysym.scancode == code ||
+                    (k == static_cast<int>(Key::Return) && event->key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                    platform->pressed_[static_cast<std::size_t>(k)] = true;
+                }
+            }
+        }
+        return 0;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Uint32 user_event_ = 0;
+    bool pace_ = true;
+    int probe_frames_ = 0;
+    Uint32 probe_start_ = 0;
+    Uint32 last_flip_ = 0;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
+    bool audio_subsystem_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec device_spec_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> create_sdl_platform() {
+    auto platform = std::make_unique<SdlPlatform>();
+    if (!platform->open_window()) return {};
+    return platform;
+}
+
+}  // namespace bm

@@ -1,0 +1,69 @@
+// An actor: one moving, animating instance of a sprite set. Plain record,
+// copied by value; it points at its set and owns nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/drawing.h"
+#include "sprites/sprite_set.h"
+
+namespace bm {
+
+struct FrameClock;
+
+struct Actor {
+    float x = 0;
+    float y = 0;
+    float dir_x = 0;
+    float dir_y = 0;
+    float speed = 0;
+    int frame_cursor = 0;
+    int anim = 0;
+    std::uint8_t animate = 1;
+    std::uint8_t use_gravity = 1;
+    const std::string* anim_name = nullptr;
+    int frame = 0;
+    int frame_tick = 0;
+    int knockback_ticks = 0;
+    int airborne = 0;
+    int gravity_tick = 0;
+    float gravity = 1.5f;
+    std::uint8_t facing = 0;
+    int health = 1500;
+    int state = 0;
+    int oldest_state = 0;
+    int older_state = 0;
+    int prev_state = 0;
+    SpriteSet* sprites = nullptr;
+};
+
+// The constructor of the game: every field at its start value, pointing at the set.
+Actor make_actor(SpriteSet* sprites);
+
+// Frame surface the actor shows now (facing left adds frame_count / 2), or null.
+const Surface* current_frame(const Actor& actor);
+
+// Drawing into the back buffer.
+void draw(const Actor& actor, Surface* dest);
+void draw_in_rect(const Actor& actor, Surface* dest, Rect rect);
+
+// Animation, with `now` the tick count of this moment.
+void tick_animation(Actor& actor, std::uint32_t now);
+void set_animation(Actor& actor, std::string_view name);
+int animation_done(const Actor& actor, std::uint32_t now);
+int at_last_entry(const Actor& actor);
+// The current animation's name ("" when the set has none); also stored in anim_name.
+std::string_view animation_name(Actor& actor);
+// Same, without storing it.
+std::string_view current_animation_name(const Actor& actor);
+
+// One motion step over the elapsed time of the pass, with the horizontal clamp.
+void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick);
+void set_state(Actor& actor, int state);
+void set_facing(Actor& actor, std::uint8_t facing);
+
+// The value of a field by name ("x", "state", "anim", ...), for the script runner.
+bool actor_field(const Actor& actor, std::string_view field, std::string& value);
+
+}  // namespace bm

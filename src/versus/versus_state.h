@@ -1,0 +1,100 @@
+// State of versus mode: the per-match objects, the stage decorations, and the
+// state of the fighter-select, stage-select and fight screens.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sprites/actor.h"
+#include "sprites/sprite_set.h"
+
+namespace bm {
+
+// The fighter-select screen.
+struct FighterSelectState {
+    int fighter_cursor = 0;  // the marked slot, 0 to 3 (3 is the random choice)
+    int fighter_select_loaded = 0;
+    int left_latch = 0;  // 1 while the arrow that moved the cursor is still held
+    int right_latch = 0;
+    SpriteSet flame_sprites;
+    SpriteSet first_face_sprites;
+    SpriteSet second_face_sprites;
+    SpriteSet third_face_sprites;
+    SpriteSet portrait_sprites;
+    Actor flame;
+    Actor first_face;
+    Actor second_face;
+    Actor third_face;
+    Actor portrait;
+};
+
+// The stage-select screen. Its loaded flag is the shell's stage_select_loaded.
+struct StageSelectState {
+    int stage_cursor = 0;
+    std::uint32_t stage_key_tick = 0;  // tick count of the last cursor move
+    SpriteSet temple_sprites;
+    SpriteSet island_sprites;
+    SpriteSet forest_sprites;
+    Actor temple;
+    Actor island;
+    Actor forest;
+};
+
+// The animated decorations of the current stage. actors[i] is built from
+// sprite_sets[i]; both hold `count` elements and are never resized while loaded,
+// so the actors' pointers stay valid.
+struct StageScenery {
+    std::vector<Actor> actors;
+    std::vector<SpriteSet> sprite_sets;
+    int count = 0;
+};
+
+struct VersusState {
+    int training = 0;  // set by the title menu: 1 fights the dummy instead of the CPU
+
+    // The per-match objects (the player's pair lives in the Game record).
+    Actor opponent;
+    SpriteSet opponent_sprites;
+    Actor health_bar;
+    SpriteSet health_bar_sprites;
+    Actor pause_menu;
+    SpriteSet pause_menu_sprites;
+    Actor menu_cursor;
+    SpriteSet menu_cursor_sprites;
+
+    FighterSelectState fighter_select;
+    StageSelectState stage_select;
+
+    // The chosen stage: 0 temple, 1 island, 2 forest.
+    int stage = 0;
+    StageScenery scenery;
+
+    // The fight screen.
+    int round_number = 1;
+    int fighting = 0;  // 1 while the fight runs, 0 while the pause menu shows
+    std::uint32_t pause_tick = 0;
+    int intro_pending = 1;
+    int intro_count = 10;
+    std::uint32_t intro_tick = 0;
+    int result_first = 1;
+    std::uint32_t result_start_tick = 0;
+
+    // The banners' art stays loaded while a banner shows; the banner actor itself
+    // is built afresh on every tick.
+    SpriteSet intro_banner_sprites;
+    int intro_banner_loaded = 0;
+    SpriteSet win_banner_sprites;
+    SpriteSet lose_banner_sprites;
+    int result_banners_loaded = 0;
+
+    // Falling and hit reactions.
+    std::uint32_t laying_tick = 0;   // when the last fighter landed from a fall
+    std::uint32_t punched_tick = 0;  // when the player's current punched state began; 0 when not timing
+
+    // The CPU opponent; kept across rounds and matches.
+    std::int8_t cpu_plan = 0;
+    std::int8_t cpu_last_command = 0;
+    int fighter_distance = 0;
+};
+
+}  // namespace bm

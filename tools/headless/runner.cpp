@@ -1,0 +1,260 @@
+// brassmoth-headless [--data DIR] SCRIPT: the real game on the headless back end,
+// driven by a script (see README.md for the commands).
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "app/shell.h"
+#include "platform/headless_platform.h"
+#include "script.h"
+
+namespace bm {
+namespace {
+
+bool shell_value(Game& game, HeadlessPlatform& platform, const std::string& name, std::string& value) {
+    if (name == "screen") value = std::to_string(game.screen);
+    else if (name == "tick") value = std::to_string(platform.tick_count());
+    else if (name == "current_tick") value = std::to_string(game.current_tick);
+    else if (name == "previous_tick") value = std::to_string(game.previous_tick);
+    else if (name == "mouse_x") value = std::to_string(game.mouse_x);
+    else if (name == "mouse_y") value = std::to_string(game.mouse_y);
+    else if (name == "stage_select_loaded") value = std::to_string(game.stage_select_loaded);
+    else if (name == "player_character") value = std::to_string(game.player_character);
+    else if (name == "background") value = game.background_surface ? game.background_name : "none";
+    else if (name == "cursor") value = platform.cursor_shown() ? "shown" : "hidden";
+    else if (name.rfind("player.", 0) == 0) return actor_field(game.player, std::string_view(name).substr(7), value);
+    else return false;
+    return true;
+}
+
+bool lookup(Game& game, HeadlessPlatform& platform, const std::string& name, std::string& value) {
+    return shell_value(game, platform, name, value) || frontend_value(game, name, value) ||
+           versus_value(game, name, value) || adventure_value(game, name, value);
+}
+
+bool as_number(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool compare(const std::string& left, const std::string& op, const std::string& right) {
+    double a = 0, b = 0;
+    int order = 0;
+    if (as_number(left, a) && as_number(right, b)) {
+        order = a < b ? -1 : (a > b ? 1 : 0);
+    } else {
+        const int c = left.compare(right);
+        order = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (op == "==") return order == 0;
+    if (op == "!=") return order != 0;
+    if (op == "<") return order < 0;
+    if (op == "<=") return order <= 0;
+    if (op == ">") return order > 0;
+    return order >= 0;
+}
+
+class Runner {
+public:
+    Runner(std::ostream& out, std::string shot_dir) : out_(out), platform_(out), shot_dir_(std::move(shot_dir)) {}
+
+    int run(const ParsedScript& script) {
+        // Settings that must hold before the first pass are applied first.
+        for (const ScriptCommand& c : script.commands) {
+            if (c.kind == ScriptCommand::Kind::StartTick) platform_.set_start_tick(static_cast<std::uint32_t>(c.number));
+        }
+        game_ = make_game(platform_);
+        int status = 0;
+        for (const ScriptCommand& c : script.commands) {
+            status = execute(c);
+            if (status != 0 || game_->loop_ended) break;
+        }
+        finish();
+        return status;
+    }
+
+private:
+    // One pass of the main loop; false once the game has ended.
+    bool pass() {
+        if (!run_pass(*game_)) {
+            finish();
+            return false;
+        }
+        return true;
+    }
+
+    void finish() {
+        if (finished_) return;
+        finished_ = true;
+        if (game_->loop_ended) platform_.log_event("quit");
+        shutdown(*game_);
+    }
+
+    int fail(const ScriptCommand& c, const std::string& why) {
+        platform_.log_event("fail " + std::to_string(c.line) + ": " + c.text + " (" + why + ")");
+        return 1;
+    }
+
+    // The condition of an until/expect; `why` says what was seen.
+    bool holds(const ScriptCommand& c, std::string& why, bool& known) {
+        std::string value;
+        known = lookup(*game_, platform_, c.names[0], value);
+        if (!known) {
+            why = "unknown name " + c.names[0];
+            return false;
+        }
+        why = c.names[0] + " is " + value;
+        return compare(value, c.names[1], c.names[2]);
+    }
+
+    int execute(const ScriptCommand& c) {
+        using Kind = ScriptCommand::Kind;
+        switch (c.kind) {
+            case Kind::FrameMs: platform_.set_frame_ms(static_cast<int>(c.number)); return 0;
+            case Kind::StartTick: return 0;  // applied before the first pass
+            case Kind::StartTime: platform_.set_start_time(c.number); return 0;
+            case Kind::Hold:
+            case Kind::Release:
+                for (Key k : c.keys) platform_.set_key(k, c.kind == Kind::Hold);
+                return 0;
+            case Kind::Tap:
+                for (Key k : c.keys) platform_.set_key(k, true);
+                pass();
+                for (Key k : c.keys) platform_.set_key(k, false);
+                return 0;
+            case Kind::Mouse: platform_.push_mouse_move(c.x, c.y); return 0;
+            case Kind::Frames:
+                for (long long i = 0; i < c.number; ++i) {
+                    if (!pass()) return 0;
+                }
+                return 0;
+            case Kind::Wait: {
+                const std::uint64_t until = platform_.elapsed_ms() + static_cast<std::uint64_t>(c.number);
+                while (platform_.elapsed_ms() < until) {
+                    const std::uint64_t before = platform_.elapsed_ms();
+                    if (!pass()) return 0;
+                    if (platform_.elapsed_ms() == before) break;  // a frame time of 0 never advances
+                }
+                return 0;
+            }
+            case Kind::Until: {
+                const std::uint64_t deadline = platform_.elapsed_ms() + static_cast<std::uint64_t>(c.number);
+                std::string why;
+                bool known = false;
+                std::uint64_t stalled = 0;
+                while (!holds(c, why, known)) {
+                    if (!known) return fail(c, why);
+                    if (platform_.elapsed_ms() >= deadline || stalled > 100000) {
+                        return fail(c, "not within " + std::to_string(c.number) + " ms; " + why);
+                    }
+                    const std::uint64_t before = platform_.elapsed_ms();
+                    if (!pass()) return fail(c, "the game ended; " + why);
+                    stalled = platform_.elapsed_ms() == before ? stalled + 1 : 0;
+                }
+                return 0;
+            }
+            case Kind::Expect: {
+                std::string why;
+                bool known = false;
+                if (!holds(c, why, known)) return fail(c, why);
+                return 0;
+            }
+            case Kind::Print: {
+                std::string line = "print";
+                for (const std::string& name : c.names) {
+                    std::string value;
+                    if (!lookup(*game_, platform_, name, value)) value = "?";
+                    line += " " + name + "=" + value;
+                }
+                platform_.log_event(line);
+                return 0;
+            }
+            case Kind::Shot: {
+                const Surface* frame = platform_.presented();
+                SurfacePtr blank;
+                if (!frame) {
+                    blank = create_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+                    frame = blank.get();
+                }
+                // Shots land relative to where the runner was started, not in the data directory.
+                const std::string path = c.file[0] == '/' ? c.file : shot_dir_ + "/" + c.file;
+                if (!write_png(*frame, path)) return fail(c, "cannot write " + c.file);
+                return 0;
+            }
+        }
+        return 0;
+    }
+
+    std::ostream& out_;
+    HeadlessPlatform platform_;
+    std::string shot_dir_;
+    std::unique_ptr<Game> game_;
+    bool finished_ = false;
+};
+
+int usage() {
+    std::cerr << "usage: brassmoth-headless [--data DIR] SCRIPT   (SCRIPT - reads standard input)\n";
+    return 2;
+}
+
+}  // namespace
+}  // namespace bm
+
+int main(int argc, char** argv) {
+    std::string data_dir;
+    std::string script_path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data") {
+            if (i + 1 >= argc) return bm::usage();
+            data_dir = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            return bm::usage();
+        } else if (script_path.empty()) {
+            script_path = arg;
+        } else {
+            return bm::usage();
+        }
+    }
+    if (script_path.empty()) return bm::usage();
+
+    std::string text;
+    if (script_path == "-") {
+        std::ostringstream buffer;
+        buffer << std::cin.rdbuf();
+        text = buffer.str();
+    } else {
+        std::ifstream file(script_path, std::ios::binary);
+        if (!file) {
+            std::cerr << "brassmoth-headless: cannot read script " << script_path << "\n";
+            return 2;
+        }
+        std::ostringstream buffer;
+        buffer << file.rdbuf();
+        text = buffer.str();
+    }
+    const bm::ParsedScript script = bm::parse_script(text);
+    if (!script.error.empty()) {
+        std::cerr << "brassmoth-headless: " << script_path << ":" << script.error << "\n";
+        return 2;
+    }
+    std::string start_dir = ".";
+    if (char* cwd = getcwd(nullptr, 0)) {
+        start_dir = cwd;
+        std::free(cwd);
+    }
+    if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
+        std::cerr << "brassmoth-headless: cannot enter data directory " << data_dir << "\n";
+        return 2;
+    }
+    bm::Runner runner(std::cout, start_dir);
+    return runner.run(script);
+}

@@ -77,6 +77,14 @@ SurfacePtr copy_surface(const Surface& surface) {
     return wrap_surface(SDL_ConvertSurfaceFormat(surface.sdl, GAME_PIXEL_FORMAT, 0));
 }
 
+bool write_bmp(const Surface& surface, const std::string& host_file) {
+    SDL_Surface* rgb24 = SDL_ConvertSurfaceFormat(surface.sdl, SDL_PIXELFORMAT_BGR24, 0);
+    if (!rgb24) return false;
+    const bool ok = SDL_SaveBMP(rgb24, host_file.c_str()) == 0;
+    SDL_FreeSurface(rgb24);
+    return ok;
+}
+
 bool write_png(const Surface& surface, const std::string& host_file) {
     std::FILE* file = std::fopen(host_file.c_str(), "wb");
     if (!file) return false;

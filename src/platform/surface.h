@@ -47,6 +47,9 @@ SurfacePtr copy_surface(const Surface& surface);
 // when the file cannot be written.
 bool write_png(const Surface& surface, const std::string& host_file);
 
+// Writes the surface as a 24-bit BMP file (for tests and tools that make fixtures).
+bool write_bmp(const Surface& surface, const std::string& host_file);
+
 // Raw pixel value of a colour given as red, green, blue.
 constexpr std::uint32_t rgb(int r, int g, int b) {
     return (static_cast<std::uint32_t>(r & 255) << 16) | (static_cast<std::uint32_t>(g & 255) << 8) |

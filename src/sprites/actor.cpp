@@ -1,0 +1,252 @@
+// Actors: animation by name and delay, motion with the frame clock, turning and
+// the state history.
+#include "sprites/actor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <cstdint>
+#include <limits>
+
+namespace bm {
+
+namespace {
+
+// The current animation's index when the set has it, or -1.
+int valid_anim(const Actor& actor) {
+    const SpriteSet* set = actor.sprites;
+    if (!set || actor.anim < 0) return -1;
+    const auto index = static_cast<std::size_t>(actor.anim);
+    if (index >= set->anim_frames.size() || index >= set->anim_last.size() || index >= set->anim_delay.size() ||
+        index >= set->anim_names.size()) {
+        return -1;
+    }
+    return actor.anim;
+}
+
+int hit_value(const Actor& actor, int index) {
+    return actor.sprites ? actor.sprites->hits[static_cast<std::size_t>(index)] : 0;
+}
+
+// Screen column or row of a position, truncated toward zero; false when the
+// position is far off any screen (or not a number), which draws nothing.
+bool to_pixel(float position, int& pixel) {
+    constexpr float FAR = 1.0e7f;
+    if (!(position > -FAR && position < FAR)) return false;
+    pixel = static_cast<int>(position);
+    return true;
+}
+
+bool frame_rect(const Actor& actor, Rect& rect) {
+    int left = 0;
+    int top = 0;
+    if (!to_pixel(actor.x, left) || !to_pixel(actor.y, top)) return false;
+    constexpr std::int64_t BIG = std::numeric_limits<int>::max();
+    rect.left = left;
+    rect.top = top;
+    rect.right = static_cast<int>(std::min<std::int64_t>(std::int64_t{left} + actor.sprites->frame_w, BIG));
+    rect.bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{top} + actor.sprites->frame_h, BIG));
+    return true;
+}
+
+template <typename T>
+std::string number_text(T value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+Actor make_actor(SpriteSet* sprites) {
+    Actor actor;
+    actor.sprites = sprites;
+    return actor;
+}
+
+const Surface* current_frame(const Actor& actor) {
+    const SpriteSet* set = actor.sprites;
+    if (!set) return nullptr;
+    std::int64_t index = actor.frame;
+    if (actor.facing != 0) index += set->frame_count / 2;
+    if (index < 0 || index >= set->frame_count || index >= static_cast<std::int64_t>(set->frames.size())) {
+        return nullptr;
+    }
+    return set->frames[static_cast<std::size_t>(index)].get();
+}
+
+void draw(const Actor& actor, Surface* dest) {
+    const Surface* frame = current_frame(actor);
+    Rect rect;
+    if (!frame || !dest || !frame_rect(actor, rect)) return;
+    blit_keyed(dest, frame, rect, actor.sprites->color_key);
+}
+
+void draw_in_rect(const Actor& actor, Surface* dest, Rect rect) {
+    const Surface* frame = current_frame(actor);
+    if (!frame || !dest) return;
+    blit_keyed(dest, frame, rect, actor.sprites->color_key);
+}
+
+void tick_animation(Actor& actor, std::uint32_t now) {
+    const int anim = valid_anim(actor);
+    if (anim < 0) return;
+    const SpriteSet& set = *actor.sprites;
+    const auto a = static_cast<std::size_t>(anim);
+    const int delay = set.anim_delay[a];
+    const auto elapsed = static_cast<std::int32_t>(now - static_cast<std::uint32_t>(actor.frame_tick));
+    if (elapsed < delay) return;
+    // The next delay counts from this advance, not from when it was due.
+    actor.frame_tick = static_cast<int>(now);
+    if (actor.frame_cursor < std::numeric_limits<int>::max()) ++actor.frame_cursor;
+    if (actor.frame_cursor > set.anim_last[a]) actor.frame_cursor = 0;
+    const std::vector<int>& sequence = set.anim_frames[a];
+    // An animation without entries leaves the frame as it was.
+    if (actor.frame_cursor >= 0 && static_cast<std::size_t>(actor.frame_cursor) < sequence.size()) {
+        actor.frame = sequence[static_cast<std::size_t>(actor.frame_cursor)];
+    }
+}
+
+void set_animation(Actor& actor, std::string_view name) {
+    const SpriteSet* set = actor.sprites;
+    if (!set) return;
+    // The common case, the animation already playing, costs one comparison.
+    if (valid_anim(actor) >= 0 && set->anim_names[static_cast<std::size_t>(actor.anim)] == name) return;
+    if (name.empty()) return;
+    const std::size_t count = std::min({set->anim_names.size(), set->anim_frames.size(), set->anim_last.size(),
+                                        set->anim_delay.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        if (set->anim_names[i] != name) continue;
+        actor.anim = static_cast<int>(i);
+        actor.frame_cursor = 0;
+        // The delay itself, not a tick count: the next tick_animation advances at once.
+        actor.frame_tick = set->anim_delay[i];
+        return;
+    }
+}
+
+int animation_done(const Actor& actor, std::uint32_t now) {
+    const int anim = valid_anim(actor);
+    if (anim < 0) return 0;
+    const SpriteSet& set = *actor.sprites;
+    const auto a = static_cast<std::size_t>(anim);
+    if (actor.frame_cursor != set.anim_last[a]) return 0;
+    const std::uint32_t elapsed = now - static_cast<std::uint32_t>(actor.frame_tick);
+    return std::int64_t{elapsed} >= std::int64_t{set.anim_delay[a]} ? 1 : 0;
+}
+
+int at_last_entry(const Actor& actor) {
+    const int anim = valid_anim(actor);
+    if (anim < 0) return 0;
+    return actor.frame_cursor == actor.sprites->anim_last[static_cast<std::size_t>(anim)] ? 1 : 0;
+}
+
+std::string_view animation_name(Actor& actor) {
+    const int anim = valid_anim(actor);
+    if (anim < 0) {
+        actor.anim_name = nullptr;
+        return {};
+    }
+    actor.anim_name = &actor.sprites->anim_names[static_cast<std::size_t>(anim)];
+    return *actor.anim_name;
+}
+
+std::string_view current_animation_name(const Actor& actor) {
+    const int anim = valid_anim(actor);
+    if (anim < 0) return {};
+    return actor.sprites->anim_names[static_cast<std::size_t>(anim)];
+}
+
+void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick) {
+    const float dt = static_cast<float>(current_tick - previous_tick) / 1000.0f;
+    const auto left_edge = static_cast<float>(hit_value(actor, 8));
+    const auto right_edge = static_cast<float>(hit_value(actor, 10));
+    actor.x = actor.x + actor.speed * actor.dir_x * dt;
+    // Strict tests: a body edge exactly on 0 or 1024 stays where it is.
+    if (actor.x + right_edge > 1024.0f) {
+        actor.x = 1024.0f - right_edge;
+    } else if (actor.x + left_edge < 0.0f) {
+        actor.x = -left_edge;
+    }
+    actor.y = actor.y + actor.speed * actor.dir_y * dt;
+}
+
+void set_state(Actor& actor, int state) {
+    if (state != actor.state) {
+        actor.oldest_state = actor.older_state;
+        actor.older_state = actor.prev_state;
+        actor.prev_state = actor.state;
+    }
+    actor.state = state;
+}
+
+void set_facing(Actor& actor, std::uint8_t facing) {
+    if (facing != actor.facing) {
+        // The body width, so the body stays about where it was in the mirrored frames.
+        const auto width = static_cast<float>(std::int64_t{hit_value(actor, 10)} - hit_value(actor, 8));
+        if (facing == 1) {
+            actor.x = actor.x - width;
+        } else {
+            actor.x = actor.x + width;
+        }
+    }
+    actor.facing = facing;
+}
+
+bool actor_field(const Actor& actor, std::string_view field, std::string& value) {
+    struct FloatField {
+        std::string_view name;
+        float Actor::*member;
+    };
+    struct IntField {
+        std::string_view name;
+        int Actor::*member;
+    };
+    struct ByteField {
+        std::string_view name;
+        std::uint8_t Actor::*member;
+    };
+    static constexpr FloatField FLOATS[] = {{"x", &Actor::x},         {"y", &Actor::y},
+                                            {"dir_x", &Actor::dir_x}, {"dir_y", &Actor::dir_y},
+                                            {"speed", &Actor::speed}, {"gravity", &Actor::gravity}};
+    static constexpr IntField INTS[] = {{"frame_cursor", &Actor::frame_cursor},
+                                        {"anim_index", &Actor::anim},
+                                        {"frame", &Actor::frame},
+                                        {"frame_tick", &Actor::frame_tick},
+                                        {"knockback_ticks", &Actor::knockback_ticks},
+                                        {"airborne", &Actor::airborne},
+                                        {"gravity_tick", &Actor::gravity_tick},
+                                        {"health", &Actor::health},
+                                        {"state", &Actor::state},
+                                        {"oldest_state", &Actor::oldest_state},
+                                        {"older_state", &Actor::older_state},
+                                        {"prev_state", &Actor::prev_state}};
+    static constexpr ByteField BYTES[] = {
+        {"animate", &Actor::animate}, {"use_gravity", &Actor::use_gravity}, {"facing", &Actor::facing}};
+
+    if (field == "anim") {
+        value = std::string(current_animation_name(actor));
+        return true;
+    }
+    for (const auto& f : FLOATS) {
+        if (f.name == field) {
+            value = number_text(actor.*f.member);
+            return true;
+        }
+    }
+    for (const auto& f : INTS) {
+        if (f.name == field) {
+            value = number_text(actor.*f.member);
+            return true;
+        }
+    }
+    for (const auto& f : BYTES) {
+        if (f.name == field) {
+            value = number_text(static_cast<int>(actor.*f.member));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace bm

@@ -1,0 +1,116 @@
+// Loading and releasing a sprite set: its animation table, its frame bitmaps,
+// its hit record and its colour key.
+#include "sprites/sprite_set.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sprites/reader_detail.h"
+
+namespace bm {
+
+namespace {
+
+// The whole file, or "" when it is missing; a warning for what the game would
+// quietly read as empty or cut.
+bool read_for_loader(std::string_view path, std::string& contents, detail::WarningSink& warn,
+                     std::string_view empty_means) {
+    bool cut = false;
+    if (!read_data_file(path, contents, &cut)) {
+        warn.add(0, "file not found: " + std::string(empty_means));
+        return false;
+    }
+    if (cut) warn.add(0, "file is longer than " + std::to_string(MAX_DATA_FILE) + " bytes: the rest is not read");
+    return true;
+}
+
+// Frame numbers the set cannot show: past the end, or in the mirrored half,
+// where an actor facing left would look past the end.
+void check_frame_numbers(const SpriteSet& set, const std::vector<int>& list_lines, detail::WarningSink& warn) {
+    const int half = set.frame_count / 2;
+    for (std::size_t s = 0; s < set.anim_frames.size(); ++s) {
+        const std::string& name = set.anim_names[s];
+        for (int frame : set.anim_frames[s]) {
+            const int line = list_lines[s];
+            if (frame < 0 || frame >= set.frame_count) {
+                warn.add(line, "animation " + detail::in_quotes(name) + " shows frame " + std::to_string(frame) +
+                                   ", past frame_count " + std::to_string(set.frame_count) + ": it draws nothing");
+                break;
+            }
+            if (frame >= half) {
+                warn.add(line, "animation " + detail::in_quotes(name) + " shows frame " + std::to_string(frame) +
+                                   ", outside the " + std::to_string(half) +
+                                   " frames of each facing: turned left it draws nothing");
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void load_sprite_set(SpriteSet& set, std::string_view bitmap_list, std::string_view animation_file,
+                     LoadWarnings* warnings) {
+    set.color_key = {};
+    set.frames.clear();
+    set.anim_frames.clear();
+    set.anim_last.clear();
+    set.anim_delay.clear();
+    set.anim_names.clear();
+
+    detail::WarningSink anim_warn(warnings, animation_file);
+    std::string anim_text;
+    read_for_loader(animation_file, anim_text, anim_warn, "the set has no animations");
+    AnimationTable table = parse_animation_file(anim_text, animation_file, warnings);
+    set.anim_count = table.anim_count;
+    set.anim_frames = std::move(table.anim_frames);
+    set.anim_last = std::move(table.anim_last);
+    set.anim_delay = std::move(table.anim_delay);
+    set.anim_names = std::move(table.anim_names);
+
+    detail::WarningSink list_warn(warnings, bitmap_list);
+    std::string list_text;
+    read_for_loader(bitmap_list, list_text, list_warn, "the set has no frames");
+    const BitmapList list = parse_bitmap_list(list_text, bitmap_list, warnings);
+    set.frame_count = list.frame_count;
+    set.frames.resize(static_cast<std::size_t>(list.frame_count));
+    for (std::size_t i = 0; i < list.paths.size(); ++i) {
+        const std::string& path = list.paths[i];
+        if (path.empty()) continue;
+        SurfacePtr frame = load_bmp(path);
+        if (!frame) {
+            list_warn.add(list.lines[i], "frame " + std::to_string(i) + " bitmap " + detail::in_quotes(path) +
+                                             " did not load: the frame stays empty");
+            continue;
+        }
+        // Every frame is drawn at the size of the last bitmap that loaded.
+        set.frame_w = surface_width(frame.get());
+        set.frame_h = surface_height(frame.get());
+        set.frames[i] = std::move(frame);
+    }
+
+    if (warnings) {
+        detail::WarningSink frame_warn(warnings, animation_file);
+        check_frame_numbers(set, table.list_lines, frame_warn);
+    }
+}
+
+void destroy_sprite_set(SpriteSet& set) {
+    set.anim_frames.clear();
+    set.anim_names.clear();
+    set.anim_delay.clear();
+    set.anim_last.clear();
+    set.frames.clear();  // releases every frame surface
+}
+
+void set_color_key(SpriteSet& set, int r, int g, int b) { set.color_key = {r, g, b}; }
+
+void load_hits(SpriteSet& set, std::string_view hits_file, LoadWarnings* warnings) {
+    detail::WarningSink warn(warnings, hits_file);
+    std::string text;
+    const bool found = read_for_loader(hits_file, text, warn, "all 52 values read as 0");
+    set.hits = parse_hits(text, hits_file, found ? warnings : nullptr);
+}
+
+}  // namespace bm

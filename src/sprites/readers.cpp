@@ -271,10 +271,11 @@ AnimationTable parse_animation_file(std::string_view contents, std::string_view 
             warn.add(count_line.number != 0 ? count_line.number : name_line + 1,
                      "animation " + in_quotes(name) + " has no entries: it shows no frame of its own and never ends");
         }
-        if (listed.size() != sequence.size()) {
+        const auto room = static_cast<std::size_t>(entry_count);
+        if (listed.size() != room) {
             std::string text = "animation " + in_quotes(name) + " lists " + std::to_string(listed.size()) +
                                " frames for its count of " + std::to_string(entry_count);
-            text += listed.size() < sequence.size() ? ": the rest show frame 0" : ": the extra ones are ignored";
+            text += listed.size() < room ? ": the rest show frame 0" : ": the extra ones are ignored";
             warn.add(list_at, std::move(text));
         }
         for (char c : list_line.text) {
@@ -297,7 +298,10 @@ AnimationTable parse_animation_file(std::string_view contents, std::string_view 
             if (name_lines[static_cast<std::size_t>(s)] != 0) continue;
             if (empty++ == 0) first_empty = s;
         }
-        if (empty > 0) {
+        if (empty == 1) {
+            warn.add(1, "slot " + std::to_string(first_empty) + " of the " + std::to_string(count) +
+                            " holds no animation");
+        } else if (empty > 1) {
             warn.add(1, std::to_string(empty) + " of the " + std::to_string(count) +
                             " slots hold no animation (the first is slot " + std::to_string(first_empty) + ")");
         }

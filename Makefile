@@ -7,7 +7,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev \
               fonts-dejavu-core libgtest-dev libbenchmark-dev
-TEST_DEPS := xvfb xauth xdotool x11-utils x11-apps imagemagick
+TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick
 
 .PHONY: play test build bench deps test-deps configure asan smoke clean
 

@@ -23,8 +23,8 @@ if [ -z "$win" ]; then echo "smoke: the game window did not appear"; kill $pid 2
 sleep 2
 geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 echo "smoke: window $win is $geometry"
-xwd -root -silent > "$work/screen.xwd"
-stats=$(convert "$work/screen.xwd" -format '%w %h %[fx:maxima]' info:)
+import -window root "$work/screen.png"
+stats=$(convert "$work/screen.png" -format '%w %h %[fx:maxima]' info:)
 echo "smoke: screen $stats"
 xdotool key --window "$win" Escape
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done

@@ -201,6 +201,25 @@ std::vector<std::size_t> normal_lines(const Surface& s, const TextCache* cache, 
     return found;
 }
 
+TEST_F(FrontEnd, LoadingNoticeIsShownBeforeTheTitleLoads) {
+    hold(Key::Return);
+    run_until([&] { return game->frontend.title.menu_item == -2; });
+    release(Key::Return);
+    plain_background();
+    // The next tick shows the notice over the second splash with a flip of its
+    // own, then loads the title. Nothing here draws over (500, 500) afterwards,
+    // and the title picture is missing in the test's working directory, so the
+    // notice stays in the back buffer.
+    ASSERT_EQ(load_bmp("art\\title.bmp"), nullptr);
+    const std::uint64_t before = platform.elapsed_ms();
+    frames(1);
+    EXPECT_EQ(platform.elapsed_ms() - before, 32u);  // two flips in that pass
+    EXPECT_EQ(game->frontend.title.title_state, 1);
+    EXPECT_EQ(game->frontend.title.menu_item, 0);
+    EXPECT_EQ(text_look(shown(), platform.text(), 500, 500, "Loading"), Look::Normal);
+    EXPECT_EQ(get_pixel(shown(), 499, 500), GREY);
+}
+
 TEST_F(FrontEnd, OptionsMenuMarksTheSelectedItem) {
     to_options();
     plain_background();

@@ -1,0 +1,151 @@
+// The player's fighter at the keyboard, and the gravity, landing and getting-up
+// rule both fighters share.
+#include "app/game.h"
+#include "versus/versus.h"
+
+namespace bm {
+
+namespace {
+
+constexpr std::uint32_t PAUSE_GUARD_MS = 500;
+constexpr std::uint32_t GET_UP_MS = 500;
+
+void enter(Actor& fighter, int state, std::string_view animation) {
+    set_state(fighter, state);
+    set_animation(fighter, animation);
+}
+
+// Walk, stop, walk again the same way, then Q: a long low flying kick.
+void running_jump_kick(Actor& p, float direction) {
+    enter(p, STATE_RUNNING_JUMP_KICK, "jump_kick");
+    p.dir_x = 6.0f * direction;
+    p.dir_y = -3.3f;
+    p.airborne = 1;
+    p.gravity = 3.0f;
+}
+
+}  // namespace
+
+void player_control(Game& game, Actor& p) {
+    VersusState& v = game.versus;
+    const bool right = key_down(game, Key::Right);
+    const bool left = key_down(game, Key::Left);
+    const bool down = key_down(game, Key::Down);
+    const bool up = key_down(game, Key::Up);
+    const bool a = key_down(game, Key::A);
+    const bool s = key_down(game, Key::S);
+    const bool q = key_down(game, Key::Q);
+    bool acted = false;
+
+    // Walking; Right wins over Left.
+    if (right) {
+        if (!p.airborne) {
+            if (p.older_state == STATE_WALK_RIGHT && q) {
+                running_jump_kick(p, 1);
+            } else if (p.state != STATE_WALK_RIGHT) {
+                enter(p, STATE_WALK_RIGHT, "walk");
+            }
+            if (!(p.dir_x > 1)) p.dir_x = 1;
+        }
+        acted = true;
+    } else if (left && p.dir_x * p.speed + 1 < p.x) {
+        if (!p.airborne) {
+            if (p.older_state == STATE_WALK_LEFT && q) {
+                running_jump_kick(p, -1);
+            } else if (p.state != STATE_WALK_LEFT) {
+                enter(p, STATE_WALK_LEFT, "walk");
+                p.dir_x = -1;
+            }
+        }
+        if (p.dir_x > -5) p.dir_x = -1;  // also steers left in the air
+        acted = true;
+        if (!p.airborne) enter(p, STATE_WALK_LEFT, "walk");
+    }
+
+    // Crouching and jumping.
+    if (down && p.y == FLOOR_Y) {
+        p.dir_y = 0;
+        p.dir_x = 0;
+        p.airborne = 0;
+        if (q) {
+            enter(p, STATE_CROUCH_KICK, "crouch_kick");
+        } else {
+            enter(p, STATE_CROUCH, "crouch");
+        }
+        acted = true;
+    } else if (up && !p.airborne) {
+        p.dir_y = -4.5f;
+        p.airborne = 1;
+        enter(p, STATE_JUMP, "jump1");
+        acted = true;
+    }
+
+    // Blows; A wins over S, and S over Q.
+    if (a) {
+        if (p.dir_x == 0 && !p.airborne) {
+            enter(p, STATE_LIGHT_PUNCH, "l_punch");
+            p.dir_x = 0;
+            acted = true;
+        }
+        if (p.airborne) {
+            set_animation(p, "jump_punch");
+            acted = true;
+        }
+    } else if (s) {
+        if (!p.airborne) {
+            enter(p, STATE_HEAVY_PUNCH, "h_punch");
+            p.dir_x = 0;
+            acted = true;
+        }
+    } else if (q && p.state != STATE_CROUCH_KICK) {
+        if (!p.airborne && p.dir_x == 0) {
+            enter(p, STATE_HIGH_KICK, "high_kick");
+            p.dir_x = 0;
+            acted = true;
+        } else if (p.y < 500) {
+            enter(p, STATE_JUMP_KICK, "jump_kick");
+            acted = true;
+        }
+    }
+
+    // Ming gets her light jumps back whenever she stands.
+    if (game.player_character == 0 && p.state == STATE_STAND) p.gravity = 1.5f;
+
+    // A move runs to the end of its animation before the fighter stands again.
+    if (animation_done(p, now(game)) == 0) acted = true;
+    if (!acted && p.state != STATE_STAND && !p.airborne) {
+        enter(p, STATE_STAND, "stand");
+        p.dir_x = 0;
+    }
+
+    if (key_down(game, Key::Space) && now(game) - v.pause_tick > PAUSE_GUARD_MS) {
+        v.fighting = 0;
+        v.pause_tick = now(game);
+    }
+}
+
+void apply_jump_physics(Game& game, Actor& f) {
+    VersusState& v = game.versus;
+    const std::uint32_t t = now(game);
+    if (f.y < FLOOR_Y) {
+        if (static_cast<int>(t) != f.gravity_tick) {
+            f.dir_y += 5.0f * f.gravity * elapsed_seconds(game);
+            f.gravity_tick = static_cast<int>(t);
+        }
+        if (f.dir_y > 0 && f.state != STATE_JUMP_KICK && f.state != STATE_FALLING) set_animation(f, "jump2");
+    }
+    if (f.state == STATE_LYING && t - v.laying_tick > GET_UP_MS) enter(f, STATE_STAND, "stand");
+    if (f.y > FLOOR_Y) {
+        f.y = FLOOR_Y;
+        f.dir_y = 0;
+        f.dir_x = 0;
+        f.gravity_tick = 0;
+        f.airborne = 0;
+        if (f.state == STATE_FALLING) {
+            enter(f, STATE_LYING, "laying");
+            v.laying_tick = t;
+        }
+    }
+}
+
+}  // namespace bm

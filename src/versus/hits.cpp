@@ -1,0 +1,163 @@
+// Who hits whom: one box per fighter from its hit record by state and posture,
+// the overlap test, the reactions (punched or knocked down), the delayed push
+// back, and the damage of every tick spent hurt.
+#include "app/game.h"
+#include "versus/versus.h"
+
+namespace bm {
+
+namespace {
+
+constexpr std::uint32_t PUNCHED_TOO_LONG_MS = 600;
+constexpr int PUSH_BACK_TICKS = 30;
+constexpr float PUSH_BACK_PIXELS = 10;
+
+bool is_blow(int state) { return state >= STATE_LIGHT_PUNCH && state <= 6; }
+
+// Pushed away from the attacker: the way the attacker faces.
+float away_from(const Actor& attacker, float amount) { return attacker.facing == 0 ? amount : -amount; }
+
+void punch(Actor& victim) {
+    set_animation(victim, "punched");
+    set_state(victim, STATE_PUNCHED);
+    victim.dir_x = 0;
+    if (victim.knockback_ticks == 0) victim.knockback_ticks = PUSH_BACK_TICKS;
+}
+
+void count_push_back(Actor& f) {
+    if (f.knockback_ticks < 0) return;
+    f.knockback_ticks -= 1;
+    if (f.knockback_ticks <= 0 && f.state < STATE_FALLING) f.x += f.facing == 0 ? -PUSH_BACK_PIXELS : PUSH_BACK_PIXELS;
+}
+
+void take_damage(Actor& f) {
+    if (f.state >= STATE_PUNCHED && f.health > -1) f.health -= 1;
+}
+
+}  // namespace
+
+bool player_crouches(int state) { return state == STATE_CROUCH_KICK || state == STATE_CROUCH_PUNCH; }
+
+bool opponent_crouches(int state) {
+    return state == STATE_CROUCH || state == STATE_CROUCH_KICK || state == STATE_CROUCH_PUNCH;
+}
+
+int box_for_state(int state, bool other_crouches, bool ducked) {
+    switch (state) {
+        case 0: return other_crouches ? 1 : 0;
+        case 1:
+        case 2:
+        case 16: return other_crouches ? 3 : 2;
+        case 3: return ducked ? 3 : 7;
+        case 4: return ducked ? 3 : 6;
+        case 5:
+        case 6: return ducked ? 3 : 8;
+        case 7: return 5;
+        case 8: return 10;
+        case 9: return 9;
+        case 10:
+        case 12: return 11;
+        case 11: return 4;
+        case 13: return 12;
+        default: return 3;
+    }
+}
+
+Rect box_on_screen(const Actor& actor, int box) {
+    if (actor.sprites == nullptr || box < 0 || box > 12) return Rect{};
+    const SpriteSet& set = *actor.sprites;
+    const int* b = &set.hits[static_cast<std::size_t>(4 * box)];
+    const int x = static_cast<int>(actor.x);
+    const int y = static_cast<int>(actor.y);
+    Rect r;
+    if (actor.facing == 0) {
+        r.left = x + b[0];
+        r.right = x + b[2];
+    } else {
+        r.left = x + set.frame_w - b[2];
+        r.right = x + set.frame_w - b[0];
+    }
+    r.top = y + b[1];
+    r.bottom = y + b[3];
+    return r;
+}
+
+int boxes_overlap(Rect p, Rect o) {
+    return p.left <= o.right && p.right >= o.left && p.bottom >= o.top && p.top <= o.bottom ? 1 : 0;
+}
+
+int hit_test(Game& game) {
+    const Actor& p = game.player;
+    const Actor& o = game.versus.opponent;
+    const bool opponent_last = at_last_entry(o) == 1;
+    const bool o_crouches = opponent_crouches(o.state);
+    const bool p_crouches = player_crouches(p.state);
+    const Rect pb = box_on_screen(p, box_for_state(p.state, o_crouches, o_crouches && opponent_last));
+    const Rect ob = box_on_screen(o, box_for_state(o.state, p_crouches, p_crouches && opponent_last));
+    if (!boxes_overlap(pb, ob)) return NO_HIT;
+    if (at_last_entry(p) == 1) return PLAYER_LANDS;
+    if (opponent_last) return OPPONENT_LANDS;
+    return NO_HIT;
+}
+
+void knock_down(Actor& victim, float dir_x, float dir_y) {
+    victim.dir_x = dir_x;
+    victim.dir_y = dir_y;
+    victim.airborne = 1;
+    set_animation(victim, "falling");
+    set_state(victim, STATE_FALLING);
+}
+
+void react_to_hits(Game& game) {
+    VersusState& v = game.versus;
+    Actor& p = game.player;
+    Actor& o = v.opponent;
+
+    const int result = hit_test(game);
+    if (result == PLAYER_LANDS) {
+        if (game.player_character == 0 && p.state == STATE_RUNNING_JUMP_KICK) {
+            p.dir_x = 0;
+            knock_down(o, away_from(p, 4), -2);
+        }
+        if (p.state == STATE_JUMP_KICK) {
+            p.dir_x = 0;
+            knock_down(o, away_from(p, 2), -2);
+        } else if (is_blow(p.state) && o.state != STATE_PUNCHED && o.state != STATE_FALLING) {
+            if (o.oldest_state == STATE_PUNCHED) {
+                p.dir_x = 0;
+                knock_down(o, away_from(p, 2), -1.5f);
+            } else {
+                punch(o);
+            }
+        }
+    } else if (result == OPPONENT_LANDS) {
+        if (o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK) {
+            o.dir_x = 0;
+            knock_down(p, away_from(o, 2), -1.5f);
+        }
+        if (is_blow(o.state) && p.state != STATE_FALLING && p.state != STATE_PUNCHED) punch(p);
+    }
+
+    count_push_back(p);
+    count_push_back(o);
+
+    // However it started, a punch on the player ends in a fall 600 ms later.
+    if (p.state == STATE_PUNCHED) {
+        const std::uint32_t t = now(game);
+        if (v.punched_tick == 0) {
+            v.punched_tick = t;
+        } else if (t - v.punched_tick > PUNCHED_TOO_LONG_MS) {
+            o.dir_x = 0;
+            knock_down(p, away_from(o, 2), -1.5f);
+            v.punched_tick = 0;
+        }
+    }
+
+    take_damage(p);
+    take_damage(o);
+
+    if (p.state == STATE_FALLING) p.knockback_ticks = 1;
+    if (o.state == STATE_FALLING) o.knockback_ticks = 1;
+}
+
+}  // namespace bm

@@ -1,0 +1,117 @@
+// The stage backgrounds and their animated decorations.
+#include <span>
+
+#include "app/game.h"
+#include "app/screens.h"
+#include "versus/versus.h"
+
+namespace bm {
+
+namespace {
+
+struct Decoration {
+    std::string_view bitmaps;
+    std::string_view animations;
+    std::string_view animation;
+    float x;
+    float y;
+};
+
+// The temple's and the forest's figures are drawn five times in a row; their x
+// is set before each copy is drawn, so it starts at 0.
+constexpr Decoration MONK{"monk_bitmaps.txt", "monk_animation_format.txt", "levitate", 0, 550};
+constexpr Decoration DANCER{"dancer_bitmaps.txt", "dancer_animation_format.txt", "dance", 0, 410};
+
+constexpr Decoration TEMPLE[] = {MONK, DANCER};
+constexpr Decoration ISLAND[] = {
+    {"waves_bitmaps.txt", "waves_animation_format.txt", "wave", 0, 482},
+    {"babe1_bitmaps.txt", "babe1_animation_format.txt", "legs1", 765, 600},
+    {"babe2_bitmaps.txt", "babe2_animation_format.txt", "legs2", 465, 605},
+    {"babe3_bitmaps.txt", "babe3_animation_format.txt", "legs3", 810, 615},
+    {"volleyball_bitmaps.txt", "volleyball_animation_format.txt", "game", 8, 555},
+};
+constexpr Decoration FOREST[] = {MONK};
+
+struct Stage {
+    std::string_view background;
+    std::span<const Decoration> decorations;
+};
+constexpr Stage STAGES[] = {
+    {"art\\angkor.bmp", TEMPLE},
+    {"art\\island.bmp", ISLAND},
+    {"art\\forest.bmp", FOREST},
+};
+
+// One actor drawn in a row of five copies, then animated once.
+void draw_row(Game& game, Actor& actor, float start, float step) {
+    for (int k = 0; k < 5; ++k) {
+        actor.x = start + step * static_cast<float>(k);
+        draw(game, actor);
+    }
+    tick_animation(actor, now(game));
+}
+
+}  // namespace
+
+void load_scenery(Game& game) {
+    VersusState& v = game.versus;
+    release_scenery(game);
+    if (v.stage < 0 || v.stage > 2) return;  // no such stage: nothing to show
+    const Stage& stage = STAGES[v.stage];
+    load_bitmap(game, stage.background);
+
+    StageScenery& scenery = v.scenery;
+    const int count = static_cast<int>(stage.decorations.size());
+    scenery.sprite_sets.resize(static_cast<std::size_t>(count));
+    scenery.actors.resize(static_cast<std::size_t>(count));
+    scenery.count = count;
+    for (int i = 0; i < count; ++i) {
+        const Decoration& d = stage.decorations[static_cast<std::size_t>(i)];
+        SpriteSet& set = scenery.sprite_sets[static_cast<std::size_t>(i)];
+        Actor& actor = scenery.actors[static_cast<std::size_t>(i)];
+        load_sprite_set(set, d.bitmaps, d.animations);
+        set_color_key(set, 255, 255, 255);
+        actor = make_actor(&set);
+        actor.x = d.x;
+        actor.y = d.y;
+        set_animation(actor, d.animation);
+    }
+}
+
+void draw_scenery(Game& game) {
+    VersusState& v = game.versus;
+    StageScenery& scenery = v.scenery;
+    if (scenery.count <= 0) return;
+    std::vector<Actor>& actors = scenery.actors;
+    switch (v.stage) {
+        case 0:
+            if (scenery.count < 2) return;
+            draw_row(game, actors[0], 75, 175);
+            draw_row(game, actors[1], 200, 125);
+            break;
+        case 1:
+            for (int i = 0; i < scenery.count; ++i) {
+                Actor& actor = actors[static_cast<std::size_t>(i)];
+                draw(game, actor);
+                tick_animation(actor, now(game));
+            }
+            break;
+        case 2:
+            draw_row(game, actors[0], 75, 175);
+            break;
+        default:
+            break;
+    }
+}
+
+void release_scenery(Game& game) {
+    StageScenery& scenery = game.versus.scenery;
+    for (SpriteSet& set : scenery.sprite_sets) destroy_sprite_set(set);
+    scenery.actors.clear();
+    scenery.actors.shrink_to_fit();
+    scenery.sprite_sets.clear();
+    scenery.sprite_sets.shrink_to_fit();
+    scenery.count = 0;
+}
+
+}  // namespace bm

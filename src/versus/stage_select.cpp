@@ -1,0 +1,70 @@
+// The stage-select screen: temple, island and forest side by side, the one under
+// the cursor highlighted; Enter loads that stage and starts the round.
+#include "app/game.h"
+#include "app/screens.h"
+#include "versus/versus.h"
+
+namespace bm {
+
+namespace {
+
+constexpr std::uint32_t STAGE_KEY_DELAY_MS = 250;
+
+void load_picture(SpriteSet& set, Actor& actor, std::string_view bitmaps, std::string_view animations, float x) {
+    destroy_sprite_set(set);
+    load_sprite_set(set, bitmaps, animations);
+    actor = make_actor(&set);
+    actor.x = x;
+    actor.y = 385;
+}
+
+}  // namespace
+
+int stage_select_tick(Game& game, int* loaded) {
+    VersusState& v = game.versus;
+    StageSelectState& s = v.stage_select;
+    if (*loaded == 0) {
+        load_bitmap(game, "art\\level_select.bmp");
+        load_picture(s.temple_sprites, s.temple, "angkor_select_bitmaps.txt", "angkor_select_animation_format.txt", 25);
+        load_picture(s.island_sprites, s.island, "island_select_bitmaps.txt", "island_select_animation_format.txt", 305);
+        load_picture(s.forest_sprites, s.forest, "forest_select_bitmaps.txt", "forest_select_animation_format.txt", 585);
+        *loaded = 1;
+    }
+
+    draw_background(game);
+    Actor* pictures[3] = {&s.temple, &s.island, &s.forest};
+    for (Actor* picture : pictures) set_animation(*picture, "not_selected");
+    // The highlighted picture switches animation twice a tick, so its "selected"
+    // animation starts over on every tick.
+    if (s.stage_cursor >= 0 && s.stage_cursor <= 2) set_animation(*pictures[s.stage_cursor], "selected");
+    for (Actor* picture : pictures) {
+        tick_animation(*picture, now(game));
+        draw(game, *picture);
+    }
+
+    if (key_down(game, Key::Return)) {
+        destroy_sprite_set(s.temple_sprites);
+        destroy_sprite_set(s.island_sprites);
+        destroy_sprite_set(s.forest_sprites);
+        release_background(game);
+        v.stage = s.stage_cursor;
+        load_scenery(game);
+        *loaded = 0;
+        s.stage_cursor = 0;
+        s.stage_key_tick = 0;
+        return SCREEN_FIGHT;
+    }
+
+    const std::uint32_t t = now(game);
+    if (key_down(game, Key::Left) && s.stage_cursor > 0 && t - s.stage_key_tick > STAGE_KEY_DELAY_MS) {
+        s.stage_cursor -= 1;
+        s.stage_key_tick = t;
+    }
+    if (key_down(game, Key::Right) && s.stage_cursor < 2 && now(game) - s.stage_key_tick > STAGE_KEY_DELAY_MS) {
+        s.stage_cursor += 1;
+        s.stage_key_tick = now(game);
+    }
+    return SCREEN_STAGE_SELECT;
+}
+
+}  // namespace bm

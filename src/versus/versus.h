@@ -1,0 +1,118 @@
+// Versus mode inside: match set-up, stage decorations, the fight's parts, the
+// hit rules and the CPU opponent. The screen ticks themselves are in app/screens.h.
+#pragma once
+
+#include <string_view>
+
+#include "platform/drawing.h"
+#include "sprites/actor.h"
+
+namespace bm {
+
+struct Game;
+
+// ---- Fighter roster and match set-up ----
+
+struct FighterFiles {
+    std::string_view bitmaps;
+    std::string_view animations;
+    std::string_view hits;
+    ColorKey key;
+};
+inline constexpr int FIGHTER_COUNT = 3;
+// The roster row of fighter 0, 1 or 2 (anything else gives fighter 0's row).
+const FighterFiles& fighter_files(int fighter);
+
+// The opponent a draw r of 0 to 74 gives: 0-25 fighter 1, 26-50 fighter 0, 51-74 fighter 2.
+int opponent_for_draw(int r);
+
+// Loads and places the fighters, the health bar and the pause menu for a match
+// with the player as fighter n; picks and loads the opponent at random.
+void set_up_match(Game& game, int fighter);
+// Draws the opponent and loads it into the opponent's pair. Returns its fighter number.
+int load_opponent(Game& game);
+
+// ---- Stage scenery ----
+
+void load_scenery(Game& game);
+void draw_scenery(Game& game);
+
+// ---- The fight screen ----
+
+inline constexpr float FLOOR_Y = 550.0f;
+
+enum ArenaPhase : int { PHASE_FIGHT = 0, PHASE_INTRO = 1, PHASE_RESULT = 2, PHASE_ROUND_OVER = 3 };
+
+int draw_arena(Game& game, bool round_over);
+int run_intro(Game& game);
+int run_result(Game& game);
+int run_pause_menu(Game& game);
+// Turns the player toward the opponent (only on the ground) and the opponent
+// the other way from the player.
+void apply_facing_rule(Actor& player, Actor& opponent);
+// The training dummy: slides left until its walking box is left of x 450 and
+// gets its health back.
+void training_dummy(Actor& opponent);
+// Releases the banner art kept for the intro and the result banner.
+void release_banners(Game& game);
+
+// ---- Fighter states, player control and jump physics ----
+
+enum FighterState : int {
+    STATE_STAND = 0,
+    STATE_WALK_RIGHT = 1,
+    STATE_WALK_LEFT = 2,
+    STATE_LIGHT_PUNCH = 3,
+    STATE_HEAVY_PUNCH = 4,
+    STATE_HIGH_KICK = 5,
+    STATE_CROUCH = 7,
+    STATE_CROUCH_KICK = 8,
+    STATE_CROUCH_PUNCH = 9,
+    STATE_RUNNING_JUMP_KICK = 10,
+    STATE_JUMP = 11,
+    STATE_JUMP_KICK = 12,
+    STATE_PUNCHED = 16,
+    STATE_FALLING = 17,
+    STATE_LYING = 18,
+};
+
+void player_control(Game& game, Actor& fighter);
+void apply_jump_physics(Game& game, Actor& fighter);
+
+// ---- Hit detection, reactions and damage ----
+
+enum HitResult : int { NO_HIT = 0, PLAYER_LANDS = 1, OPPONENT_LANDS = 2 };
+
+// Which of the 13 boxes a fighter in `state` offers. `other_crouches` is the
+// other fighter's posture; `ducked` is the ducking condition of states 3 to 6
+// (the other fighter crouches and the opponent's animation is on its last frame).
+int box_for_state(int state, bool other_crouches, bool ducked);
+bool player_crouches(int state);
+bool opponent_crouches(int state);
+// Box n of the actor's hit record placed on screen by its position and facing.
+Rect box_on_screen(const Actor& actor, int box);
+int boxes_overlap(Rect player_box, Rect opponent_box);
+int hit_test(Game& game);
+void react_to_hits(Game& game);
+// Puts the victim into the fall: the given motion, airborne, "falling", state 17.
+void knock_down(Actor& victim, float dir_x, float dir_y);
+
+// ---- CPU opponent ----
+
+enum CpuPlan : int {
+    PLAN_NONE = 0,
+    PLAN_DODGE = 4,
+    PLAN_JUMP_IN = 11,
+    PLAN_PUNCH = 12,
+    PLAN_CLOSE_IN = 15,
+    PLAN_KICK = 16,
+    PLAN_JUMP_AWAY = 17,
+};
+enum DistanceBand : int { BAND_NEAR = 0, BAND_MIDDLE = 1, BAND_FAR = 2 };
+DistanceBand distance_band(int fighter_distance);
+
+void cpu_think(Game& game);
+void cpu_act(Game& game);
+void cpu_command(Game& game, int command);
+
+}  // namespace bm

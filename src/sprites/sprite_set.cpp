@@ -2,6 +2,7 @@
 // its hit record and its colour key.
 #include "sprites/sprite_set.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,19 +32,18 @@ void check_frame_numbers(const SpriteSet& set, const std::vector<int>& list_line
     const int half = set.frame_count / 2;
     for (std::size_t s = 0; s < set.anim_frames.size(); ++s) {
         const std::string& name = set.anim_names[s];
-        for (int frame : set.anim_frames[s]) {
-            const int line = list_lines[s];
-            if (frame < 0 || frame >= set.frame_count) {
-                warn.add(line, "animation " + detail::in_quotes(name) + " shows frame " + std::to_string(frame) +
-                                   ", past frame_count " + std::to_string(set.frame_count) + ": it draws nothing");
-                break;
-            }
-            if (frame >= half) {
-                warn.add(line, "animation " + detail::in_quotes(name) + " shows frame " + std::to_string(frame) +
-                                   ", outside the " + std::to_string(half) +
-                                   " frames of each facing: turned left it draws nothing");
-                break;
-            }
+        const std::vector<int>& frames = set.anim_frames[s];
+        auto past = std::find_if(frames.begin(), frames.end(), [&](int f) { return f < 0 || f >= set.frame_count; });
+        if (past != frames.end()) {
+            warn.add(list_lines[s], "animation " + detail::in_quotes(name) + " shows frame " + std::to_string(*past) +
+                                        ", past frame_count " + std::to_string(set.frame_count) + ": it draws nothing");
+            continue;
+        }
+        auto mirrored = std::find_if(frames.begin(), frames.end(), [&](int f) { return f >= half; });
+        if (mirrored != frames.end()) {
+            warn.add(list_lines[s], "animation " + detail::in_quotes(name) + " shows frame " +
+                                        std::to_string(*mirrored) + ", outside the " + std::to_string(half) +
+                                        " frames of each facing: turned left it draws nothing");
         }
     }
 }

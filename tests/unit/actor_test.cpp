@@ -226,6 +226,15 @@ TEST(Actor, MoveWithTheFrameClockAndTheStrictClamp) {
         EXPECT_FLOAT_EQ(a.x, c.expected) << c.what;
     }
 
+    // Strictness shows with a body wider than the screen: its right edge
+    // exactly on 1024 is left alone, so the left test pulls it to 0.
+    SpriteSet wide;
+    wide.hits[10] = 2000;
+    Actor w = make_actor(&wide);
+    w.x = -976.0f;
+    move(w, T, T);
+    EXPECT_EQ(w.x, 0.0f);
+
     SpriteSet no_hits;
     Actor a = make_actor(&no_hits);
     a.x = 1020.0f;

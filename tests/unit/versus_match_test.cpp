@@ -1,0 +1,211 @@
+// Match set-up and the stage decorations, loaded from small text files written
+// into a scratch working directory (no pictures: frames stay empty).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/screens.h"
+#include "versus_test_support.h"
+
+namespace bm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory made the working directory for the test's lifetime.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("brassmoth_versus_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+        previous_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::current_path(previous_, ec);
+        fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    static void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
+
+private:
+    fs::path path_;
+    fs::path previous_;
+};
+
+// An animation file with one-entry animations of the given names.
+std::string animation_file(std::initializer_list<const char*> names) {
+    std::string s = std::to_string(names.size()) + "\n";
+    for (const char* n : names) s += std::string("*\n") + n + "\n2\n0,1\n100\n";
+    return s;
+}
+
+// Hits with the walking body (box 2) from left to right; everything else 0.
+std::string hits_file(int left, int right) {
+    std::string s;
+    for (int i = 0; i < 52; ++i) s += std::to_string(i == 8 ? left : i == 10 ? right : 0) + ",";
+    return s;
+}
+
+void write_roster() {
+    const char* names[] = {"ming", "kazo", "mw"};
+    const char* hits[] = {"Ming_Hits.txt", "Kazo_Hits.txt", "mw_Hits.txt"};
+    for (int i = 0; i < 3; ++i) {
+        ScratchDir::write(std::string(names[i]) + "_animation_format.txt", animation_file({"walk", "stand"}));
+        ScratchDir::write(hits[i], hits_file(20 + 10 * i, 80 + 10 * i));  // body widths 60, 60, 60 at 20/30/40
+    }
+}
+
+TEST(VersusRoster, OpponentDrawsSplit26To25To24) {
+    int count[3] = {0, 0, 0};
+    for (int r = 0; r < 75; ++r) ++count[opponent_for_draw(r)];
+    EXPECT_EQ(count[1], 26);
+    EXPECT_EQ(count[0], 25);
+    EXPECT_EQ(count[2], 24);
+    EXPECT_EQ(opponent_for_draw(25), 1);
+    EXPECT_EQ(opponent_for_draw(26), 0);
+    EXPECT_EQ(opponent_for_draw(50), 0);
+    EXPECT_EQ(opponent_for_draw(51), 2);
+}
+
+TEST(VersusRoster, RosterRows) {
+    EXPECT_EQ(fighter_files(0).hits, "Ming_Hits.txt");
+    EXPECT_EQ(fighter_files(1).bitmaps, "kazo_bitmaps.txt");
+    EXPECT_EQ(fighter_files(1).key.r, 255);
+    EXPECT_EQ(fighter_files(1).key.g, 0);
+    EXPECT_EQ(fighter_files(2).animations, "mw_animation_format.txt");
+    EXPECT_EQ(fighter_files(2).key.g, 255);
+}
+
+class VersusMatch : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    test::Fight f;
+    void SetUp() override { write_roster(); }
+};
+
+TEST_F(VersusMatch, SetUpPlacesFightersBarAndMenu) {
+    f.player().facing = 1;
+    f.versus().fighting = 0;
+    set_up_match(*f.game, 1);
+    const Actor& p = f.player();
+    const Actor& o = f.opponent();
+    EXPECT_EQ(f.game->player_character, 1);
+    EXPECT_EQ(p.sprites, &f.game->player_sprites);
+    EXPECT_EQ(f.game->player_sprites.hits[8], 30);
+    EXPECT_EQ(f.game->player_sprites.color_key.r, 255);
+    EXPECT_EQ(f.game->player_sprites.color_key.b, 255);
+    EXPECT_FLOAT_EQ(p.x, 300);
+    EXPECT_FLOAT_EQ(p.y, FLOOR_Y);
+    EXPECT_EQ(p.facing, 0);  // built afresh
+    EXPECT_FLOAT_EQ(p.speed, 150);
+    EXPECT_EQ(p.health, 1500);
+    EXPECT_EQ(current_animation_name(p), "stand");
+    EXPECT_EQ(o.sprites, &f.versus().opponent_sprites);
+    EXPECT_EQ(o.facing, 1);
+    EXPECT_FLOAT_EQ(o.x, 600 - 60);
+    EXPECT_FLOAT_EQ(o.y, FLOOR_Y);
+    EXPECT_EQ(current_animation_name(o), "stand");
+    EXPECT_FLOAT_EQ(f.versus().health_bar.x, 43);
+    EXPECT_FLOAT_EQ(f.versus().health_bar.y, 26);
+    EXPECT_FLOAT_EQ(f.versus().pause_menu.x, 144);
+    EXPECT_FLOAT_EQ(f.versus().pause_menu.y, 80);
+    EXPECT_EQ(f.versus().pause_menu_sprites.color_key.g, 255);
+    EXPECT_FLOAT_EQ(f.versus().menu_cursor.x, 211);
+    EXPECT_FLOAT_EQ(f.versus().menu_cursor.y, 115);
+    EXPECT_EQ(f.versus().fighting, 1);
+}
+
+TEST_F(VersusMatch, OpponentComesFromTheFirstDrawOfTheGenerator) {
+    for (std::uint32_t seed = 1; seed < 40; ++seed) {
+        Random copy;
+        seed_random(copy, seed);
+        const int want = opponent_for_draw(next_random(copy) % 75);
+        game_srand(*f.game, seed);
+        set_up_match(*f.game, 0);
+        // The roster rows differ in their hit records.
+        EXPECT_EQ(f.versus().opponent_sprites.hits[8], 20 + 10 * want) << "seed " << seed;
+    }
+}
+
+// ---- Stage scenery ------------------------------------------------------------
+
+void write_scenery_files() {
+    for (const char* n : {"monk", "dancer", "waves", "babe1", "babe2", "babe3", "volleyball"}) {
+        ScratchDir::write(std::string(n) + "_animation_format.txt",
+                          animation_file({"levitate", "dance", "wave", "legs1", "legs2", "legs3", "game"}));
+    }
+}
+
+TEST_F(VersusMatch, EachStageHasItsDecorations) {
+    write_scenery_files();
+    const struct {
+        int stage;
+        int count;
+        float first_y;
+        const char* first_animation;
+    } cases[] = {{0, 2, 550, "levitate"}, {1, 5, 482, "wave"}, {2, 1, 550, "levitate"}};
+    for (const auto& c : cases) {
+        f.versus().stage = c.stage;
+        load_scenery(*f.game);
+        StageScenery& s = f.versus().scenery;
+        ASSERT_EQ(s.count, c.count) << "stage " << c.stage;
+        ASSERT_EQ(s.actors.size(), static_cast<std::size_t>(c.count));
+        EXPECT_FLOAT_EQ(s.actors[0].y, c.first_y);
+        EXPECT_EQ(current_animation_name(s.actors[0]), c.first_animation);
+        for (int i = 0; i < s.count; ++i) {
+            EXPECT_EQ(s.actors[static_cast<std::size_t>(i)].sprites, &s.sprite_sets[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(s.sprite_sets[static_cast<std::size_t>(i)].color_key.r, 255);
+        }
+    }
+    // The island's figures stand where they belong.
+    f.versus().stage = 1;
+    load_scenery(*f.game);
+    const auto& a = f.versus().scenery.actors;
+    EXPECT_FLOAT_EQ(a[1].x, 765);
+    EXPECT_EQ(current_animation_name(a[2]), "legs2");
+    EXPECT_FLOAT_EQ(a[3].y, 615);
+    EXPECT_FLOAT_EQ(a[4].x, 8);
+
+    release_scenery(*f.game);
+    EXPECT_EQ(f.versus().scenery.count, 0);
+    EXPECT_TRUE(f.versus().scenery.actors.empty());
+    release_scenery(*f.game);  // twice in a row does nothing
+    EXPECT_EQ(f.versus().scenery.count, 0);
+
+    f.versus().stage = 7;  // no such stage: nothing loads
+    load_scenery(*f.game);
+    EXPECT_EQ(f.versus().scenery.count, 0);
+    draw_scenery(*f.game);
+}
+
+TEST_F(VersusMatch, TempleFiguresAdvanceOncePerTick) {
+    write_scenery_files();
+    f.versus().stage = 0;
+    load_scenery(*f.game);
+    Actor& monk = f.versus().scenery.actors[0];
+    Actor& dancer = f.versus().scenery.actors[1];
+    EXPECT_FLOAT_EQ(monk.x, 0);  // until the first draw
+    // Each tick moves the one monk through all five places and animates it once.
+    for (int tick = 0; tick < 6; ++tick) {
+        const int before = monk.frame_cursor;
+        draw_scenery(*f.game);
+        EXPECT_FLOAT_EQ(monk.x, 75 + 175 * 4);
+        EXPECT_FLOAT_EQ(dancer.x, 200 + 125 * 4);
+        EXPECT_EQ(monk.frame_cursor, tick == 0 ? 1 : before);  // 100 ms not yet over
+        f.advance(16);
+    }
+    f.advance(100);
+    const int before = monk.frame_cursor;
+    draw_scenery(*f.game);
+    EXPECT_EQ(monk.frame_cursor, (before + 1) % 2);
+}
+
+}  // namespace
+}  // namespace bm

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
             return 2;
         }
 #ifdef BRASSMOTH_HAVE_LINT
+        using namespace bm;  // run_lint may live in the game's namespace or at file scope
         return run_lint(std::string(args[1]), std::cout);
 #else
         std::cerr << "brassmoth-data: lint is not available in this build\n";

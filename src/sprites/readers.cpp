@@ -238,6 +238,10 @@ AnimationTable parse_animation_file(std::string_view contents, std::string_view 
                                     " characters: cut to " + in_quotes(cut));
             name = std::move(cut);
         }
+        if (!name.empty() && is_blank(name.back())) {
+            warn.add(name_line, "name " + in_quotes(name) +
+                                    " ends in a blank, which is part of the name: asking for it without one finds nothing");
+        }
         if (slot < 0) {
             warn.add(name_line, "name line " + in_quotes(name) + " comes before the first \"*\" line: ignored");
             continue;

@@ -91,6 +91,16 @@ void load_sprite_set(SpriteSet& set, std::string_view bitmap_list, std::string_v
     }
 
     if (warnings) {
+        for (std::size_t i = 0; i < set.frames.size(); ++i) {
+            const Surface* frame = set.frames[i].get();
+            if (!frame) continue;
+            const int w = surface_width(frame);
+            const int h = surface_height(frame);
+            if (w == set.frame_w && h == set.frame_h) continue;
+            list_warn.add(list.lines[i], "frame " + std::to_string(i) + " is " + std::to_string(w) + "x" +
+                                             std::to_string(h) + " but every frame is drawn at the last size, " +
+                                             std::to_string(set.frame_w) + "x" + std::to_string(set.frame_h));
+        }
         detail::WarningSink frame_warn(warnings, animation_file);
         check_frame_numbers(set, table.list_lines, frame_warn);
     }

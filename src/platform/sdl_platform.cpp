@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -184,7 +185,12 @@ public:
         if (device_ != 0) SDL_ClearQueuedAudio(device_);
     }
 
-    std::uint32_t tick_count() override { return SDL_GetTicks(); }
+    // Milliseconds since the machine started, like a system tick counter: far
+    // from 0, so timers that start at 0 count as long expired.
+    std::uint32_t tick_count() override {
+        const auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since_boot).count());
+    }
     std::int64_t calendar_time() override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
     bool key_down(Key key) override {

@@ -10,8 +10,6 @@
 
 namespace bm {
 
-struct FrameClock;
-
 struct Actor {
     float x = 0;
     float y = 0;

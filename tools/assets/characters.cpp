@@ -1,0 +1,490 @@
+#include "characters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+
+namespace {
+
+Build lean_build() { return Build{}; }
+
+Build stocky_build() {
+    Build b;
+    b.head_rx = 11.5;
+    b.torso = 46;
+    b.chest = 17;
+    b.waist = 13.5;
+    b.hips = 14;
+    b.upper_arm = 28;
+    b.forearm = 27;
+    b.arm_r = 7.6;
+    b.wrist_r = 4.8;
+    b.hand_r = 7.2;
+    b.thigh = 36;
+    b.shin = 35;
+    b.leg_r = 9.6;
+    b.knee_r = 7;
+    b.ankle_r = 4.9;
+    return b;
+}
+
+Build armoured_build() {
+    Build b;
+    b.head_rx = 11.5;
+    b.head_ry = 12.5;
+    b.torso = 54;
+    b.chest = 20;
+    b.waist = 16;
+    b.hips = 16;
+    b.shoulder_drop = 7;
+    b.upper_arm = 31;
+    b.forearm = 30;
+    b.arm_r = 8.8;
+    b.wrist_r = 6;
+    b.hand_r = 8.2;
+    b.thigh = 40;
+    b.shin = 39;
+    b.leg_r = 11;
+    b.knee_r = 8.5;
+    b.ankle_r = 6;
+    b.foot = 19;
+    b.foot_h = 7;
+    b.depth = 4.5;
+    return b;
+}
+
+Build heavy_build() {
+    Build b;
+    b.head_rx = 12;
+    b.head_ry = 13;
+    b.torso = 50;
+    b.chest = 20;
+    b.waist = 19.5;
+    b.hips = 16;
+    b.upper_arm = 29;
+    b.forearm = 27;
+    b.arm_r = 8.8;
+    b.wrist_r = 5.8;
+    b.hand_r = 8;
+    b.thigh = 37;
+    b.shin = 36;
+    b.leg_r = 11;
+    b.knee_r = 8;
+    b.ankle_r = 5.5;
+    b.foot = 18;
+    b.depth = 4.2;
+    return b;
+}
+
+Build slim_female_build() {
+    Build b;
+    b.female = true;
+    b.head_rx = 10.5;
+    b.head_ry = 12.5;
+    b.torso = 44;
+    b.chest = 13;
+    b.waist = 9.5;
+    b.hips = 13;
+    b.shoulder_drop = 6;
+    b.upper_arm = 27;
+    b.forearm = 26;
+    b.arm_r = 5.6;
+    b.wrist_r = 3.6;
+    b.hand_r = 5.8;
+    b.thigh = 38;
+    b.shin = 37;
+    b.leg_r = 8.2;
+    b.knee_r = 5.6;
+    b.ankle_r = 3.8;
+    b.foot = 15;
+    b.foot_h = 5.5;
+    b.depth = 3;
+    return b;
+}
+
+Build tall_build() {
+    Build b;
+    b.head_rx = 10.5;
+    b.head_ry = 12.5;
+    b.torso = 50;
+    b.chest = 14;
+    b.waist = 11;
+    b.hips = 12;
+    b.upper_arm = 30;
+    b.forearm = 29;
+    b.arm_r = 6.2;
+    b.wrist_r = 4.3;
+    b.hand_r = 6.2;
+    b.thigh = 41;
+    b.shin = 40;
+    b.leg_r = 8;
+    b.knee_r = 6;
+    b.ankle_r = 4.2;
+    return b;
+}
+
+// Ways of moving. Characters that share a hits file share their manner too, so
+// their boxes fit every one of them.
+const Manner KUNG_FU{1.15, 11, 6, 6, 0, 1.05, false};
+const Manner KARATE{1.0, 9, 9, 0, 1, 1.0, false};
+const Manner BRUISER{1.3, 10, 5, -6, 1, 0.95, false};
+const Manner BOXER{1.2, 9, 12, 12, 1, 0.85, false};
+const Manner NIMBLE{0.9, 8, 6, 14, 1, 1.1, false};
+const Manner CHANNELER{0.95, 7, 4, 4, 0, 1.0, true};
+
+std::vector<Character> make_characters() {
+    std::vector<Character> all;
+    {
+        Character c{"ming", "Ming_Hits.txt", true, Roster::Hero, lean_build(), {}, KUNG_FU, {0, 0, 0}};
+        Style& s = c.style;
+        s.outline = {46, 22, 30};
+        s.skin = {238, 192, 150};
+        s.hair = {40, 28, 38};
+        s.hair_style = Hair::TopKnot;
+        s.top = Top::Tunic;
+        s.top_main = {200, 44, 40};
+        s.top_trim = {240, 190, 72};
+        s.belt = {240, 190, 72};
+        s.sash_tails = true;
+        s.pants = {44, 46, 84};
+        s.baggy = 1.18;
+        s.boots = {60, 44, 52};
+        s.boot = 0.22;
+        s.wraps = true;
+        s.wrap_colour = {232, 226, 208};
+        s.energy = {255, 160, 40};
+        s.energy_core = {255, 240, 180};
+        all.push_back(c);
+    }
+    {
+        Character c{"kazo", "Kazo_Hits.txt", true, Roster::Hero, stocky_build(), {}, KARATE, {255, 0, 255}};
+        Style& s = c.style;
+        s.outline = {28, 26, 52};
+        s.skin = {226, 176, 132};
+        s.hair = {96, 60, 36};
+        s.hair_style = Hair::Spiky;
+        s.top = Top::Gi;
+        s.top_main = {54, 74, 156};
+        s.top_trim = {96, 118, 196};
+        s.sleeve = 1.45;
+        s.belt = {44, 34, 40};
+        s.sash_tails = true;
+        s.pants = {54, 74, 156};
+        s.baggy = 1.22;
+        s.boots = s.skin;
+        s.boot = 0;
+        s.headband = true;
+        s.headband_colour = {206, 36, 40};
+        s.energy = {100, 190, 255};
+        s.energy_core = {226, 248, 255};
+        all.push_back(c);
+    }
+    {
+        Character c{"mw", "mw_Hits.txt", true, Roster::Fighter, armoured_build(), {}, BRUISER, {255, 255, 255}};
+        Style& s = c.style;
+        s.outline = {30, 32, 44};
+        s.skin = {200, 170, 150};
+        s.hair_style = Hair::Helmet;
+        s.top = Top::Armour;
+        s.top_main = {150, 160, 176};
+        s.top_trim = {206, 160, 64};
+        s.sleeve = 1;
+        s.gloves = {128, 138, 156};
+        s.has_gloves = true;
+        s.belt = {112, 80, 50};
+        s.pants = {78, 82, 98};
+        s.boots = {140, 150, 166};
+        s.boot = 0.78;
+        s.visor = {80, 226, 255};
+        s.skirt = 17;
+        s.skirt_colour = {150, 34, 44};
+        all.push_back(c);
+    }
+    {
+        Character c{"brian", "Brian_Hits.txt", true, Roster::Enemy, heavy_build(), {}, BOXER, {255, 255, 255}};
+        Style& s = c.style;
+        s.outline = {40, 26, 22};
+        s.skin = {226, 168, 128};
+        s.hair = {152, 78, 40};
+        s.hair_style = Hair::Bald;
+        s.beard = true;
+        s.top = Top::Jacket;
+        s.top_main = {112, 70, 44};
+        s.undershirt = {206, 204, 198};
+        s.sleeve = 2;
+        s.belt = {52, 38, 32};
+        s.pants = {60, 86, 144};
+        s.boots = {74, 52, 40};
+        s.boot = 0.32;
+        all.push_back(c);
+    }
+    {
+        Character c{"punk", "Kazo_Hits.txt", false, Roster::Enemy, stocky_build(), {}, KARATE, {255, 255, 255}};
+        Style& s = c.style;
+        s.outline = {34, 24, 40};
+        s.skin = {238, 204, 182};
+        s.hair = {70, 210, 86};
+        s.hair_style = Hair::Mohawk;
+        s.top = Top::Vest;
+        s.top_main = {72, 42, 86};
+        s.top_trim = {196, 196, 206};
+        s.belt = {196, 196, 206};
+        s.pants = {156, 40, 52};
+        s.baggy = 1.05;
+        s.boots = {48, 40, 50};
+        s.boot = 0.62;
+        s.wraps = true;
+        s.wrap_colour = {196, 196, 206};
+        all.push_back(c);
+    }
+    {
+        Character c{"mary", "Mary_Hits.txt", true, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}};
+        Style& s = c.style;
+        s.outline = {44, 30, 26};
+        s.skin = {240, 198, 164};
+        s.hair = {176, 62, 38};
+        s.hair_style = Hair::Ponytail;
+        s.top = Top::Dress;
+        s.top_main = {62, 142, 72};
+        s.top_trim = {226, 204, 112};
+        s.skirt = 21;
+        s.skirt_colour = {62, 142, 72};
+        s.belt = {124, 84, 44};
+        s.pants = {112, 76, 52};
+        s.baggy = 0.95;
+        s.boots = {92, 58, 38};
+        s.boot = 0.58;
+        all.push_back(c);
+    }
+    {
+        Character c{"saori", "Mary_Hits.txt", false, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}};
+        Style& s = c.style;
+        s.outline = {36, 24, 46};
+        s.skin = {242, 210, 184};
+        s.hair = {44, 32, 56};
+        s.hair_style = Hair::LongStraight;
+        s.top = Top::Wrap;
+        s.top_main = {106, 52, 146};
+        s.top_trim = {208, 52, 74};
+        s.sleeve = 1.2;
+        s.belt = {208, 52, 74};
+        s.sash_tails = true;
+        s.pants = {66, 38, 96};
+        s.baggy = 1.1;
+        s.boots = {52, 32, 62};
+        s.boot = 0.5;
+        s.wraps = true;
+        s.wrap_colour = {156, 146, 170};
+        all.push_back(c);
+    }
+    {
+        Character c{"kyle", "Kyle_Hits.txt", true, Roster::Enemy, tall_build(), {}, CHANNELER, {255, 255, 255}};
+        Style& s = c.style;
+        s.outline = {22, 40, 48};
+        s.skin = {236, 196, 160};
+        s.hair = {222, 180, 86};
+        s.hair_style = Hair::Crew;
+        s.top = Top::Jumpsuit;
+        s.top_main = {40, 128, 150};
+        s.top_trim = {222, 226, 232};
+        s.sleeve = 2;
+        s.gloves = {216, 222, 230};
+        s.has_gloves = true;
+        s.belt = {56, 64, 80};
+        s.pants = {40, 128, 150};
+        s.boots = {200, 206, 216};
+        s.boot = 0.5;
+        s.energy = {80, 224, 255};
+        s.energy_core = {222, 252, 250};
+        all.push_back(c);
+    }
+    {
+        Character c{"myra", "Mary_Hits.txt", false, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}};
+        Style& s = c.style;
+        s.outline = {34, 28, 58};
+        s.skin = {226, 186, 160};
+        s.hair = {224, 216, 238};
+        s.hair_style = Hair::Bob;
+        s.top = Top::Bodysuit;
+        s.top_main = {150, 140, 196};
+        s.top_trim = {88, 66, 158};
+        s.sleeve = 2;
+        s.belt = {88, 66, 158};
+        s.pants = {150, 140, 196};
+        s.boots = {88, 60, 150};
+        s.boot = 0.72;
+        s.energy = {255, 96, 196};
+        all.push_back(c);
+    }
+    return all;
+}
+
+Bounds union_core(const Character& c, const std::vector<Pose>& poses, double bx) {
+    Bounds r;
+    for (const Pose& p : poses) r.add(core_bounds(c.build, place(c.build, p, bx)));
+    return r;
+}
+
+Bounds union_figure(const Character& c, const std::vector<Pose>& poses, double bx) {
+    Bounds r;
+    for (const Pose& p : poses) r.add(figure_bounds(c.build, place(c.build, p, bx)));
+    return r;
+}
+
+const AnimPoses* find(const std::vector<AnimPoses>& anims, const std::string& name) {
+    for (const AnimPoses& a : anims)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+struct Box {
+    double l, t, r, b;
+};
+
+Box clamp_box(Box x) {
+    auto cl = [](double v, double hi) { return std::clamp(v, 0.0, hi); };
+    return {cl(std::floor(x.l), FRAME_W), cl(std::floor(x.t), FRAME_H), cl(std::ceil(x.r), FRAME_W),
+            cl(std::ceil(x.b), FRAME_H)};
+}
+
+// The box around whatever an attack strikes with, in its last pose.
+Box strike_box(const Character& c, const AnimPoses& a, double bx) {
+    const Pose& p = a.poses[a.strike_pose];
+    Joints j = place(c.build, p, bx);
+    const Build& b = c.build;
+    switch (a.strike_limb) {
+        case 2: {  // the front foot, from the middle of the shin to the toes
+            Bounds r;
+            r.add(j.front_leg.tip, 3);
+            r.add(j.front_leg.heel, 3);
+            r.add(j.front_leg.end, b.ankle_r + 3);
+            r.add(lerp(j.front_leg.mid, j.front_leg.end, 0.55), b.knee_r);
+            return {r.left, r.top, r.right, r.bottom};
+        }
+        case 3: {  // the energy beam, from the palms to the edge of the frame
+            Pt o = j.front_arm.tip;
+            return {o.x, o.y - 12, FRAME_W - 2.0, o.y + 12};
+        }
+        default: {  // a fist and the forearm behind it
+            const LimbJoints& arm = a.strike_limb == 1 ? j.back_arm : j.front_arm;
+            Bounds r;
+            r.add(arm.tip, b.hand_r + 2);
+            r.add(lerp(arm.mid, arm.end, 0.3), b.wrist_r + 3);
+            r.top = std::min(r.top, arm.tip.y - 12);
+            r.bottom = std::max(r.bottom, arm.tip.y + 12);
+            return {r.left, r.top, r.right, r.bottom};
+        }
+    }
+}
+
+}  // namespace
+
+const std::vector<Character>& characters() {
+    static const std::vector<Character> all = make_characters();
+    return all;
+}
+
+const Character& character(const std::string& name) {
+    for (const Character& c : characters())
+        if (c.name == name) return c;
+    return characters().front();
+}
+
+double base_x(const Character& c) {
+    // The body's front edge (chest and head of the standing pose, with a little
+    // room for the guard) lies on BODY_FRONT, the middle of the frame.
+    Bounds core = core_bounds(c.build, place(c.build, stand_pose(c.manner, 0), 0));
+    return BODY_FRONT - 5 - core.right;
+}
+
+Image render_frame(const Character& c, const Pose& p) {
+    Canvas canvas(FRAME_W, FRAME_H);
+    Joints j = place(c.build, p, base_x(c));
+    draw_figure(canvas.cr(), c.build, c.style, j, p);
+    return flatten_keyed(canvas, c.key, c.style.outline);
+}
+
+std::array<int, 52> compute_hits(const Character& c) {
+    const double bx = base_x(c);
+    const std::vector<AnimPoses> anims = animations_for(c.manner, c.roster);
+    std::array<Box, 13> box{};
+    const AnimPoses* stand = find(anims, "stand");
+    const AnimPoses* walk = find(anims, "walk");
+    Bounds st = union_core(c, stand->poses, bx);
+    Bounds wk = union_core(c, walk->poses, bx);
+    const double left = std::min(st.left, wk.left);
+    // 0 and 1: standing; 2: walking (its edges bound the body for moving and turning);
+    // 3: the legs, whose bottom is the feet line.
+    box[0] = {left, st.top, BODY_FRONT, SOLE_Y};
+    box[1] = box[0];
+    box[2] = {left, wk.top, BODY_FRONT, SOLE_Y};
+    Joints sj = place(c.build, stand->poses[0], bx);
+    box[3] = {left, sj.pelvis.y, BODY_FRONT, SOLE_Y};
+    // 4: jumping (tucked body and legs); 5: crouching, or lying for an enemy.
+    if (const AnimPoses* j1 = find(anims, "jump1")) {
+        Bounds jb = union_figure(c, j1->poses, bx);
+        Bounds core = union_core(c, j1->poses, bx);
+        box[4] = {core.left, jb.top + 8, std::min(jb.right, BODY_FRONT + 10), jb.bottom};
+    } else {
+        box[4] = box[0];
+    }
+    if (const AnimPoses* cr = find(anims, "crouch")) {
+        Bounds cb = union_core(c, cr->poses, bx);
+        box[5] = {cb.left, cb.top, BODY_FRONT, SOLE_Y};
+    } else {
+        const AnimPoses* fall = find(anims, "advfall");
+        Bounds lb = union_core(c, {fall->poses.back()}, bx);
+        box[5] = {lb.left, lb.top, lb.right, SOLE_Y};
+    }
+    const AnimPoses* lp = find(anims, "l_punch");
+    box[7] = strike_box(c, *lp, bx);
+    auto attack = [&](const char* name, const Box& fallback) {
+        const AnimPoses* a = find(anims, name);
+        return a ? strike_box(c, *a, bx) : fallback;
+    };
+    box[6] = attack("h_punch", box[7]);
+    box[8] = attack("high_kick", box[7]);
+    box[9] = attack("crouch_punch", box[7]);
+    box[10] = attack("crouch_kick", box[7]);
+    box[11] = attack("jump_kick", box[7]);
+    box[12] = attack("jump_punch", box[11]);
+    std::array<int, 52> v{};
+    for (int i = 0; i < 13; ++i) {
+        Box b = clamp_box(box[i]);
+        v[4 * i] = static_cast<int>(b.l);
+        v[4 * i + 1] = static_cast<int>(b.t);
+        v[4 * i + 2] = static_cast<int>(b.r);
+        v[4 * i + 3] = static_cast<int>(b.b);
+    }
+    return v;
+}
+
+void write_character(Output& out, const Character& c) {
+    SpriteSetFiles set;
+    set.bitmap_list = c.name + "_bitmaps.txt";
+    set.animation_file = c.name + "_animation_format.txt";
+    set.art_dir = "art/" + c.name;
+    set.turns = true;
+    set.key = c.key;
+    std::vector<Pose> unique;
+    for (const AnimPoses& a : animations_for(c.manner, c.roster)) {
+        std::vector<int> frame_of;
+        for (const Pose& p : a.poses) {
+            auto it = std::find(unique.begin(), unique.end(), p);
+            if (it == unique.end()) {
+                unique.push_back(p);
+                it = unique.end() - 1;
+            }
+            frame_of.push_back(static_cast<int>(it - unique.begin()));
+        }
+        Animation anim{a.name, {}, a.delay};
+        for (int e : a.sequence) anim.frames.push_back(frame_of[e]);
+        set.animations.push_back(anim);
+    }
+    for (const Pose& p : unique) set.frames.push_back(render_frame(c, p));
+    out.sprite_set(set, c.hits_file);
+    if (c.owns_hits) out.hits(c.hits_file, compute_hits(c));
+}
+
+}  // namespace art

@@ -1,0 +1,14 @@
+// The game's sounds, synthesized: the studio jingle, the menu click, the
+// select-screen music, the health chime and the punch.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "output.h"
+
+namespace art {
+
+void add_sound_tasks(std::vector<std::function<void(Output&)>>& tasks);
+
+}  // namespace art

@@ -61,7 +61,7 @@ inline int animation_index(const SpriteSet& set, std::string_view name) {
     return -1;
 }
 
-// A game in the fight, as a match set-up leaves it, without reading any file.
+// A game in the fight, as a match set-up and its intro leave it, without reading any file.
 class Fight {
 public:
     std::ostringstream log;
@@ -76,6 +76,11 @@ public:
         game->versus.opponent = make_actor(&game->versus.opponent_sprites);
         place(player(), 300, 0);
         place(opponent(), 600, 1);
+        // As after the first fight tick: the push-back counters have run out.
+        player().knockback_ticks = -1;
+        opponent().knockback_ticks = -1;
+        game->versus.menu_cursor.x = 211;
+        game->versus.menu_cursor.y = 115;
         game->versus.fighting = 1;
         game->versus.intro_pending = 0;
     }

@@ -15,7 +15,7 @@ namespace bm {
 namespace {
 // Pixel size of the game's text: small enough that the labels fit the gaps the
 // screens leave for them ("SECTION: " in 70 pixels, "Lives: " in 53).
-constexpr int FONT_POINT_SIZE = 11;
+constexpr int FONT_POINT_SIZE = 12;
 constexpr int GLYPH_COUNT = 256;
 
 SDL_Rect to_sdl(Rect r) { return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }

@@ -1,7 +1,106 @@
 #include "pictures.h"
 
+#include <cmath>
+
+#include "characters.h"
+#include "paint.h"
+#include "scenery.h"
+#include "screens.h"
+#include "ui.h"
+
 namespace art {
 
-void add_picture_tasks(std::vector<std::function<void(Output&)>>&) {}
+namespace {
+
+// A stage's thumbnail for the stage-select screen: frame 0 dimmed, frame 1
+// bright inside a brass frame. Keyed black, so no pure black is used.
+void stage_thumbnails(Output& out, const std::string& name, const Image& stage, const std::string& label) {
+    const int w = 260, h = 200;
+    Image small = scaled(stage, w - 20, 150);
+    std::vector<Image> frames;
+    for (int selected = 0; selected < 2; ++selected) {
+        Canvas cv(w, h);
+        cairo_t* cr = cv.cr();
+        rounded_rect(cr, 2, 2, w - 4, h - 4, 12);
+        set_rgb(cr, selected ? palette::BRASS : Rgb{70, 56, 60});
+        cairo_fill(cr);
+        rounded_rect(cr, 6, 6, w - 12, h - 12, 9);
+        set_rgb(cr, selected ? palette::BRASS_DARK : Rgb{40, 32, 38});
+        cairo_fill(cr);
+        paint_image(cr, small, 10, 10);
+        cairo_rectangle(cr, 10, 10, w - 20, 150);
+        set_rgb(cr, palette::INK);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // the name plate under the picture
+        rounded_rect(cr, 10, 164, w - 20, 28, 6);
+        set_rgb(cr, selected ? palette::PLUM : Rgb{44, 30, 44});
+        cairo_fill(cr);
+        set_font(cr, Font::SansBold, 19);
+        cairo_new_path(cr);
+        text_path_in_box(cr, label, 10, 164, w - 20, 28);
+        set_rgb(cr, selected ? palette::BRASS_LIGHT : Rgb{150, 130, 120});
+        cairo_fill(cr);
+        if (!selected) {  // dim everything
+            cairo_rectangle(cr, 0, 0, w, h);
+            set_rgb(cr, {20, 12, 22}, 0.5);
+            cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
+        frames.push_back(flatten_keyed(cv, {0, 0, 0}, selected ? palette::BRASS : Rgb{70, 56, 60}));
+    }
+    SpriteSetFiles set;
+    set.bitmap_list = name + "_select_bitmaps.txt";
+    set.animation_file = name + "_select_animation_format.txt";
+    set.art_dir = "art/" + name + "_select";
+    set.frames = frames;
+    // "selected" restarts on every tick, so each animation is one entry.
+    set.animations = {{"selected", {1}, 100}, {"not_selected", {0}, 100}};
+    out.sprite_set(set);
+}
+
+void far_layer(Output& out, const std::string& name, const std::string& anim_file, const Image& img, Rgb key,
+               bool keyed) {
+    SpriteSetFiles set;
+    set.bitmap_list = name + "_bitmaps.txt";
+    set.animation_file = anim_file;
+    set.art_dir = "art/" + name;
+    set.frames = {img};
+    set.key = key;
+    set.keyed = keyed;
+    set.animations = {{"scroll", {0}, 1000}};
+    out.sprite_set(set);
+}
+
+}  // namespace
+
+void add_picture_tasks(std::vector<std::function<void(Output&)>>& tasks) {
+    tasks.push_back([](Output& out) {
+        Image img = paint_temple_stage();
+        out.picture("art/angkor.bmp", img);
+        stage_thumbnails(out, "angkor", img, "TEMPLE");
+    });
+    tasks.push_back([](Output& out) {
+        Image img = paint_island_stage();
+        out.picture("art/island.bmp", img);
+        stage_thumbnails(out, "island", img, "ISLAND");
+    });
+    tasks.push_back([](Output& out) {
+        Image img = paint_forest_stage();
+        out.picture("art/forest.bmp", img);
+        stage_thumbnails(out, "forest", img, "FOREST");
+    });
+    tasks.push_back([](Output& out) { out.picture("art/forest2.bmp", paint_forest_level()); });
+    tasks.push_back([](Output& out) { out.picture("art/hotel.bmp", paint_hotel_level()); });
+    tasks.push_back([](Output& out) { out.picture("art/space.bmp", paint_space_level()); });
+    tasks.push_back([](Output& out) {
+        far_layer(out, "scroll_city", "scroll_city_animation.txt", paint_city_layer(), {0, 0, 0}, false);
+    });
+    tasks.push_back([](Output& out) {
+        far_layer(out, "scroll_space", "scroll_space_animations.txt", paint_space_layer(), {123, 123, 123}, true);
+    });
+    add_screen_tasks(tasks);
+}
 
 }  // namespace art

@@ -405,6 +405,17 @@ Image render_frame(const Character& c, const Pose& p) {
     return flatten_keyed(canvas, c.key, c.style.outline);
 }
 
+void draw_scaled(cairo_t* cr, const Build& b, const Style& s, const Pose& p, double hx, double hy, double scale,
+                 bool mirror, double line) {
+    Joints j = place(b, p, FRAME_W / 2.0);
+    cairo_save(cr);
+    cairo_translate(cr, hx, hy);
+    cairo_scale(cr, mirror ? -scale : scale, scale);
+    cairo_translate(cr, -j.head.x, -j.head.y);
+    draw_figure(cr, b, s, j, p, line);
+    cairo_restore(cr);
+}
+
 std::array<int, 52> compute_hits(const Character& c) {
     const double bx = base_x(c);
     const std::vector<AnimPoses> anims = animations_for(c.manner, c.roster);

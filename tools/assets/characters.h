@@ -32,6 +32,11 @@ double base_x(const Character& c);
 // One frame of a character in a pose, keyed and hard-edged.
 Image render_frame(const Character& c, const Pose& p);
 
+// Draws a figure at any scale with its head centre on (hx, hy); `line` is the
+// outline width in the figure's own pixels.
+void draw_scaled(cairo_t* cr, const Build& b, const Style& s, const Pose& p, double hx, double hy, double scale,
+                 bool mirror, double line = 1.9);
+
 // The 52 hits values of a character, from its poses.
 std::array<int, 52> compute_hits(const Character& c);
 

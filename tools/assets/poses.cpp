@@ -311,7 +311,7 @@ std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
         rise.front_arm = {120, 40};
         rise.back_arm = {100, 50};
         rise.hair_swing = -1;
-        Pose mid = mix(rise, tuck, 0.55);
+        Pose mid = blend(rise, tuck, 0.55);
         mid.hair_swing = -0.8;
         add(a, tuck);
         add(a, rise);
@@ -328,7 +328,7 @@ std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
         open.front_arm = {62, 55};
         open.back_arm = {30, 75};
         open.hair_swing = 0.8;
-        Pose untuck = mix(tuck, open, 0.5);
+        Pose untuck = blend(tuck, open, 0.5);
         untuck.hair_swing = 0.4;
         add(d, open);
         add(d, untuck);
@@ -387,10 +387,10 @@ std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
         big.hair_swing = 1;
         big.effect = FX_HIT_STARS;
         big.effect_t = 0.0;
-        Pose midp = mix(big, g, 0.45);
+        Pose midp = blend(big, g, 0.45);
         midp.effect = FX_HIT_STARS;
         midp.effect_t = 0.33;
-        Pose light = mix(big, g, 0.8);
+        Pose light = blend(big, g, 0.8);
         light.effect = FX_HIT_STARS;
         light.effect_t = 0.66;
         add(a, light);
@@ -517,7 +517,7 @@ std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
         s5.front_arm = {140, 10};
         s5.back_arm = {-140, -10};
         s5.effect_t = 1.0;
-        Pose s6 = mix(s4, g, 0.7);
+        Pose s6 = blend(s4, g, 0.7);
         s6.effect = FX_NONE;
         for (const Pose& p : {s1, s2, s3, s4, s5, s6}) add(a, p);
         out.push_back(a);

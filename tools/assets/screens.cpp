@@ -14,16 +14,8 @@ namespace {
 
 using namespace palette;
 
-// A figure drawn at `scale`, pelvis placed so the head centre lands on (hx, hy).
-void figure_at(cairo_t* cr, const Character& c, const Pose& p, double hx, double hy, double scale, bool mirror,
-               const Style* style = nullptr) {
-    Joints j = place(c.build, p, 0);
-    cairo_save(cr);
-    cairo_translate(cr, hx, hy);
-    cairo_scale(cr, mirror ? -scale : scale, scale);
-    cairo_translate(cr, -j.head.x, -j.head.y);
-    draw_figure(cr, c.build, style ? *style : c.style, j, p, 1.9);
-    cairo_restore(cr);
+void figure_at(cairo_t* cr, const Character& c, const Pose& p, double hx, double hy, double scale, bool mirror) {
+    draw_scaled(cr, c.build, c.style, p, hx, hy, scale, mirror);
 }
 
 void dusk_backdrop(cairo_t* cr, Rgb top, Rgb mid, Rgb low) {

@@ -65,7 +65,7 @@ LimbJoints leg_joints(const Build& b, Pt hip, const Leg& l) {
 
 }  // namespace
 
-Pose mix(const Pose& a, const Pose& b, double t) {
+Pose blend(const Pose& a, const Pose& b, double t) {
     Pose p = t < 0.5 ? a : b;
     p.x = lerpd(a.x, b.x, t);
     p.y = lerpd(a.y, b.y, t);

@@ -68,7 +68,7 @@ struct Pose {
 
 enum Effect { FX_NONE = 0, FX_PUNCH_LINES = 1, FX_KICK_ARC = 2, FX_SUPER = 3, FX_ENERGY = 4, FX_HIT_STARS = 5 };
 
-Pose mix(const Pose& a, const Pose& b, double t);
+Pose blend(const Pose& a, const Pose& b, double t);
 
 struct LimbJoints {
     Pt root, mid, end, tip;  // shoulder/hip, elbow/knee, wrist/ankle, fist centre/toe

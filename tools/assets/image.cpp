@@ -75,16 +75,20 @@ Image flatten_keyed(const Canvas& canvas, Rgb key, Rgb edge, int min_hole) {
                key.b >= 128 ? key.b - 5 : key.b + 6};
     for (size_t i = 0; i < out.px.size(); ++i)
         if (!is_key[i] && out.px[i] == key_px) out.px[i] = pack(nudged);
-    // Fill tiny enclosed specks of key: they read as noise, not as gaps.
-    std::vector<int> comp(static_cast<size_t>(w) * h, -1);
-    std::vector<int> stack;
-    std::vector<int> members;
-    int next = 0;
+    fill_specks(out, key, edge, min_hole);
+    return out;
+}
+
+void fill_specks(Image& img, Rgb key, Rgb fill, int limit) {
+    const int w = img.w, h = img.h;
+    const std::uint32_t key_px = pack(key);
+    std::vector<char> seen(static_cast<size_t>(w) * h, 0);
+    std::vector<int> stack, members;
     for (int start = 0; start < w * h; ++start) {
-        if (!is_key[start] || comp[start] >= 0) continue;
+        if (img.px[start] != key_px || seen[start]) continue;
         members.clear();
         stack.push_back(start);
-        comp[start] = next;
+        seen[start] = 1;
         bool touches_border = false;
         while (!stack.empty()) {
             int i = stack.back();
@@ -97,17 +101,15 @@ Image flatten_keyed(const Canvas& canvas, Rgb key, Rgb edge, int min_hole) {
             for (int k = 0; k < 4; ++k) {
                 if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
                 int j = ny[k] * w + nx[k];
-                if (is_key[j] && comp[j] < 0) {
-                    comp[j] = next;
+                if (img.px[j] == key_px && !seen[j]) {
+                    seen[j] = 1;
                     stack.push_back(j);
                 }
             }
         }
-        ++next;
-        if (!touches_border && static_cast<int>(members.size()) < min_hole)
-            for (int i : members) out.px[i] = pack(edge);
+        if (!touches_border && static_cast<int>(members.size()) < limit)
+            for (int i : members) img.px[i] = pack(fill);
     }
-    return out;
 }
 
 Image mirrored(const Image& image) {

@@ -61,12 +61,18 @@ private:
 // The canvas composited over an opaque colour.
 Image to_image(const Canvas& canvas, Rgb under = {0, 0, 0});
 
+// Enclosed specks of key colour smaller than this are paint, not gaps: the
+// generator fills them, and brassmoth-data lint reports any that remain.
+inline constexpr int SPECK_LIMIT = 32;
+
 // A keyed sprite: every pixel less than half covered becomes exactly the key;
 // the others are blended toward `edge` (the figure's own outline colour) for
 // whatever coverage they lack, so no pixel leans toward the key. Pixels of the
 // figure that happen to equal the key are nudged off it, and enclosed specks of
 // key smaller than `min_hole` pixels are filled with `edge`.
-Image flatten_keyed(const Canvas& canvas, Rgb key, Rgb edge, int min_hole = 24);
+Image flatten_keyed(const Canvas& canvas, Rgb key, Rgb edge, int min_hole = SPECK_LIMIT);
+// Fills every enclosed region of `key` smaller than `limit` pixels with `fill`.
+void fill_specks(Image& image, Rgb key, Rgb fill, int limit = SPECK_LIMIT);
 
 // Replaces every pixel equal to `avoid` by a neighbour colour one step away.
 void avoid_colour(Image& image, Rgb avoid);

@@ -66,6 +66,7 @@ Image flame_frame(int i, int n) {
                 c = mix(Rgb{255, 206, 80}, Rgb{255, 244, 196}, std::min(1.0, (heat - 0.78) / 0.22));
             img.at(x, y) = pack(c);
         }
+    fill_specks(img, {0, 0, 0}, {120, 16, 8});
     return img;
 }
 

@@ -1,0 +1,512 @@
+// brassmoth-data lint: every file the game opens, checked the way the game and
+// its screens use it. The table below is the whole list of what is checked.
+#include "lint.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+#include "sprites/sprite_set.h"
+
+namespace bm {
+
+namespace {
+
+// A colour as the screen shows it (the game's key triples name blue first).
+struct Colour {
+    int r = 0, g = 0, b = 0;
+};
+
+enum class KeyRule {
+    Around,  // the transparent colour surrounds the figure and is never used inside it
+    Absent,  // the colour is never used at all (the set is drawn with it as the key)
+};
+
+struct KeyUse {
+    Colour colour;
+    KeyRule rule;
+};
+
+constexpr Colour BLACK{0, 0, 0}, WHITE{255, 255, 255}, MAGENTA{255, 0, 255}, GREY{123, 123, 123},
+    DARK_RED{128, 0, 0}, CYAN{0, 255, 255};
+
+struct SetRule {
+    const char* bitmap_list;
+    const char* animation_file;
+    const char* hits_file;  // nullptr when the set reads none
+    bool turns;             // right-facing frames, then the same frames mirrored
+    std::vector<const char*> animations;
+    std::vector<KeyUse> keys;
+    int max_w = 0, max_h = 0;  // largest frame the screen has room for (0: any)
+    int min_w = 0;             // narrowest frame that still covers its place (0: any)
+};
+
+const std::vector<const char*> VERSUS = {"stand",        "walk",  "l_punch", "h_punch",   "high_kick",
+                                         "crouch",       "crouch_kick",      "crouch_punch", "jump1",
+                                         "jump2",        "jump_kick",        "jump_punch",   "punched",
+                                         "falling",      "laying"};
+const std::vector<const char*> HERO = {"stand",     "walk",         "l_punch", "h_punch", "high_kick", "crouch",
+                                       "crouch_kick", "crouch_punch", "jump1",   "jump2",   "jump_kick",
+                                       "jump_punch",  "punched",      "falling", "laying",  "advfall", "super"};
+const std::vector<const char*> ENEMY = {"stand", "walk", "l_punch", "punched", "advfall"};
+
+// Every sprite set the game loads, with the key colours it is drawn with.
+const std::vector<SetRule>& set_rules() {
+    static const std::vector<SetRule> rules = {
+        // characters
+        {"ming_bitmaps.txt", "ming_animation_format.txt", "Ming_Hits.txt", true, HERO, {{BLACK, KeyRule::Around}}},
+        {"kazo_bitmaps.txt", "kazo_animation_format.txt", "Kazo_Hits.txt", true, HERO, {{MAGENTA, KeyRule::Around}}},
+        {"mw_bitmaps.txt", "mw_animation_format.txt", "mw_Hits.txt", true, VERSUS, {{WHITE, KeyRule::Around}}},
+        {"brian_bitmaps.txt", "brian_animation_format.txt", "Brian_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
+        {"punk_bitmaps.txt", "punk_animation_format.txt", "Kazo_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
+        {"mary_bitmaps.txt", "mary_animation_format.txt", "Mary_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
+        {"saori_bitmaps.txt", "saori_animation_format.txt", "Mary_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
+        {"kyle_bitmaps.txt", "kyle_animation_format.txt", "Kyle_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
+        {"myra_bitmaps.txt", "myra_animation_format.txt", "Mary_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
+        // select screens and the head-up display
+        {"flame_bitmaps.txt", "flame_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
+        {"ming_face_bitmaps.txt", "ming_face_animations.txt", nullptr, false, {},
+         {{DARK_RED, KeyRule::Around}, {BLACK, KeyRule::Absent}}},
+        {"kazo_face_bitmaps.txt", "kazo_face_animations.txt", nullptr, false, {},
+         {{DARK_RED, KeyRule::Around}, {CYAN, KeyRule::Absent}}},
+        {"metal_face_bitmaps.txt", "metal_face_animations.txt", nullptr, false, {}, {{WHITE, KeyRule::Around}}},
+        // drawn at (50, 73): its bottom must stay above the face row at y 465
+        {"portrait_bitmaps.txt", "portrait_animation_format.txt", nullptr, false,
+         {"mingface", "kazoface", "bobface", "question"}, {{GREY, KeyRule::Around}}, 0, 465 - 73},
+        // beside the title items at x 260: ends left of x 398, under 85 high
+        {"girls_bitmaps.txt", "girls_animation_format.txt", nullptr, false, {}, {{WHITE, KeyRule::Around}}, 398 - 260, 84},
+        {"health_bitmaps.txt", "health_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
+        {"health_bar_bitmaps.txt", "health_bar_animation.txt", nullptr, false, {}, {{BLACK, KeyRule::Absent}}},
+        {"pause_menu_bitmap.txt", "pause_menu_animation_format.txt", nullptr, false, {}, {{WHITE, KeyRule::Around}}},
+        {"cursor_bitmap.txt", "cursor_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
+        // far layers: drawn first, with nothing behind them
+        {"scroll_city_bitmaps.txt", "scroll_city_animation.txt", nullptr, false, {}, {{BLACK, KeyRule::Absent}}, 0, 0,
+         1024},
+        {"scroll_space_bitmaps.txt", "scroll_space_animations.txt", nullptr, false, {}, {{GREY, KeyRule::Absent}}, 0, 0,
+         1024},
+        // banners
+        {"level_start_bitmaps.txt", "level_start_animation_format.txt", nullptr, false, {"ready", "fight"},
+         {{BLACK, KeyRule::Around}}},
+        {"win_bitmaps.txt", "win_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
+        {"lose_bitmaps.txt", "lose_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
+        // stage thumbnails at x 25 / 305 / 585: at most 275 wide
+        {"angkor_select_bitmaps.txt", "angkor_select_animation_format.txt", nullptr, false,
+         {"selected", "not_selected"}, {{BLACK, KeyRule::Around}}, 275},
+        {"island_select_bitmaps.txt", "island_select_animation_format.txt", nullptr, false,
+         {"selected", "not_selected"}, {{BLACK, KeyRule::Around}}, 275},
+        {"forest_select_bitmaps.txt", "forest_select_animation_format.txt", nullptr, false,
+         {"selected", "not_selected"}, {{BLACK, KeyRule::Around}}, 275},
+        // stage decorations
+        {"monk_bitmaps.txt", "monk_animation_format.txt", nullptr, false, {"levitate"}, {{WHITE, KeyRule::Around}}, 169},
+        {"dancer_bitmaps.txt", "dancer_animation_format.txt", nullptr, false, {"dance"}, {{WHITE, KeyRule::Around}}, 119},
+        {"waves_bitmaps.txt", "waves_animation_format.txt", nullptr, false, {"wave"}, {{WHITE, KeyRule::Around}}, 0, 0,
+         1024},
+        {"babe1_bitmaps.txt", "babe1_animation_format.txt", nullptr, false, {"legs1"}, {{WHITE, KeyRule::Around}}},
+        {"babe2_bitmaps.txt", "babe2_animation_format.txt", nullptr, false, {"legs2"}, {{WHITE, KeyRule::Around}}},
+        {"babe3_bitmaps.txt", "babe3_animation_format.txt", nullptr, false, {"legs3"}, {{WHITE, KeyRule::Around}}},
+        {"volleyball_bitmaps.txt", "volleyball_animation_format.txt", nullptr, false, {"game"},
+         {{WHITE, KeyRule::Around}}},
+    };
+    return rules;
+}
+
+// Full-screen pictures. A level background is drawn keyed; `band_layer` names
+// the far layer whose rectangle (from `band_y`, as tall as that layer) is the
+// only place the key colour may appear.
+struct PictureRule {
+    const char* file;
+    bool level = false;
+    const char* band_layer = nullptr;
+    int band_y = 0;
+};
+
+const std::vector<PictureRule>& picture_rules() {
+    static const std::vector<PictureRule> rules = {
+        {"art/splash1.bmp"},       {"art/splash2.bmp"},     {"art/title.bmp"},
+        {"art/options.bmp"},       {"art/controls.bmp"},    {"art/team.bmp"},
+        {"art/adv_char_select2.bmp"}, {"art/char_select.bmp"}, {"art/level_select.bmp"},
+        {"art/angkor.bmp"},        {"art/island.bmp"},      {"art/forest.bmp"},
+        {"art/forest2.bmp", true},  // level 1: keyed black or white depending on what ran before
+        {"art/hotel.bmp", true, "scroll_city_bitmaps.txt", 395},
+        {"art/space.bmp", true, "scroll_space_bitmaps.txt", 365},
+    };
+    return rules;
+}
+
+struct SoundRule {
+    const char* file;
+    double min_seconds, max_seconds;
+};
+
+const std::vector<SoundRule>& sound_rules() {
+    static const std::vector<SoundRule> rules = {
+        {"brassmoth.wav", 1.0, 3.5}, {"select.wav", 0.01, 0.15}, {"char_sel.wav", 15.0, 30.0},
+        {"health.wav", 0.1, 1.0},    {"punch.wav", 0.05, 0.3},
+    };
+    return rules;
+}
+
+// Enclosed specks of a key colour smaller than this read as paint inside the figure.
+constexpr int SPECK_LIMIT = 32;
+
+struct Problems {
+    std::vector<std::pair<std::string, std::string>> list;
+    void add(const std::string& file, const std::string& text) { list.emplace_back(file, text); }
+};
+
+std::string colour_name(Colour c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::uint32_t raw(Colour c) { return rgb(c.r, c.g, c.b); }
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The frames' paths as the bitmap list names them (after its count line).
+std::vector<std::string> list_paths(const std::string& list_file) {
+    std::string text;
+    read_data_file(list_file, text);
+    return parse_bitmap_list(text).paths;
+}
+
+// Where the first enclosed speck of `key` lies, or -1.
+int find_speck(const Surface& s, std::uint32_t key) {
+    const int w = surface_width(&s), h = surface_height(&s);
+    std::vector<int> seen(static_cast<size_t>(w) * h, 0);
+    std::vector<int> stack;
+    auto is_key = [&](int x, int y) { return get_pixel(s, x, y) == key; };
+    auto flood = [&](int start, int mark) {
+        int size = 0;
+        stack.push_back(start);
+        seen[start] = mark;
+        while (!stack.empty()) {
+            int i = stack.back();
+            stack.pop_back();
+            ++size;
+            int x = i % w, y = i / w;
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                int j = ny[k] * w + nx[k];
+                if (!seen[j] && is_key(nx[k], ny[k])) {
+                    seen[j] = mark;
+                    stack.push_back(j);
+                }
+            }
+        }
+        return size;
+    };
+    // the surround: key pixels connected to the frame's edge
+    for (int x = 0; x < w; ++x)
+        for (int y : {0, h - 1})
+            if (!seen[y * w + x] && is_key(x, y)) flood(y * w + x, 1);
+    for (int y = 0; y < h; ++y)
+        for (int x : {0, w - 1})
+            if (!seen[y * w + x] && is_key(x, y)) flood(y * w + x, 1);
+    for (int i = 0; i < w * h; ++i)
+        if (!seen[i] && is_key(i % w, i / w) && flood(i, 2) < SPECK_LIMIT) return i;
+    return -1;
+}
+
+int count_colour(const Surface& s, std::uint32_t value) {
+    int n = 0;
+    for (int y = 0; y < surface_height(&s); ++y)
+        for (int x = 0; x < surface_width(&s); ++x)
+            if (get_pixel(s, x, y) == value) ++n;
+    return n;
+}
+
+bool mirrors(const Surface& a, const Surface& b) {
+    const int w = surface_width(&a), h = surface_height(&a);
+    if (surface_width(&b) != w || surface_height(&b) != h) return false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (get_pixel(a, x, y) != get_pixel(b, w - 1 - x, y)) return false;
+    return true;
+}
+
+// The loader also warns when an animation shows a frame of the mirrored half;
+// that only matters for sets that turn.
+bool facing_warning(const LoadWarning& w) { return w.text.find("frames of each facing") != std::string::npos; }
+
+void check_set(const SetRule& rule, Problems& p, std::map<std::string, std::pair<int, int>>& sizes) {
+    const std::string list = rule.bitmap_list, anim = rule.animation_file;
+    bool present = true;
+    for (const std::string& f : {list, anim}) {
+        if (!exists(f)) {
+            p.add(f, "missing");
+            present = false;
+        }
+    }
+    if (rule.hits_file && !exists(rule.hits_file)) p.add(rule.hits_file, "missing");
+    if (!present) return;
+    for (const std::string& path : list_paths(list))
+        if (!path.empty() && !exists(host_path(path))) p.add(host_path(path), "missing (named by " + list + ")");
+
+    SpriteSet set;
+    LoadWarnings warnings;
+    load_sprite_set(set, list, anim, &warnings);
+    if (rule.hits_file && exists(rule.hits_file)) load_hits(set, rule.hits_file, &warnings);
+    for (const LoadWarning& w : warnings) {
+        if (!rule.turns && facing_warning(w)) continue;
+        p.add(w.file, (w.line > 0 ? "line " + std::to_string(w.line) + ": " : std::string()) + w.text);
+    }
+
+    for (const char* name : rule.animations) {
+        bool found = false;
+        for (const std::string& n : set.anim_names) found = found || n == name;
+        if (!found) p.add(anim, "no animation \"" + std::string(name) + "\"");
+    }
+    if (set.anim_count < 1) p.add(anim, "no animations");
+    if (set.frame_count < 1) p.add(list, "no frames");
+
+    const std::vector<std::string> paths = list_paths(list);
+    auto frame_file = [&](size_t i) { return i < paths.size() ? host_path(paths[i]) : list; };
+    // One size for every frame, within the room the screen gives it.
+    for (size_t i = 0; i < set.frames.size(); ++i) {
+        const Surface* f = set.frames[i].get();
+        if (!f) continue;
+        const int w = surface_width(f), h = surface_height(f);
+        if (w != set.frame_w || h != set.frame_h)
+            p.add(frame_file(i), std::to_string(w) + "x" + std::to_string(h) + ", but the set's frames are " +
+                                     std::to_string(set.frame_w) + "x" + std::to_string(set.frame_h));
+    }
+    if (rule.max_w && set.frame_w > rule.max_w)
+        p.add(list, "frames are " + std::to_string(set.frame_w) + " wide, at most " + std::to_string(rule.max_w) + " fit");
+    if (rule.max_h && set.frame_h > rule.max_h)
+        p.add(list, "frames are " + std::to_string(set.frame_h) + " high, at most " + std::to_string(rule.max_h) + " fit");
+    if (rule.min_w && set.frame_w < rule.min_w)
+        p.add(list, "frames are " + std::to_string(set.frame_w) + " wide, the screen needs " + std::to_string(rule.min_w));
+    sizes[list] = {set.frame_w, set.frame_h};
+
+    // A set that turns: the second half mirrors the first, frame by frame.
+    if (rule.turns) {
+        if (set.frame_count % 2 != 0) {
+            p.add(list, "a turning set needs an even frame count, has " + std::to_string(set.frame_count));
+        } else {
+            const size_t half = set.frames.size() / 2;
+            for (size_t i = 0; i < half; ++i) {
+                const Surface *a = set.frames[i].get(), *b = set.frames[half + i].get();
+                if (a && b && !mirrors(*a, *b))
+                    p.add(frame_file(half + i), "is not the mirror image of frame " + std::to_string(i) + " (" +
+                                                    frame_file(i) + ")");
+            }
+        }
+    }
+
+    // Key colours around the figures, and never inside them.
+    for (size_t i = 0; i < set.frames.size(); ++i) {
+        const Surface* f = set.frames[i].get();
+        if (!f) continue;
+        for (const KeyUse& k : rule.keys) {
+            const std::uint32_t key = raw(k.colour);
+            if (k.rule == KeyRule::Absent) {
+                int n = count_colour(*f, key);
+                if (n > 0)
+                    p.add(frame_file(i), std::to_string(n) + " pixels of " + colour_name(k.colour) +
+                                             ", which the game draws as transparent here");
+                continue;
+            }
+            if (count_colour(*f, key) == 0) {
+                p.add(frame_file(i), "the key colour " + colour_name(k.colour) + " is nowhere in the frame");
+                continue;
+            }
+            int speck = find_speck(*f, key);
+            if (speck >= 0) {
+                const int w = surface_width(f);
+                p.add(frame_file(i), "the key colour " + colour_name(k.colour) + " is used inside the figure at (" +
+                                         std::to_string(speck % w) + ", " + std::to_string(speck / w) + ")");
+            }
+        }
+    }
+
+    // Hit boxes inside the frame they describe.
+    if (rule.hits_file && exists(rule.hits_file)) {
+        static const char* const names[13] = {"standing",    "standing (other crouches)", "walking", "legs and feet line",
+                                              "jump",        "crouch / knocked down",     "heavy punch", "light punch",
+                                              "high kick",   "crouch punch",              "crouch kick", "jump kick",
+                                              "state 13"};
+        for (int box = 0; box < 13; ++box) {
+            const int l = set.hits[4 * box], t = set.hits[4 * box + 1], r = set.hits[4 * box + 2],
+                      b = set.hits[4 * box + 3];
+            if (l < 0 || t < 0 || r > set.frame_w || b > set.frame_h || l > r || t > b)
+                p.add(rule.hits_file, "box " + std::to_string(box) + " (" + names[box] + ") " + std::to_string(l) + "," +
+                                          std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) +
+                                          " does not lie within the " + std::to_string(set.frame_w) + "x" +
+                                          std::to_string(set.frame_h) + " frames of " + list);
+        }
+    }
+}
+
+// The BMP header: 24 bits a pixel, uncompressed; width and height.
+bool bmp_header(const std::string& file, int& w, int& h, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[54] = {};
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) {
+        why = "is not a BMP file";
+        return false;
+    }
+    auto u32 = [&](int o) { return static_cast<std::uint32_t>(b[o] | (b[o + 1] << 8) | (b[o + 2] << 16) | (b[o + 3] << 24)); };
+    if (b[0] != 'B' || b[1] != 'M') {
+        why = "is not a BMP file";
+        return false;
+    }
+    w = static_cast<int>(u32(18));
+    h = static_cast<int>(u32(22));
+    if (h < 0) h = -h;
+    const int bpp = b[28] | (b[29] << 8);
+    if (bpp != 24 || u32(30) != 0) {
+        why = "is a " + std::to_string(bpp) + "-bit" + (u32(30) ? " compressed" : "") + " BMP, not 24-bit uncompressed";
+        return false;
+    }
+    return true;
+}
+
+void check_picture(const PictureRule& rule, const std::map<std::string, std::pair<int, int>>& sizes, Problems& p) {
+    const std::string file = rule.file;
+    if (!exists(file)) {
+        p.add(file, "missing");
+        return;
+    }
+    int w = 0, h = 0;
+    std::string why;
+    if (!bmp_header(file, w, h, why)) {
+        p.add(file, why);
+        return;
+    }
+    if (w != 1024 || h != 768) p.add(file, "is " + std::to_string(w) + "x" + std::to_string(h) + ", not 1024x768");
+    SurfacePtr pic = load_bmp(file);
+    if (!pic) {
+        p.add(file, "does not load");
+        return;
+    }
+    if (!rule.level) return;
+    // Transparent only inside the far layer's rectangle (none for level 1).
+    int band_top = 0, band_bottom = 0;
+    if (rule.band_layer) {
+        auto it = sizes.find(rule.band_layer);
+        const int layer_h = it == sizes.end() ? 0 : it->second.second;
+        band_top = rule.band_y;
+        band_bottom = rule.band_y + layer_h;
+    }
+    const std::uint32_t white = raw(WHITE), black = raw(BLACK);
+    int outside = 0, inside = 0, blacks = 0, first_y = -1;
+    for (int y = 0; y < surface_height(pic.get()); ++y)
+        for (int x = 0; x < surface_width(pic.get()); ++x) {
+            const std::uint32_t v = get_pixel(*pic, x, y);
+            if (v == white) {
+                if (y >= band_top && y < band_bottom) {
+                    ++inside;
+                } else {
+                    if (first_y < 0) first_y = y;
+                    ++outside;
+                }
+            }
+            if (!rule.band_layer && v == black) ++blacks;
+        }
+    if (outside > 0) {
+        std::string where = rule.band_layer ? "outside its far layer's rectangle (y " + std::to_string(band_top) + " to " +
+                                                  std::to_string(band_bottom - 1) + ")"
+                                            : "where nothing is drawn behind it";
+        p.add(file, std::to_string(outside) + " pure white pixels " + where + ", first at y " + std::to_string(first_y));
+    }
+    if (blacks > 0) p.add(file, std::to_string(blacks) + " pure black pixels, where nothing is drawn behind it");
+    if (rule.band_layer && inside == 0)
+        p.add(file, "no window: nothing in y " + std::to_string(band_top) + " to " + std::to_string(band_bottom - 1) +
+                        " is white, so the far layer never shows");
+}
+
+void check_sound(const SoundRule& rule, Problems& p) {
+    const std::string file = rule.file;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        p.add(file, "missing");
+        return;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string b = ss.str();
+    auto u16 = [&](size_t o) { return static_cast<unsigned>(static_cast<unsigned char>(b[o]) | (static_cast<unsigned char>(b[o + 1]) << 8)); };
+    auto u32 = [&](size_t o) { return u16(o) | (u16(o + 2) << 16); };
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
+        p.add(file, "is not a RIFF WAVE file");
+        return;
+    }
+    size_t pos = 12;
+    unsigned format = 0, channels = 0, rate = 0, bits = 0;
+    size_t data_bytes = 0;
+    bool have_fmt = false, have_data = false;
+    while (pos + 8 <= b.size()) {
+        const std::string id = b.substr(pos, 4);
+        const size_t len = u32(pos + 4);
+        if (pos + 8 + len > b.size()) {
+            p.add(file, "chunk \"" + id + "\" runs past the end of the file");
+            return;
+        }
+        if (id == "fmt " && len >= 16) {
+            format = u16(pos + 8);
+            channels = u16(pos + 10);
+            rate = u32(pos + 12);
+            bits = u16(pos + 22);
+            have_fmt = true;
+        } else if (id == "data") {
+            data_bytes = len;
+            have_data = true;
+        }
+        pos += 8 + len + (len & 1);
+    }
+    if (!have_fmt || !have_data) {
+        p.add(file, have_fmt ? "has no data chunk" : "has no fmt chunk");
+        return;
+    }
+    if (format != 1 || bits != 16 || channels != 1 || rate == 0) {
+        p.add(file, "is format " + std::to_string(format) + ", " + std::to_string(bits) + " bits, " +
+                        std::to_string(channels) + " channels; the game's sounds are 16-bit mono PCM");
+        return;
+    }
+    const double seconds = static_cast<double>(data_bytes) / (2.0 * rate);
+    if (seconds < rule.min_seconds || seconds > rule.max_seconds) {
+        std::ostringstream msg;
+        msg.precision(3);
+        msg << "lasts " << seconds << " s; it should last " << rule.min_seconds << " to " << rule.max_seconds << " s";
+        p.add(file, msg.str());
+    }
+}
+
+}  // namespace
+
+int run_lint(const std::string& data_dir, std::ostream& out) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(data_dir, error)) {
+        out << "brassmoth-data lint: " << data_dir << " is not a directory\n";
+        return 2;
+    }
+    // The game reads everything relative to its working directory.
+    const std::filesystem::path previous = std::filesystem::current_path(error);
+    std::filesystem::current_path(data_dir, error);
+    if (error) {
+        out << "brassmoth-data lint: cannot enter " << data_dir << "\n";
+        return 2;
+    }
+    Problems p;
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const SetRule& rule : set_rules()) check_set(rule, p, sizes);
+    for (const PictureRule& rule : picture_rules()) check_picture(rule, sizes, p);
+    for (const SoundRule& rule : sound_rules()) check_sound(rule, p);
+    std::filesystem::current_path(previous, error);
+
+    for (const auto& [file, text] : p.list) out << "problem " << file << ": " << text << "\n";
+    out << p.list.size() << " problems\n";
+    return p.list.empty() ? 0 : 1;
+}
+
+}  // namespace bm

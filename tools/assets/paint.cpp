@@ -20,6 +20,31 @@ void clump(cairo_t* cr, const std::vector<Blob>& blobs, Rgb base, Rgb line, doub
         set_rgb(cr, line);
         cairo_fill(cr);
     }
+    // the hull of the centres (pulled in a little) closes any pinholes between circles
+    if (blobs.size() >= 3) {
+        double cx = 0, cy = 0;
+        for (const Blob& b : blobs) {
+            cx += b.x;
+            cy += b.y;
+        }
+        cx /= blobs.size();
+        cy /= blobs.size();
+        std::vector<Blob> sorted = blobs;
+        std::sort(sorted.begin(), sorted.end(), [&](const Blob& a, const Blob& b) {
+            return std::atan2(a.y - cy, a.x - cx) < std::atan2(b.y - cy, b.x - cx);
+        });
+        cairo_new_path(cr);
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            double x = cx + (sorted[i].x - cx) * 0.8, y = cy + (sorted[i].y - cy) * 0.8;
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+        set_rgb(cr, shade(base, 0.7));
+        cairo_fill(cr);
+    }
     path(0, 0, 0);
     set_rgb(cr, shade(base, 0.7));
     cairo_fill(cr);

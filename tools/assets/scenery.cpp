@@ -65,8 +65,8 @@ void tree(cairo_t* cr, Random& rnd, double x, double ground, double height, doub
     for (int i = 0; i < 2; ++i) {
         double t = rnd.range(0.55, 0.8), side = i == 0 ? -1 : 1;
         Pt a{x, ground - height * t};
-        Pt b{x + side * width * rnd.range(1.2, 2.2), ground - height * (t + 0.12)};
-        capsule(cr, a, b, width * 0.18, width * 0.08);
+        Pt b{x + side * width * rnd.range(1.0, 1.8), ground - height * rnd.range(0.95, 1.02)};
+        capsule(cr, a, b, width * 0.18, width * 0.1);
         fill_outline(cr, bark, line, outline);
     }
     std::vector<Blob> crown = scatter(rnd, x, ground - height, width * 2.2, width * 1.3, 14, width * 0.55, width * 0.95);
@@ -89,29 +89,6 @@ void canopy(cairo_t* cr, Random& rnd, double y, double depth, Rgb leaves, Rgb li
     set_rgb(cr, shade(leaves, 0.7));
     cairo_fill(cr);
     clump(cr, all, leaves, line, outline);
-}
-
-void fern(cairo_t* cr, double x, double y, double size, double dir, Rgb c, Rgb line) {
-    for (int f = 0; f < 5; ++f) {
-        double ang = -PI / 2 + dir * (0.25 + f * 0.28);
-        double len = size * (1.0 - f * 0.12);
-        Pt base{x, y};
-        Pt tip{x + std::cos(ang) * len, y + std::sin(ang) * len};
-        for (int k = 1; k < 8; ++k) {
-            Pt p = lerp(base, tip, k / 8.0);
-            double l = len * 0.22 * (1 - k / 9.0);
-            for (int s = -1; s <= 1; s += 2) {
-                double a2 = ang + s * 1.0;
-                ellipse(cr, p.x + std::cos(a2) * l * 0.5, p.y + std::sin(a2) * l * 0.5, l * 0.55, l * 0.2);
-                fill_outline(cr, shade(c, 0.9 + 0.05 * f), line, 0.8);
-            }
-        }
-        cairo_move_to(cr, base.x, base.y);
-        cairo_line_to(cr, tip.x, tip.y);
-        set_rgb(cr, shade(c, 0.6));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-    }
 }
 
 // Replaces exact pure black and pure white outside an allowed rectangle.
@@ -144,8 +121,8 @@ void forest_floor(Canvas& cv, Random& rnd, double top, Rgb dirt, Rgb grass, bool
         cairo_stroke(cr);
     }
     // stones
-    for (int i = 0; i < 26; ++i) {
-        double x = rnd.range(0, SCREEN_W), y = rnd.range(top + 25, SCREEN_H - 8), r = rnd.range(4, 11);
+    for (int i = 0; i < 14; ++i) {
+        double x = rnd.range(0, SCREEN_W), y = rnd.range(top + 25, SCREEN_H - 8), r = rnd.range(3, 8);
         Rgb c = shade(Rgb{150, 140, 128}, rnd.range(0.75, 1.1));
         auto draw = [&](double dx) {
             ellipse(cr, x + dx, y, r * 1.5, r);
@@ -228,51 +205,72 @@ Image paint_forest_stage() {
     cairo_t* cr = cv.cr();
     Random rnd(202);
     sky(cr, 0, 560, {{0, {120, 180, 200}}, {0.6, {220, 226, 170}}, {1, {236, 220, 150}}});
-    glow(cr, 560, 120, 420, {255, 244, 200}, 0.6);
-    // distant tree line
-    hills(cr, 470, 110, 5.0 / SCREEN_W, 19, SCREEN_W, 600, {118, 160, 120});
-    hills(cr, 520, 70, 8.0 / SCREEN_W, 23, SCREEN_W, 620, {96, 140, 92});
+    glow(cr, 560, 150, 420, {255, 244, 200}, 0.6);
+    // far forest: misty trunks and the tree line
+    for (int i = 0; i < 18; ++i) {
+        double x = i * SCREEN_W / 18.0 + rnd.range(-12, 12), w = rnd.range(12, 22);
+        cairo_rectangle(cr, x - w / 2, 150, w, 420);
+        set_rgb(cr, mix(Rgb{150, 186, 150}, Rgb{186, 206, 160}, rnd.uniform()));
+        cairo_fill(cr);
+    }
+    hills(cr, 500, 110, 5.0 / SCREEN_W, 19, SCREEN_W, 600, {118, 160, 110});
+    // bushes along the back of the clearing
+    for (int i = 0; i < 10; ++i) {
+        Random r2(3000 + i);
+        double x = i * SCREEN_W / 10.0 + rnd.range(-20, 20);
+        clump(cr, scatter(r2, x, 556, 70, 18, 8, 16, 30), {92, 146, 70}, OUTLINE_WARM, 2.0);
+    }
     // a small shrine at the back of the clearing
     {
-        double x = 512, y = 520;
-        cairo_rectangle(cr, x - 46, y - 70, 92, 70);
+        double x = 540, y = 566;
+        cairo_rectangle(cr, x - 60, y - 8, 120, 10);
+        cel_fill(cr, {170, 160, 140}, OUTLINE_WARM, 2, 0.6, -0.5, 3);
+        cairo_rectangle(cr, x - 40, y - 70, 80, 62);
         cel_fill(cr, {190, 150, 110}, OUTLINE_WARM, 2, 0.6, -0.5, 8);
-        polygon(cr, {{x - 70, y - 66}, {x + 70, y - 66}, {x + 44, y - 104}, {x - 44, y - 104}});
-        cel_fill(cr, {150, 60, 50}, OUTLINE_WARM, 2, 0.6, -0.5, 8);
-        polygon(cr, {{x - 50, y - 100}, {x + 50, y - 100}, {x, y - 130}});
-        cel_fill(cr, {150, 60, 50}, OUTLINE_WARM, 2, 0.6, -0.5, 6);
-        cairo_rectangle(cr, x - 16, y - 50, 32, 50);
-        set_rgb(cr, {60, 40, 36});
+        polygon(cr, {{x - 64, y - 66}, {x + 64, y - 66}, {x + 40, y - 98}, {x - 40, y - 98}});
+        cel_fill(cr, {160, 56, 48}, OUTLINE_WARM, 2, 0.6, -0.5, 8);
+        polygon(cr, {{x - 46, y - 94}, {x + 46, y - 94}, {x, y - 124}});
+        cel_fill(cr, {160, 56, 48}, OUTLINE_WARM, 2, 0.6, -0.5, 6);
+        cairo_rectangle(cr, x - 14, y - 50, 28, 42);
+        set_rgb(cr, {70, 44, 36});
         cairo_fill(cr);
         glow(cr, x, y - 30, 40, {255, 210, 120}, 0.5);
+        for (double lx : {x - 90, x + 90}) {  // stone lanterns
+            cairo_rectangle(cr, lx - 5, y - 34, 10, 30);
+            cel_fill(cr, {170, 166, 150}, OUTLINE_WARM, 1.5, 0.6, -0.5, 3);
+            polygon(cr, {{lx - 14, y - 34}, {lx + 14, y - 34}, {lx + 8, y - 46}, {lx - 8, y - 46}});
+            cel_fill(cr, {150, 146, 132}, OUTLINE_WARM, 1.5, 0.6, -0.5, 3);
+            cairo_rectangle(cr, lx - 6, y - 58, 12, 12);
+            fill_outline(cr, {255, 220, 140}, OUTLINE_WARM, 1.5);
+            polygon(cr, {{lx - 14, y - 58}, {lx + 14, y - 58}, {lx, y - 70}});
+            cel_fill(cr, {150, 146, 132}, OUTLINE_WARM, 1.5, 0.6, -0.5, 3);
+        }
     }
-    light_shafts(cr, rnd, 6, 0, 740, {255, 250, 210}, 0.22, false);
-    // big trees framing the clearing
-    Random rt(77);
-    tree(cr, rt, 70, 760, 700, 90, {98, 74, 54}, {70, 126, 64}, OUTLINE_WARM, 2.6);
-    tree(cr, rt, 960, 760, 720, 96, {92, 70, 50}, {66, 120, 60}, OUTLINE_WARM, 2.6);
-    tree(cr, rt, 220, 620, 420, 44, {110, 84, 60}, {82, 140, 72}, OUTLINE_WARM, 2.2);
-    tree(cr, rt, 810, 620, 440, 46, {106, 80, 58}, {80, 136, 70}, OUTLINE_WARM, 2.2);
-    canopy(cr, rnd, 60, 55, {74, 128, 68}, {30, 50, 34}, 2.0, 12);
+    light_shafts(cr, rnd, 6, 0, 740, {255, 250, 210}, 0.2, false);
     // meadow floor
-    vertical_gradient(cr, 560, SCREEN_H, {{0, {150, 186, 92}}, {1, {90, 130, 60}}});
-    cairo_rectangle(cr, 0, 560, SCREEN_W, SCREEN_H - 560);
+    vertical_gradient(cr, 566, SCREEN_H, {{0, {150, 186, 92}}, {1, {90, 130, 60}}});
+    cairo_rectangle(cr, 0, 566, SCREEN_W, SCREEN_H - 566);
     cairo_fill(cr);
-    noise_texture(cv.surface(), 0, 560, SCREEN_W, SCREEN_H, 16, 0.14, 55, SCREEN_W);
+    noise_texture(cv.surface(), 0, 566, SCREEN_W, SCREEN_H, 16, 0.14, 55, SCREEN_W);
     // a worn circle of earth where the fight happens
-    ellipse(cr, 512, 715, 470, 52);
+    ellipse(cr, 512, 718, 470, 50);
     set_rgb(cr, {170, 140, 96});
     cairo_fill(cr);
-    noise_texture(cv.surface(), 40, 660, 990, 768, 8, 0.12, 56, SCREEN_W);
-    grass_tufts(cr, rnd, 160, 565, 760, {112, 160, 70}, false);
+    noise_texture(cv.surface(), 40, 664, 990, 768, 8, 0.12, 56, SCREEN_W);
+    grass_tufts(cr, rnd, 160, 570, 760, {112, 160, 70}, false);
     for (int i = 0; i < 40; ++i) {  // flowers
-        double x = rnd.range(0, SCREEN_W), y = rnd.range(575, 670);
+        double x = rnd.range(0, SCREEN_W), y = rnd.range(578, 668);
         Rgb c = i % 3 == 0 ? Rgb{250, 230, 120} : (i % 3 == 1 ? Rgb{240, 140, 170} : Rgb{236, 236, 250});
         star(cr, x, y, 4, 2, 5, 0);
         fill_outline(cr, c, OUTLINE_WARM, 0.8);
     }
-    fern(cr, 20, 768, 110, 1, {80, 140, 66}, OUTLINE_WARM);
-    fern(cr, 1004, 768, 110, -1, {80, 140, 66}, OUTLINE_WARM);
+    // big trees framing the clearing, standing in the meadow
+    Random rt(77);
+    tree(cr, rt, 210, 600, 420, 40, {110, 84, 60}, {82, 140, 72}, OUTLINE_WARM, 2.2);
+    tree(cr, rt, 830, 600, 440, 42, {106, 80, 58}, {80, 136, 70}, OUTLINE_WARM, 2.2);
+    tree(cr, rt, 60, 770, 720, 88, {98, 74, 54}, {70, 126, 64}, OUTLINE_WARM, 2.6);
+    tree(cr, rt, 966, 770, 730, 92, {92, 70, 50}, {66, 120, 60}, OUTLINE_WARM, 2.6);
+    canopy(cr, rnd, 50, 50, {74, 128, 68}, {30, 50, 34}, 2.0, 12);
     return to_image(cv);
 }
 
@@ -686,7 +684,7 @@ Image paint_space_level() {
     }
     for (int x = 0; x < SCREEN_W; x += 64) {
         cairo_move_to(cr, x, v_bot + 14);
-        cairo_line_to(cr, x + (x - 512) * 0.25, SCREEN_H);
+        cairo_line_to(cr, x, SCREEN_H);
         set_rgb(cr, {50, 54, 66});
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
@@ -708,25 +706,49 @@ Image paint_space_level() {
 namespace {
 
 void prang(cairo_t* cr, double x, double base, double width, double height, Rgb stone, Rgb line) {
-    // a stepped temple tower: tiers narrowing to a lotus bud finial
-    const int tiers = 6;
-    for (int i = 0; i < tiers; ++i) {
-        double t0 = static_cast<double>(i) / tiers, t1 = static_cast<double>(i + 1) / tiers;
-        double w0 = width * (1 - t0 * 0.75), w1 = width * (1 - t1 * 0.75);
-        double y0 = base - height * 0.85 * t0, y1 = base - height * 0.85 * t1;
-        polygon(cr, {{x - w0 / 2, y0}, {x + w0 / 2, y0}, {x + w1 / 2 * 1.08, y1}, {x - w1 / 2 * 1.08, y1}});
-        cel_fill(cr, shade(stone, 0.9 + 0.04 * i), line, 1.8, 0.8, 0, width * 0.08);
-        // carved niches
-        for (int k = -1; k <= 1; ++k) {
-            double nx = x + k * w0 * 0.28;
-            rounded_rect(cr, nx - w0 * 0.05, y0 - (y0 - y1) * 0.8, w0 * 0.1, (y0 - y1) * 0.6, 3);
-            set_rgb(cr, shade(stone, 0.55));
+    // a temple tower shaped like a lotus bud: a swelling silhouette banded by
+    // its tiers, with a finial on top
+    auto half = [&](double t) { return width / 2 * (1.0 - 0.12 * t - 0.78 * std::pow(t, 2.2)) * (1 + 0.06 * std::sin(t * PI)); };
+    const int steps = 24;
+    std::vector<Pt> pts;
+    for (int k = 0; k <= steps; ++k) {
+        double t = static_cast<double>(k) / steps;
+        pts.push_back({x - half(t), base - height * 0.9 * t});
+    }
+    pts.push_back({x, base - height});
+    for (int k = steps; k >= 0; --k) {
+        double t = static_cast<double>(k) / steps;
+        pts.push_back({x + half(t), base - height * 0.9 * t});
+    }
+    polygon(cr, pts);
+    cel_fill(cr, stone, line, 1.8, 0.9, 0, width * 0.1);
+    cairo_save(cr);
+    polygon(cr, pts);
+    cairo_clip(cr);
+    const int tiers = 7;
+    for (int k = 1; k <= tiers; ++k) {
+        double t = static_cast<double>(k) / (tiers + 1);
+        double y = base - height * 0.9 * t;
+        cairo_rectangle(cr, x - width, y - 3, width * 2, 4);
+        set_rgb(cr, shade(stone, 0.62));
+        cairo_fill(cr);
+        cairo_rectangle(cr, x - width, y + 1, width * 2, 2);
+        set_rgb(cr, shade(stone, 1.12));
+        cairo_fill(cr);
+        // niches with carved figures
+        double w = half(t);
+        for (int n = -1; n <= 1; ++n) {
+            double nx = x + n * w * 0.5;
+            double nh = height * 0.9 / (tiers + 1) * 0.55;
+            rounded_rect(cr, nx - w * 0.09, y + 4, w * 0.18, nh, w * 0.09);
+            set_rgb(cr, shade(stone, 0.5));
             cairo_fill(cr);
         }
     }
-    double top = base - height * 0.85;
-    polygon(cr, {{x - width * 0.14, top}, {x + width * 0.14, top}, {x, base - height}});
-    cel_fill(cr, shade(stone, 1.05), line, 1.8, 0.8, 0, width * 0.04);
+    cairo_restore(cr);
+    // the door at the foot of the tower
+    rounded_rect(cr, x - width * 0.12, base - height * 0.12, width * 0.24, height * 0.12 + 2, width * 0.1);
+    fill_outline(cr, shade(stone, 0.35), line, 1.5);
 }
 
 }  // namespace
@@ -751,42 +773,59 @@ Image paint_temple_stage() {
     prang(cr, 310, 440, 120, 260, shade(stone, 0.88), line);
     prang(cr, 714, 440, 120, 260, shade(stone, 0.88), line);
     prang(cr, 512, 440, 170, 360, stone, line);
-    // terrace where the dancers perform
-    cairo_rectangle(cr, 0, 430, SCREEN_W, 110);
-    vertical_gradient(cr, 430, 540, {{0, {176, 124, 106}}, {1, {120, 78, 74}}});
+    // a colonnade behind the raised stage where the dancers perform
+    cairo_rectangle(cr, 0, 420, SCREEN_W, 100);
+    vertical_gradient(cr, 420, 520, {{0, {120, 78, 80}}, {1, {84, 52, 62}}});
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, 426, SCREEN_W, 10);
-    fill_outline(cr, {200, 150, 120}, line, 1.5);
-    for (int x = 0; x < SCREEN_W; x += 64) {  // carved relief panels
-        rounded_rect(cr, x + 6, 446, 52, 80, 4);
-        set_rgb(cr, {132, 88, 82});
-        cairo_fill_preserve(cr);
-        set_rgb(cr, shade({132, 88, 82}, 0.7));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        ellipse(cr, x + 32, 476, 12, 16);
-        set_rgb(cr, {150, 104, 92});
+    for (int x = 0; x < SCREEN_W; x += 64) {
+        rounded_rect(cr, x + 14, 440, 36, 80, 18);
+        set_rgb(cr, {52, 30, 44});
         cairo_fill(cr);
+        cairo_rectangle(cr, x - 7, 426, 14, 94);
+        cel_fill(cr, {176, 124, 108}, line, 1.5, 0.8, 0, 4);
     }
-    cairo_rectangle(cr, 0, 532, SCREEN_W, 10);
-    fill_outline(cr, {190, 140, 112}, line, 1.5);
+    cairo_rectangle(cr, 0, 414, SCREEN_W, 14);
+    fill_outline(cr, {196, 146, 120}, line, 1.5);
+    // the stage floor, then its carved face down to the courtyard
+    polygon(cr, {{0, 516}, {static_cast<double>(SCREEN_W), 516}, {static_cast<double>(SCREEN_W), 534}, {0, 534}});
+    vertical_gradient(cr, 516, 534, {{0, {204, 154, 126}}, {1, {184, 134, 110}}});
+    cairo_fill_preserve(cr);
+    set_rgb(cr, line);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, 534, SCREEN_W, 28);
+    vertical_gradient(cr, 534, 562, {{0, {150, 100, 88}}, {1, {112, 74, 70}}});
+    cairo_fill(cr);
+    for (int x = 0; x < SCREEN_W; x += 48) {
+        ellipse(cr, x + 24, 548, 14, 7);
+        set_rgb(cr, {128, 84, 78});
+        cairo_fill_preserve(cr);
+        set_rgb(cr, {96, 62, 60});
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, 0, 562);
+    cairo_line_to(cr, SCREEN_W, 562);
+    set_rgb(cr, line);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     // courtyard floor of stone slabs
-    vertical_gradient(cr, 542, SCREEN_H, {{0, {150, 104, 92}}, {0.5, {176, 126, 104}}, {1, {120, 80, 70}}});
-    cairo_rectangle(cr, 0, 542, SCREEN_W, SCREEN_H - 542);
+    vertical_gradient(cr, 563, SCREEN_H, {{0, {150, 104, 92}}, {0.5, {176, 126, 104}}, {1, {120, 80, 70}}});
+    cairo_rectangle(cr, 0, 563, SCREEN_W, SCREEN_H - 563);
     cairo_fill(cr);
     for (int i = 0; i < 7; ++i) {
-        double y = 542 + i * i * 5.0 + i * 12;
+        double y = 563 + i * i * 4.5 + i * 10;
         cairo_move_to(cr, 0, y);
         cairo_line_to(cr, SCREEN_W, y);
     }
     for (int i = -12; i <= 12; ++i) {
-        cairo_move_to(cr, 512 + i * 46, 542);
+        cairo_move_to(cr, 512 + i * 46, 563);
         cairo_line_to(cr, 512 + i * 120, SCREEN_H);
     }
     set_rgb(cr, {100, 66, 62});
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    noise_texture(cv.surface(), 0, 542, SCREEN_W, SCREEN_H, 16, 0.12, 71, SCREEN_W);
+    noise_texture(cv.surface(), 0, 563, SCREEN_W, SCREEN_H, 16, 0.12, 71, SCREEN_W);
     // warm light from the braziers
     for (double x : {40.0, 984.0}) {
         glow(cr, x, 560, 160, {255, 170, 80}, 0.45);

@@ -154,15 +154,15 @@ Image title_picture() {
     const char* items[] = {"ADVENTURE", "VERSUS", "TRAINING", "OPTIONS", "EXIT"};
     for (int i = 0; i < 5; ++i) {
         double top = 312 + 85 * i;
-        rounded_rect(cr, 401, top + 3, 162, 40, 8);
-        vertical_gradient(cr, top + 3, top + 43, {{0, {88, 44, 70}}, {1, {44, 20, 40}}});
+        rounded_rect(cr, 403, top + 4, 158, 38, 8);
+        vertical_gradient(cr, top + 4, top + 42, {{0, {88, 44, 70}}, {1, {44, 20, 40}}});
         cairo_fill_preserve(cr);
         set_rgb(cr, BRASS);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         set_font(cr, Font::SansBold, 21);
         cairo_new_path(cr);
-        text_path_in_box(cr, items[i], 401, top + 3, 162, 40);
+        text_path_in_box(cr, items[i], 403, top + 4, 158, 38);
         set_rgb(cr, INK);
         cairo_set_line_width(cr, 3.5);
         cairo_stroke_preserve(cr);

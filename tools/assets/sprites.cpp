@@ -183,13 +183,13 @@ Image girls_frame(int i, int n) {
         p.hair_swing = g ? -1 : 1;
         Style s = g ? cheer_style({40, 90, 200}, {240, 190, 60}, {230, 190, 90}, Hair::Ponytail)
                     : cheer_style({210, 40, 60}, {250, 240, 236}, {120, 60, 40}, Hair::Ponytail);
-        double hx = g ? 92 : 38, hy = 16 - 6 * jump;
-        draw_scaled(cr, b, s, p, hx, hy, 0.42, g == 1, 3.6);
+        double hx = g ? 92 : 38, hy = 24 - 6 * jump;
+        draw_scaled(cr, b, s, p, hx, hy, 0.37, g == 1, 3.8);
         // pom-poms at the hands
         Joints j = place(b, p, FRAME_W / 2.0);
         for (const LimbJoints* a : {&j.front_arm, &j.back_arm}) {
             Pt rel = a->tip - j.head;
-            Pt at{hx + (g == 1 ? -rel.x : rel.x) * 0.42, hy + rel.y * 0.42};
+            Pt at{hx + (g == 1 ? -rel.x : rel.x) * 0.37, hy + rel.y * 0.37};
             pompom(cr, at, 7, g ? Rgb{250, 214, 70} : Rgb{236, 40, 60});
         }
     }
@@ -352,24 +352,20 @@ Image volleyball_frame(int i, int n) {
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
     const Rgb line{40, 40, 50};
-    // the net
-    capsule(cr, {130, 58}, {130, 166}, 2.5, 2.5);
-    fill_outline(cr, {180, 140, 90}, line, 1.4);
-    cairo_save(cr);
-    cairo_rectangle(cr, 122, 60, 16, 34);
-    cairo_clip(cr);
-    for (int k = 0; k < 10; ++k) {
-        cairo_move_to(cr, 118 + k * 3, 60);
-        cairo_line_to(cr, 118 + k * 3 + 6, 94);
-        cairo_move_to(cr, 142 - k * 3, 60);
-        cairo_line_to(cr, 142 - k * 3 - 6, 94);
-    }
-    set_rgb(cr, {60, 60, 70});
-    cairo_set_line_width(cr, 1.0);
+    // the net, seen end-on: a post, the mesh band and its top tape
+    capsule(cr, {130, 54}, {130, 166}, 2.5, 2.5);
+    fill_outline(cr, {190, 150, 100}, line, 1.4);
+    cairo_rectangle(cr, 126, 58, 8, 32);
+    set_rgb(cr, {70, 70, 80});
+    cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    cairo_restore(cr);
-    cairo_rectangle(cr, 121, 58, 18, 4);
-    fill_outline(cr, {240, 236, 226}, line, 1.0);
+    for (int k = 1; k < 6; ++k) {
+        cairo_move_to(cr, 126, 58 + k * 5.3);
+        cairo_line_to(cr, 134, 58 + k * 5.3);
+    }
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 124, 55, 12, 4);
+    fill_outline(cr, {244, 240, 230}, line, 1.0);
     // the ball flies left to right and back in one loop
     const double t = static_cast<double>(i) / n;
     const double leg = t < 0.5 ? t * 2 : (t - 0.5) * 2;
@@ -397,7 +393,7 @@ Image volleyball_frame(int i, int n) {
         p.y = -10 * near;
         p.hair_swing = side ? 1 : -1;
         double hx = side == 0 ? 52 : 208;
-        draw_scaled(cr, b, side == 0 ? left : right, p, hx, 92 - 10 * near, 0.52, side == 1, 3.2);
+        draw_scaled(cr, b, side == 0 ? left : right, p, hx, 84 - 10 * near, 0.6, side == 1, 3.0);
     }
     ellipse(cr, bx, by, 8, 8);
     fill_outline(cr, {250, 240, 120}, line, 1.5);
@@ -442,12 +438,28 @@ Image waves_frame(int i, int n) {
     set_rgb(cr, {240, 250, 250});
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);
-    // the breaking crest along the top, rolling sideways
-    for (int k = 0; k < 40; ++k) {
-        double x = std::fmod(k * 26.0 + t * 26.0 * 2, w + 26.0) - 13;
-        double y = 9 + 3 * std::sin(2 * PI * (x / 128.0 - t));
-        ellipse(cr, x, y, 15, 5.5);
-        fill_outline(cr, {236, 248, 250}, {110, 180, 196}, 1.5);
+    // the breaking crest along the top: a foam band with a scalloped underside, rolling sideways
+    cairo_new_path(cr);
+    for (int x = 0; x <= w; x += 4) {
+        double y = 2 + 2.5 * std::sin(2 * PI * (x / 128.0 - t));
+        if (x == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    for (int x = w; x >= 0; x -= 2) {
+        double scallop = std::fabs(std::sin(PI * (x / 32.0 + 2 * t)));
+        double y = 11 + 5 * scallop + 2.5 * std::sin(2 * PI * (x / 128.0 - t));
+        cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    fill_outline(cr, {236, 248, 250}, {110, 180, 196}, 1.6);
+    for (int x = 0; x < w; x += 32) {  // shading inside each curl
+        double cx = x + 16 - 32 * 2 * t + 64;
+        cx = std::fmod(cx, static_cast<double>(w));
+        ellipse(cr, cx, 9 + 2.5 * std::sin(2 * PI * (cx / 128.0 - t)), 7, 2.2);
+        set_rgb(cr, {196, 230, 236});
+        cairo_fill(cr);
     }
     // foam streaks on the wash
     Random rnd(31);
@@ -692,7 +704,7 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
             {"babe2", swimsuit({40, 170, 160}, {50, 34, 40}, Hair::LongStraight, {220, 170, 130}), {240, 150, 60},
              {250, 240, 220}, 126, 64, 8, false, 1.3, 170},
             {"babe3", swimsuit({240, 200, 40}, {170, 60, 40}, Hair::Bob, {236, 186, 150}), {150, 60, 170},
-             {240, 200, 240}, 156, 72, 46, true, 2.4, 135},
+             {240, 200, 240}, 156, 72, 52, true, 2.4, 135},
         };
         const int n = 6;
         for (int k = 0; k < 3; ++k) {

@@ -96,10 +96,14 @@ bool write_sheet(const Output& out, const std::string& png_file) {
     const std::string dir = out.dir();
     const std::vector<WrittenSet> sets = out.written_sets();
     std::map<std::string, std::vector<Image>> frames;  // by bitmap list
-    std::vector<Row> rows;
-    double width = 800, height = 60;
     const double label_w = 230;
     auto scale_of = [](const Image& f) { return std::min({1.0, 120.0 / f.h, 340.0 / f.w}); };
+    // One block per set: its header and its rows, laid out in columns.
+    struct Block {
+        std::vector<Row> rows;
+        double w = 0, h = 0, x = 0, y = 0;
+    };
+    std::vector<Block> blocks;
     for (const WrittenSet& s : sets) {
         std::vector<std::string> list = lines_of(dir + "/" + s.bitmap_list);
         std::vector<Image>& imgs = frames[s.bitmap_list];
@@ -109,6 +113,7 @@ bool write_sheet(const Output& out, const std::string& png_file) {
             imgs.push_back(img);
         }
         if (imgs.empty()) return false;
+        Block block;
         std::array<int, 52> hits{};
         if (!s.hits_file.empty()) hits = read_hits(dir + "/" + s.hits_file);
         Row h;
@@ -119,9 +124,15 @@ bool write_sheet(const Output& out, const std::string& png_file) {
                       static_cast<int>(imgs.size()), imgs[0].w, imgs[0].h, s.turns ? " (half mirrored)" : "", s.key.r,
                       s.key.g, s.key.b, s.hits_file.empty() ? "" : "   hits: ", s.hits_file.c_str());
         h.label = buf;
-        rows.push_back(h);
-        height += 34;
+        block.rows.push_back(h);
+        block.h += 34;
+        block.w = 700;
         const double sc = scale_of(imgs[0]);
+        auto add_row = [&](Row r) {
+            block.w = std::max(block.w, label_w + (imgs[0].w * sc + 6) * r.frames.size() + 20);
+            block.h += imgs[0].h * sc + 22;
+            block.rows.push_back(r);
+        };
         for (const SheetAnim& a : read_animations(dir + "/" + s.animation_file)) {
             Row r;
             r.set = &s;
@@ -130,9 +141,7 @@ bool write_sheet(const Output& out, const std::string& png_file) {
             r.frames = a.frames;
             r.hits = hits;
             r.overlay = s.hits_file.empty() ? Overlay{} : overlay_for(a.name);
-            rows.push_back(r);
-            width = std::max(width, label_w + (imgs[0].w * sc + 6) * a.frames.size() + 20);
-            height += imgs[0].h * sc + 22;
+            add_row(r);
         }
         if (s.turns) {  // the mirrored half, once, for checking
             Row r;
@@ -140,15 +149,28 @@ bool write_sheet(const Output& out, const std::string& png_file) {
             r.label = "mirrored half";
             for (size_t i = imgs.size() / 2; i < imgs.size() && r.frames.size() < 12; ++i)
                 r.frames.push_back(static_cast<int>(i));
-            rows.push_back(r);
-            width = std::max(width, label_w + (imgs[0].w * sc + 6) * r.frames.size() + 20);
-            height += imgs[0].h * sc + 22;
+            add_row(r);
         }
-        height += 10;
+        block.h += 16;
+        blocks.push_back(block);
     }
-    width = std::min(width, 4000.0);
-    height = std::min(height, 32000.0);
-    Canvas canvas(static_cast<int>(width), static_cast<int>(height));
+    // Columns of about 5000 pixels.
+    double col_h = 5000, x = 0, y = 60, col_w = 0, width = 0, height = 0;
+    for (const Block& b : blocks) col_h = std::max(col_h, b.h);
+    for (Block& b : blocks) {
+        if (y + b.h > col_h + 60 && y > 60) {
+            x += col_w + 30;
+            y = 60;
+            col_w = 0;
+        }
+        b.x = x;
+        b.y = y;
+        y += b.h;
+        col_w = std::max(col_w, b.w);
+        width = std::max(width, x + col_w);
+        height = std::max(height, y);
+    }
+    Canvas canvas(static_cast<int>(std::min(width + 20, 16000.0)), static_cast<int>(std::min(height + 20, 16000.0)));
     cairo_t* cr = canvas.cr();
     set_rgb(cr, {48, 44, 56});
     cairo_paint(cr);
@@ -156,46 +178,49 @@ bool write_sheet(const Output& out, const std::string& png_file) {
     set_rgb(cr, {240, 200, 110});
     cairo_move_to(cr, 16, 36);
     cairo_show_text(cr, "Brassmoth data: sprite sets");
-    double y = 60;
-    for (const Row& r : rows) {
-        const std::vector<Image>& imgs = frames[r.set->bitmap_list];
-        if (r.header) {
-            set_font(cr, Font::SansBold, 16);
-            set_rgb(cr, {250, 230, 170});
-            cairo_move_to(cr, 12, y + 22);
-            cairo_show_text(cr, r.label.c_str());
-            y += 34;
-            continue;
-        }
-        const double sc = scale_of(imgs[0]);
-        const double fw = imgs[0].w * sc, fh = imgs[0].h * sc;
-        set_font(cr, Font::Sans, 13);
-        set_rgb(cr, {220, 220, 228});
-        cairo_move_to(cr, 20, y + 18);
-        cairo_show_text(cr, r.label.c_str());
-        double x = label_w;
-        for (size_t e = 0; e < r.frames.size(); ++e) {
-            int f = r.frames[e];
-            if (f < 0 || f >= static_cast<int>(imgs.size())) continue;
-            Image shown = checkered(imgs[f], *r.set);
-            if (sc < 1.0) shown = scaled(shown, std::max(1, static_cast<int>(fw)), std::max(1, static_cast<int>(fh)));
-            paint_image(cr, shown, x, y);
-            if (r.overlay.box >= 0 && (!r.overlay.last_only || e + 1 == r.frames.size())) {
-                const int* b = &r.hits[4 * r.overlay.box];
-                cairo_rectangle(cr, x + b[0] * sc + 0.5, y + b[1] * sc + 0.5, (b[2] - b[0]) * sc, (b[3] - b[1]) * sc);
-                set_rgb(cr, r.overlay.last_only ? Rgb{230, 30, 40} : Rgb{30, 170, 60});
-                cairo_set_line_width(cr, 1.0);
-                cairo_stroke(cr);
+    for (const Block& b : blocks) {
+        double yy = b.y;
+        for (const Row& r : b.rows) {
+            const std::vector<Image>& imgs = frames[r.set->bitmap_list];
+            if (r.header) {
+                set_font(cr, Font::SansBold, 16);
+                set_rgb(cr, {250, 230, 170});
+                cairo_move_to(cr, b.x + 12, yy + 22);
+                cairo_show_text(cr, r.label.c_str());
+                yy += 34;
+                continue;
             }
-            set_font(cr, Font::Sans, 11);
-            set_rgb(cr, {180, 180, 190});
-            char num[16];
-            std::snprintf(num, sizeof num, "%d", f);
-            cairo_move_to(cr, x + 2, y + fh + 13);
-            cairo_show_text(cr, num);
-            x += fw + 6;
+            const double sc = scale_of(imgs[0]);
+            const double fw = imgs[0].w * sc, fh = imgs[0].h * sc;
+            set_font(cr, Font::Sans, 13);
+            set_rgb(cr, {220, 220, 228});
+            cairo_move_to(cr, b.x + 20, yy + 18);
+            cairo_show_text(cr, r.label.c_str());
+            double fx = b.x + label_w;
+            for (size_t e = 0; e < r.frames.size(); ++e) {
+                int f = r.frames[e];
+                if (f < 0 || f >= static_cast<int>(imgs.size())) continue;
+                Image shown = checkered(imgs[f], *r.set);
+                if (sc < 1.0) shown = scaled(shown, std::max(1, static_cast<int>(fw)), std::max(1, static_cast<int>(fh)));
+                paint_image(cr, shown, fx, yy);
+                if (r.overlay.box >= 0 && (!r.overlay.last_only || e + 1 == r.frames.size())) {
+                    const int* bx = &r.hits[4 * r.overlay.box];
+                    cairo_rectangle(cr, fx + bx[0] * sc + 0.5, yy + bx[1] * sc + 0.5, (bx[2] - bx[0]) * sc,
+                                    (bx[3] - bx[1]) * sc);
+                    set_rgb(cr, r.overlay.last_only ? Rgb{230, 30, 40} : Rgb{30, 170, 60});
+                    cairo_set_line_width(cr, 1.0);
+                    cairo_stroke(cr);
+                }
+                set_font(cr, Font::Sans, 11);
+                set_rgb(cr, {180, 180, 190});
+                char num[16];
+                std::snprintf(num, sizeof num, "%d", f);
+                cairo_move_to(cr, fx + 2, yy + fh + 13);
+                cairo_show_text(cr, num);
+                fx += fw + 6;
+            }
+            yy += fh + 22;
         }
-        y += fh + 22;
     }
     return write_png(png_file, to_image(canvas, {48, 44, 56}));
 }

@@ -378,10 +378,32 @@ Box strike_box(const Character& c, const AnimPoses& a, double bx) {
     }
 }
 
+// Fuller figures read better at the game's size: heads, chests and limbs a
+// little heavier than life.
+Build heroic(Build b) {
+    const double body = b.female ? 1.04 : 1.12;
+    b.head_rx *= 1.06;
+    b.head_ry *= 1.05;
+    b.chest *= body;
+    b.waist *= b.female ? 1.0 : 1.08;
+    b.arm_r *= body * 0.98;
+    b.wrist_r *= 1.05;
+    b.hand_r *= 1.06;
+    b.leg_r *= b.female ? 1.02 : 1.07;
+    b.knee_r *= 1.04;
+    return b;
+}
+
+std::vector<Character> heroic_all() {
+    std::vector<Character> all = make_characters();
+    for (Character& c : all) c.build = heroic(c.build);
+    return all;
+}
+
 }  // namespace
 
 const std::vector<Character>& characters() {
-    static const std::vector<Character> all = make_characters();
+    static const std::vector<Character> all = heroic_all();
     return all;
 }
 

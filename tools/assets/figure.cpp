@@ -428,7 +428,7 @@ void draw_face(const Ctx& c, bool helmet) {
     // brow
     cairo_move_to(cr, rx * 0.25, -ry * (s.hair_style == Hair::Helmet ? 0.3 : 0.3));
     cairo_line_to(cr, rx * 0.78, -ry * 0.24);
-    set_rgb(cr, shade(s.hair, 0.8));
+    set_rgb(cr, mix(s.hair, s.outline, 0.55));
     cairo_set_line_width(cr, (c.b.female ? 1.0 : 1.7) * k);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);

@@ -354,23 +354,23 @@ Box strike_box(const Character& c, const AnimPoses& a, double bx) {
     Joints j = place(c.build, p, bx);
     const Build& b = c.build;
     switch (a.strike_limb) {
-        case 2: {  // the front foot, from the middle of the shin to the toes
+        case 2: {  // the kicking leg from the knee out, the foot at its end
             Bounds r;
             r.add(j.front_leg.tip, 3);
             r.add(j.front_leg.heel, 3);
             r.add(j.front_leg.end, b.ankle_r + 3);
-            r.add(lerp(j.front_leg.mid, j.front_leg.end, 0.55), b.knee_r);
+            r.add(j.front_leg.mid, b.knee_r);
             return {r.left, r.top, r.right, r.bottom};
         }
         case 3: {  // the energy beam, from the palms to the edge of the frame
             Pt o = j.front_arm.tip;
             return {o.x, o.y - 12, FRAME_W - 2.0, o.y + 12};
         }
-        default: {  // a fist and the forearm behind it
+        default: {  // the fist and the arm it is thrown with, from the shoulder out
             const LimbJoints& arm = a.strike_limb == 1 ? j.back_arm : j.front_arm;
             Bounds r;
             r.add(arm.tip, b.hand_r + 2);
-            r.add(lerp(arm.mid, arm.end, 0.3), b.wrist_r + 3);
+            r.add(lerp(arm.root, arm.mid, 0.5), b.arm_r);
             r.top = std::min(r.top, arm.tip.y - 12);
             r.bottom = std::max(r.bottom, arm.tip.y + 12);
             return {r.left, r.top, r.right, r.bottom};

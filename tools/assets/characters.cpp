@@ -60,7 +60,7 @@ Build heavy_build() {
     b.head_ry = 13;
     b.torso = 50;
     b.chest = 20;
-    b.waist = 19.5;
+    b.waist = 22;
     b.hips = 16;
     b.upper_arm = 29;
     b.forearm = 27;

@@ -268,16 +268,18 @@ Image dancer_frame(int i, int n) {
     s.boots = s.skin;
     s.boot = 0;
     s.energy = {240, 200, 80};
+    // a temple dance: one foot planted in a deep bend, the other raised behind,
+    // one hand lifted with the palm turned back, the other held low
     Pose p;
-    p.torso = 8 * std::sin(ph);
-    p.head = -6 * std::sin(ph);
-    p.front_arm = {110 + 40 * std::sin(ph), -70 + 20 * std::cos(ph)};
-    p.back_arm = {-60 - 30 * std::sin(ph), 80 + 20 * std::cos(ph)};
+    p.torso = 6 * std::sin(ph);
+    p.head = -8 - 6 * std::sin(ph);
+    p.front_arm = {125 + 25 * std::sin(ph), -95 + 15 * std::cos(ph)};
+    p.back_arm = {-40 - 20 * std::cos(ph), 70};
     p.fist = 0;
-    p.back_leg.plant = true;
-    p.back_leg.ax = -2;
-    p.drop = 10;
-    p.front_leg = {30 + 20 * std::cos(ph), 80 + 20 * std::cos(ph), 40};
+    p.front_leg.plant = true;
+    p.front_leg.ax = 6;
+    p.drop = 14 + 3 * std::cos(2 * ph);
+    p.back_leg = {-25 - 10 * std::sin(ph), 115 + 10 * std::sin(ph), -70};
     p.hair_swing = std::sin(ph);
     draw_scaled(cr, b, s, p, 55, 22, 0.7, false, 2.4);
     return flatten_keyed(cv, {255, 255, 255}, s.outline);

@@ -16,10 +16,7 @@
 #include "sprites/sprite_set.h"
 #include "sprites_report.h"
 
-#if __has_include("lint.h")
 #include "lint.h"
-#define BRASSMOTH_HAVE_LINT 1
-#endif
 
 namespace {
 
@@ -50,13 +47,7 @@ int main(int argc, char** argv) {
             usage(std::cerr);
             return 2;
         }
-#ifdef BRASSMOTH_HAVE_LINT
-        using namespace bm;  // run_lint may live in the game's namespace or at file scope
-        return run_lint(std::string(args[1]), std::cout);
-#else
-        std::cerr << "brassmoth-data: lint is not available in this build\n";
-        return 2;
-#endif
+        return bm::run_lint(std::string(args[1]), std::cout);
     }
     usage(std::cerr);
     return 2;

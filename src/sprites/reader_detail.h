@@ -41,7 +41,7 @@ class WarningSink {
 public:
     WarningSink(LoadWarnings* out, std::string_view file) : out_(out), file_(file) {}
     bool active() const { return out_ != nullptr; }
-    void add(int line, std::string text);
+    void add(int line, std::string text, LoadWarning::Kind kind = LoadWarning::Kind::General);
 
 private:
     static constexpr int LIMIT = 100;

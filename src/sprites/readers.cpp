@@ -48,14 +48,14 @@ bool LineReader::next(Line& line) {
     return true;
 }
 
-void WarningSink::add(int line, std::string text) {
+void WarningSink::add(int line, std::string text, LoadWarning::Kind kind) {
     if (!out_) return;
     ++count_;
     if (count_ > LIMIT) {
         if (count_ == LIMIT + 1) out_->push_back({file_, 0, "more warnings for this file are not shown"});
         return;
     }
-    out_->push_back({file_, line, std::move(text)});
+    out_->push_back({file_, line, std::move(text), kind});
 }
 
 std::string in_quotes(std::string_view text) {

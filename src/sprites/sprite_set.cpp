@@ -43,7 +43,8 @@ void check_frame_numbers(const SpriteSet& set, const std::vector<int>& list_line
         if (mirrored != frames.end()) {
             warn.add(list_lines[s], "animation " + detail::in_quotes(name) + " shows frame " +
                                         std::to_string(*mirrored) + ", outside the " + std::to_string(half) +
-                                        " frames of each facing: turned left it draws nothing");
+                                        " frames of each facing: turned left it draws nothing",
+                     LoadWarning::Kind::OutsideFacingHalf);
         }
     }
 }

@@ -44,9 +44,12 @@ struct SpriteSet {
 // Something the loaders accept silently but a person writing the file wants to
 // know about (reported by brassmoth-data, ignored by the game).
 struct LoadWarning {
+    // Most warnings matter for every set; one matters only for a set that turns.
+    enum class Kind { General, OutsideFacingHalf };
     std::string file;
     int line = 0;
     std::string text;
+    Kind kind = Kind::General;
 };
 using LoadWarnings = std::vector<LoadWarning>;
 

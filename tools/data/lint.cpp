@@ -236,7 +236,7 @@ bool mirrors(const Surface& a, const Surface& b) {
 
 // The loader also warns when an animation shows a frame of the mirrored half;
 // that only matters for sets that turn.
-bool facing_warning(const LoadWarning& w) { return w.text.find("frames of each facing") != std::string::npos; }
+bool facing_warning(const LoadWarning& w) { return w.kind == LoadWarning::Kind::OutsideFacingHalf; }
 
 void check_set(const SetRule& rule, Problems& p, std::map<std::string, std::pair<int, int>>& sizes) {
     const std::string list = rule.bitmap_list, anim = rule.animation_file;

@@ -63,6 +63,21 @@ void training_dummy(Actor& opponent) {
     opponent.health = FULL_HEALTH;
 }
 
+void hold_on_screen(Actor& fighter) {
+    if (fighter.facing == 0 || fighter.sprites == nullptr) return;  // move() holds a right-facing body
+    const SpriteSet& set = *fighter.sprites;
+    // Facing left the frame is mirrored, so the body lies at x + frame_w - hits[10]
+    // to x + frame_w - hits[8], not where move() looks for it.
+    const auto body_left = static_cast<float>(std::int64_t{set.frame_w} - set.hits[10]);
+    const auto body_right = static_cast<float>(std::int64_t{set.frame_w} - set.hits[8]);
+    constexpr auto SCREEN_RIGHT = static_cast<float>(SCREEN_WIDTH);
+    if (fighter.x + body_right > SCREEN_RIGHT) {
+        fighter.x = SCREEN_RIGHT - body_right;
+    } else if (fighter.x + body_left < 0.0f) {
+        fighter.x = -body_left;
+    }
+}
+
 void apply_facing_rule(Actor& player, Actor& opponent) {
     const SpriteSet& ps = set_of(player);
     const SpriteSet& os = set_of(opponent);
@@ -233,8 +248,10 @@ int fight_tick(Game& game) {
             }
             if (player.animate == 1) tick_animation(player, now(game));
             move(player, game.current_tick, game.previous_tick);
+            hold_on_screen(player);
             if (opponent.animate == 1) tick_animation(opponent, now(game));
             move(opponent, game.current_tick, game.previous_tick);
+            hold_on_screen(opponent);
         } else if (run_pause_menu(game) == 0) {
             v.pause_tick = now(game);
             return SCREEN_TITLE;

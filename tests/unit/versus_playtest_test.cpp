@@ -1,0 +1,134 @@
+// Faults found by playing the fight: a fighter turned left walking off the
+// right edge of the screen, and a fighter frozen on the first frame of a
+// standing punch while Down is held.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/screens.h"
+#include "versus_test_support.h"
+
+namespace bm {
+namespace {
+
+using test::Fight;
+
+// Our fighters' art puts the body at 55..100 of a 200-wide frame, its right edge
+// on the frame's middle; mirrored, facing left, it lies at x + 100 .. x + 145.
+void body_like_our_fighters(SpriteSet& set) {
+    test::set_box(set, 0, 55, 26, 100, 174);
+    test::set_box(set, 2, 55, 26, 100, 174);
+}
+
+float body_right_on_screen(const Actor& a) {
+    return a.facing == 0 ? a.x + static_cast<float>(a.sprites->hits[10])
+                         : a.x + static_cast<float>(a.sprites->frame_w - a.sprites->hits[8]);
+}
+
+TEST(VersusScreenEdge, AFighterFacingLeftCannotWalkOffTheRightEdge) {
+    Fight f;
+    body_like_our_fighters(f.player_sprites());
+    f.versus().training = 1;
+    // The dummy stands behind the player, so the player keeps facing left while
+    // it walks right, as after passing the opponent.
+    f.player().x = 700;
+    f.player().facing = 1;
+    f.opponent().x = 100;
+    f.opponent().facing = 0;
+    f.hold(Key::Right);
+    for (int i = 0; i < 200; ++i) {
+        f.advance(16);
+        fight_tick(*f.game);
+    }
+    ASSERT_EQ(f.player().facing, 1);
+    EXPECT_EQ(f.player().state, STATE_WALK_RIGHT);
+    // The whole body stays in view, against the edge.
+    EXPECT_FLOAT_EQ(body_right_on_screen(f.player()), 1024);
+    EXPECT_FLOAT_EQ(f.player().x, 879);
+}
+
+TEST(VersusScreenEdge, HoldOnScreenUsesTheMirroredBody) {
+    struct Case {
+        int body_l, body_r;  // the body in the right-facing frames
+        float x;
+        std::uint8_t facing;
+        float want_x;
+    };
+    const Case cases[] = {
+        {55, 100, 950, 1, 879},   // mirrored body 100..145: pulled back to the right edge
+        {55, 100, 879, 1, 879},   // exactly on the edge stays
+        {55, 100, -55, 1, -55},   // at the left edge (where move() holds it) it is in view
+        {120, 180, -120, 1, -20}, // mirrored body 20..80 would start off the left edge
+        {55, 100, 950, 0, 950},   // facing right: move() alone holds the body
+        {60, 140, 900, 1, 884},   // a centred body: the same bound as move()'s
+    };
+    for (const Case& c : cases) {
+        Fight f;
+        test::set_box(f.player_sprites(), 2, c.body_l, 20, c.body_r, 180);
+        f.player().x = c.x;
+        f.player().facing = c.facing;
+        hold_on_screen(f.player());
+        EXPECT_FLOAT_EQ(f.player().x, c.want_x) << c.body_l << ".." << c.body_r << " at " << c.x;
+    }
+}
+
+// One fight pass for the player alone: control, physics, animation, motion.
+void player_pass(Fight& f, int ms = 16) {
+    f.advance(ms);
+    if (f.player().state < STATE_PUNCHED) player_control(*f.game, f.player());
+    apply_jump_physics(*f.game, f.player());
+    tick_animation(f.player(), f.tick());
+    move(f.player(), f.game->current_tick, f.game->previous_tick);
+}
+
+TEST(VersusCrouch, APunchKeyHeldInTheCrouchPlaysTheLowPunchThrough) {
+    for (Key punch : {Key::A, Key::S}) {
+        Fight f;
+        f.hold(Key::Down);
+        player_pass(f);
+        ASSERT_EQ(f.player().state, STATE_CROUCH);
+        f.hold(punch);
+        int last_cursor = 0;
+        for (int i = 0; i < 30; ++i) {
+            player_pass(f);
+            EXPECT_EQ(f.player().state, STATE_CROUCH_PUNCH);
+            EXPECT_EQ(current_animation_name(f.player()), "crouch_punch");
+            last_cursor = std::max(last_cursor, f.player().frame_cursor);
+        }
+        // The animation runs on instead of starting again on every tick.
+        EXPECT_EQ(last_cursor, f.player_sprites().anim_last[static_cast<std::size_t>(f.player().anim)]);
+        EXPECT_FLOAT_EQ(f.player().x, 300);
+        EXPECT_FLOAT_EQ(f.player().y, FLOOR_Y);
+    }
+}
+
+TEST(VersusCrouch, KickWinsInTheCrouchAndStandingBlowsComeBackWithoutDown) {
+    Fight f;
+    f.hold(Key::Down);
+    f.hold(Key::A);
+    f.hold(Key::Q);
+    player_pass(f);
+    EXPECT_EQ(f.player().state, STATE_CROUCH_KICK);
+    f.release(Key::Q);
+    player_pass(f);
+    EXPECT_EQ(f.player().state, STATE_CROUCH_PUNCH);
+    // Down let go with A still held: the standing light punch.
+    f.release(Key::Down);
+    player_pass(f);
+    EXPECT_EQ(f.player().state, STATE_LIGHT_PUNCH);
+    EXPECT_EQ(current_animation_name(f.player()), "l_punch");
+    // In the air Down does nothing, so A is still the jump punch.
+    f.release_all();
+    Fight::place(f.player(), 300, 0);
+    set_state(f.player(), STATE_JUMP);
+    f.player().airborne = 1;
+    f.player().y = 450;
+    f.hold(Key::Down);
+    f.hold(Key::A);
+    player_control(*f.game, f.player());
+    EXPECT_EQ(f.player().state, STATE_JUMP);
+    EXPECT_EQ(current_animation_name(f.player()), "jump_punch");
+}
+
+}  // namespace
+}  // namespace bm

@@ -1,7 +1,10 @@
 // The CPU opponent: a small rule machine run on every fight tick. It measures
 // the distance to the player, keeps or picks a plan, and issues commands that
 // change the opponent's move only on the last frame of its current animation.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "app/game.h"
 #include "versus/versus.h"
@@ -107,7 +110,8 @@ void cpu_think(Game& game) {
     // Reseeded from the calendar time every tick: within one second the same
     // situation gives the same choice.
     game_srand(game, static_cast<std::uint32_t>(game.platform->calendar_time()));
-    v.fighter_distance = std::abs(static_cast<int>(p.x) - static_cast<int>(o.x));
+    const std::int64_t distance = std::abs(pixel_of(p.x) - pixel_of(o.x));
+    v.fighter_distance = static_cast<int>(std::min<std::int64_t>(distance, std::numeric_limits<int>::max()));
 
     if (o.state == STATE_PUNCHED) v.cpu_plan = PLAN_NONE;
     if (p.state == STATE_RUNNING_JUMP_KICK) {

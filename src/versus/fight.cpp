@@ -81,11 +81,15 @@ void hold_on_screen(Actor& fighter) {
 void apply_facing_rule(Actor& player, Actor& opponent) {
     const SpriteSet& ps = set_of(player);
     const SpriteSet& os = set_of(opponent);
-    const float opponent_left_facing_right = opponent.x + static_cast<float>(os.frame_w - os.hits[0]);
+    // In 64 bits: a hits file may hold any int.
+    const auto mirrored = [](const SpriteSet& set, int value) {
+        return static_cast<float>(std::int64_t{set.frame_w} - value);
+    };
+    const float opponent_left_facing_right = opponent.x + mirrored(os, os.hits[0]);
     const float player_right_facing_right = player.x + static_cast<float>(ps.hits[2]);
     if (opponent_left_facing_right < player_right_facing_right && player.facing == 0) {
         if (!player.airborne) set_facing(player, 1);
-    } else if (opponent.x + static_cast<float>(os.hits[2]) > player.x + static_cast<float>(ps.frame_w - ps.hits[0]) &&
+    } else if (opponent.x + static_cast<float>(os.hits[2]) > player.x + mirrored(ps, ps.hits[0]) &&
                player.facing == 1 && !player.airborne) {
         set_facing(player, 0);
     }

@@ -2,6 +2,7 @@
 // hit rules and the CPU opponent. The screen ticks themselves are in app/screens.h.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/drawing.h"
@@ -92,6 +93,9 @@ enum HitResult : int { NO_HIT = 0, PLAYER_LANDS = 1, OPPONENT_LANDS = 2 };
 int box_for_state(int state, bool other_crouches, bool ducked);
 bool player_crouches(int state);
 bool opponent_crouches(int state);
+// A position truncated toward zero to whole pixels, in 64 bits (hit boxes from a
+// file may be any size, and so may the positions the edge clamp gives).
+std::int64_t pixel_of(float position);
 // Box n of the actor's hit record placed on screen by its position and facing.
 Rect box_on_screen(const Actor& actor, int box);
 int boxes_overlap(Rect player_box, Rect opponent_box);

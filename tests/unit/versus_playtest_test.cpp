@@ -1,9 +1,10 @@
 // Faults found by playing the fight: a fighter turned left walking off the
-// right edge of the screen, and a fighter frozen on the first frame of a
-// standing punch while Down is held.
+// right edge of the screen, a fighter frozen on the first frame of a standing
+// punch while Down is held, and box sums overflowing with extreme hits files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "app/screens.h"
 #include "versus_test_support.h"
@@ -128,6 +129,42 @@ TEST(VersusCrouch, KickWinsInTheCrouchAndStandingBlowsComeBackWithoutDown) {
     player_control(*f.game, f.player());
     EXPECT_EQ(f.player().state, STATE_JUMP);
     EXPECT_EQ(current_animation_name(f.player()), "jump_punch");
+}
+
+// A hits file may hold any int (the reader saturates); the sums of positions,
+// frame widths and box edges must not overflow.
+TEST(VersusBadHits, ExtremeBoxesGiveFarAwayBoxesNotWrappedOnes) {
+    constexpr int BIG = std::numeric_limits<int>::max();
+    constexpr int SMALL = std::numeric_limits<int>::min();
+    Fight f;
+    test::set_box(f.player_sprites(), 0, BIG, 0, BIG, 10);
+    f.player().x = 10;
+    Rect r = box_on_screen(f.player(), 0);
+    EXPECT_EQ(r.left, BIG);
+    EXPECT_EQ(r.right, BIG);
+    f.player().facing = 1;  // mirrored: 10 + 200 - BIG
+    r = box_on_screen(f.player(), 0);
+    EXPECT_EQ(r.left, 210 - BIG);
+    test::set_box(f.player_sprites(), 0, SMALL, 0, SMALL, 10);
+    r = box_on_screen(f.player(), 0);  // 10 + 200 - SMALL is above the int range
+    EXPECT_EQ(r.left, BIG);
+
+    // The facing rule: a standing box starting at SMALL puts the opponent's
+    // left-facing right edge far to the right, so the player does not turn.
+    Fight g;
+    test::set_box(g.opponent_sprites(), 0, SMALL, 0, 100, 180);
+    apply_facing_rule(g.player(), g.opponent());
+    EXPECT_EQ(g.player().facing, 0);
+    EXPECT_FLOAT_EQ(g.player().x, 300);
+}
+
+TEST(VersusBadHits, TheCpuMeasuresHugeDistancesWithoutOverflow) {
+    Fight f;
+    f.player().x = 2147483648.0f;  // where an edge clamp by a huge box can leave a fighter
+    f.opponent().x = -2147482880.0f;
+    cpu_think(*f.game);
+    EXPECT_GT(f.versus().fighter_distance, 300);
+    EXPECT_EQ(distance_band(f.versus().fighter_distance), BAND_FAR);
 }
 
 }  // namespace

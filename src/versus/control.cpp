@@ -62,23 +62,18 @@ void player_control(Game& game, Actor& p) {
         if (!p.airborne) enter(p, STATE_WALK_LEFT, "walk");
     }
 
-    // Crouching and jumping. A punch key held in the crouch gives the low punch;
-    // the standing punches below would otherwise start afresh on every tick and
-    // never get past their first frame while Down holds the fighter down.
-    bool crouched = false;
+    // Crouching and jumping. The crouch punch is the CPU's alone: a punch key
+    // held in the crouch turns the fighter back to the standing punch.
     if (down && p.y == FLOOR_Y) {
         p.dir_y = 0;
         p.dir_x = 0;
         p.airborne = 0;
         if (q) {
             enter(p, STATE_CROUCH_KICK, "crouch_kick");
-        } else if (a || s) {
-            enter(p, STATE_CROUCH_PUNCH, "crouch_punch");
         } else {
             enter(p, STATE_CROUCH, "crouch");
         }
         acted = true;
-        crouched = true;
     } else if (up && !p.airborne) {
         p.dir_y = -4.5f;
         p.airborne = 1;
@@ -88,7 +83,7 @@ void player_control(Game& game, Actor& p) {
 
     // Blows; A wins over S, and S over Q.
     if (a) {
-        if (p.dir_x == 0 && !p.airborne && !crouched) {
+        if (p.dir_x == 0 && !p.airborne) {
             enter(p, STATE_LIGHT_PUNCH, "l_punch");
             p.dir_x = 0;
             acted = true;
@@ -98,7 +93,7 @@ void player_control(Game& game, Actor& p) {
             acted = true;
         }
     } else if (s) {
-        if (!p.airborne && !crouched) {
+        if (!p.airborne) {
             enter(p, STATE_HEAVY_PUNCH, "h_punch");
             p.dir_x = 0;
             acted = true;

@@ -82,53 +82,20 @@ void player_pass(Fight& f, int ms = 16) {
     move(f.player(), f.game->current_tick, f.game->previous_tick);
 }
 
-TEST(VersusCrouch, APunchKeyHeldInTheCrouchPlaysTheLowPunchThrough) {
-    for (Key punch : {Key::A, Key::S}) {
+TEST(VersusCrouch, APunchKeyInTheCrouchIsTheStandingPunchAndQTheCrouchKick) {
+    // The crouch punch belongs to the CPU: with Down held, A and S still give the
+    // standing punches, which the crouch takes over again on the next tick.
+    struct Case { Key key; int state; const char* anim; };
+    for (Case c : {Case{Key::A, STATE_LIGHT_PUNCH, "l_punch"}, Case{Key::S, STATE_HEAVY_PUNCH, "h_punch"},
+                   Case{Key::Q, STATE_CROUCH_KICK, "crouch_kick"}}) {
         Fight f;
         f.hold(Key::Down);
+        f.hold(c.key);
         player_pass(f);
-        ASSERT_EQ(f.player().state, STATE_CROUCH);
-        f.hold(punch);
-        int last_cursor = 0;
-        for (int i = 0; i < 30; ++i) {
-            player_pass(f);
-            EXPECT_EQ(f.player().state, STATE_CROUCH_PUNCH);
-            EXPECT_EQ(current_animation_name(f.player()), "crouch_punch");
-            last_cursor = std::max(last_cursor, f.player().frame_cursor);
-        }
-        // The animation runs on instead of starting again on every tick.
-        EXPECT_EQ(last_cursor, f.player_sprites().anim_last[static_cast<std::size_t>(f.player().anim)]);
-        EXPECT_FLOAT_EQ(f.player().x, 300);
+        EXPECT_EQ(f.player().state, c.state) << c.anim;
+        EXPECT_EQ(current_animation_name(f.player()), c.anim);
         EXPECT_FLOAT_EQ(f.player().y, FLOOR_Y);
     }
-}
-
-TEST(VersusCrouch, KickWinsInTheCrouchAndStandingBlowsComeBackWithoutDown) {
-    Fight f;
-    f.hold(Key::Down);
-    f.hold(Key::A);
-    f.hold(Key::Q);
-    player_pass(f);
-    EXPECT_EQ(f.player().state, STATE_CROUCH_KICK);
-    f.release(Key::Q);
-    player_pass(f);
-    EXPECT_EQ(f.player().state, STATE_CROUCH_PUNCH);
-    // Down let go with A still held: the standing light punch.
-    f.release(Key::Down);
-    player_pass(f);
-    EXPECT_EQ(f.player().state, STATE_LIGHT_PUNCH);
-    EXPECT_EQ(current_animation_name(f.player()), "l_punch");
-    // In the air Down does nothing, so A is still the jump punch.
-    f.release_all();
-    Fight::place(f.player(), 300, 0);
-    set_state(f.player(), STATE_JUMP);
-    f.player().airborne = 1;
-    f.player().y = 450;
-    f.hold(Key::Down);
-    f.hold(Key::A);
-    player_control(*f.game, f.player());
-    EXPECT_EQ(f.player().state, STATE_JUMP);
-    EXPECT_EQ(current_animation_name(f.player()), "jump_punch");
 }
 
 // A hits file may hold any int (the reader saturates); the sums of positions,

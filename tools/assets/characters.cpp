@@ -378,6 +378,27 @@ Box strike_box(const Character& c, const AnimPoses& a, double bx) {
     }
 }
 
+// How far behind the body's front edge the grounded attack boxes begin.
+constexpr double POINT_BLANK = 10;
+
+// The standing attacks thrown up close end with the fist or foot at the front
+// edge of the frame, a full 100 px ahead of the body's front edge: with the
+// bodies 90 px apart, the far end of close range, the blow still sinks 10 px
+// into the other's body. Each build lunges exactly as far as its own limbs
+// need; the in-between poses step in in proportion.
+constexpr double STRIKE_EDGE = FRAME_W - 0.5;
+constexpr const char* LUNGING_ATTACKS[] = {"l_punch", "h_punch", "high_kick", "crouch_punch"};
+
+void lunge_to_reach(const Character& c, AnimPoses& a, double bx) {
+    Pose& last = a.poses[a.strike_pose];
+    // the energy beam reaches the edge by itself
+    if (a.strike_limb == 3 || last.x <= 0) return;
+    // every lunging pose keeps a foot planted, so its joints move with x
+    const double dx = STRIKE_EDGE - strike_box(c, a, bx).r;
+    const double scale = (last.x + dx) / last.x;
+    for (Pose& p : a.poses) p.x *= scale;
+}
+
 // Fuller figures read better at the game's size: heads, chests and limbs a
 // little heavier than life.
 Build heroic(Build b) {
@@ -420,6 +441,15 @@ double base_x(const Character& c) {
     return BODY_FRONT - 5 - core.right;
 }
 
+std::vector<AnimPoses> character_animations(const Character& c) {
+    std::vector<AnimPoses> anims = animations_for(c.manner, c.roster);
+    const double bx = base_x(c);
+    for (AnimPoses& a : anims)
+        for (const char* name : LUNGING_ATTACKS)
+            if (a.name == name) lunge_to_reach(c, a, bx);
+    return anims;
+}
+
 Image render_frame(const Character& c, const Pose& p) {
     Canvas canvas(FRAME_W, FRAME_H);
     Joints j = place(c.build, p, base_x(c));
@@ -440,7 +470,7 @@ void draw_scaled(cairo_t* cr, const Build& b, const Style& s, const Pose& p, dou
 
 std::array<int, 52> compute_hits(const Character& c) {
     const double bx = base_x(c);
-    const std::vector<AnimPoses> anims = animations_for(c.manner, c.roster);
+    const std::vector<AnimPoses> anims = character_animations(c);
     std::array<Box, 13> box{};
     const AnimPoses* stand = find(anims, "stand");
     const AnimPoses* walk = find(anims, "walk");
@@ -482,6 +512,11 @@ std::array<int, 52> compute_hits(const Character& c) {
     box[10] = attack("crouch_kick", box[7]);
     box[11] = attack("jump_kick", box[7]);
     box[12] = attack("jump_punch", box[11]);
+    // A blow thrown from the ground also lands on a body pressed right against
+    // the attacker: fighters who end up on top of each other (a jump-in landing
+    // at a wall) still trade blows instead of punching the air. The margin
+    // covers the difference between the narrowest and the widest body.
+    for (int i = 6; i <= 10; ++i) box[i].l = std::min(box[i].l, BODY_FRONT - POINT_BLANK);
     std::array<int, 52> v{};
     for (int i = 0; i < 13; ++i) {
         Box b = clamp_box(box[i]);
@@ -501,7 +536,7 @@ void write_character(Output& out, const Character& c) {
     set.turns = true;
     set.key = c.key;
     std::vector<Pose> unique;
-    for (const AnimPoses& a : animations_for(c.manner, c.roster)) {
+    for (const AnimPoses& a : character_animations(c)) {
         std::vector<int> frame_of;
         for (const Pose& p : a.poses) {
             auto it = std::find(unique.begin(), unique.end(), p);

@@ -29,6 +29,11 @@ const Character& character(const std::string& name);
 // Pelvis x of the standing pose that puts the body's front edge on BODY_FRONT.
 double base_x(const Character& c);
 
+// The character's animations as its frames draw them and its hits box them:
+// the pose library, with the close-range attacks lunging as far as this
+// build needs to reach the front edge of the frame.
+std::vector<AnimPoses> character_animations(const Character& c);
+
 // One frame of a character in a pose, keyed and hard-edged.
 Image render_frame(const Character& c, const Pose& p);
 

@@ -630,9 +630,12 @@ void draw_effect_front(const Ctx& c) {
         case FX_KICK_ARC: {
             const LimbJoints& l = c.j.front_leg;
             Pt centre = l.root;
-            double r = length(l.tip - l.root);
             double a_end = std::atan2(l.tip.y - centre.y, l.tip.x - centre.x);
-            // a tapering swoosh along the path the foot came up, ending just behind it
+            // a tapering swoosh along the path the foot came up, ending just behind it;
+            // above the level its circle would bulge out past the toes, so it runs
+            // a little inside them there
+            double r = length(l.tip - l.root);
+            if (l.tip.y < l.root.y) r = std::min(r, std::fabs(l.tip.x - l.root.x));
             const double sweep = 0.25 + 0.45 * t;
             const int steps = 12;
             std::vector<Pt> outer, inner;

@@ -592,19 +592,23 @@ Image fighter_select_picture() {
     }
     // the frame of the large portrait (300 x 380 at 50, 73)
     brass_frame(cr, 50, 73, 300, 380, {50, 26, 44}, 5);
-    brass_text(cr, "CHOOSE YOUR", Font::SerifBold, 50, 690, 130, Align::Centre, 4);
-    brass_text(cr, "FIGHTER", Font::SerifBold, 72, 690, 206, Align::Centre, 5);
-    rule(cr, 450, 930, 232);
-    panel(cr, 420, 262, 540, 168, 14, 0.9);
-    set_font(cr, Font::SansBold, 20);
+    brass_text(cr, "CHOOSE YOUR", Font::SerifBold, 44, 690, 108, Align::Centre, 4);
+    brass_text(cr, "FIGHTER", Font::SerifBold, 64, 690, 176, Align::Centre, 5);
+    rule(cr, 450, 930, 196);
+    panel(cr, 420, 210, 540, 122, 14, 0.9);
+    set_font(cr, Font::SansBold, 18);
     const char* lines[] = {"Two rounds on the stage of your choice.", "Ming strikes fast, Kazo hits hard,",
                            "the Metal Warrior shrugs off the rest.", "Or let fate pick your fighter."};
     for (int i = 0; i < 4; ++i) {
         cairo_new_path(cr);
-        text_path(cr, lines[i], 690, 300 + i * 34, Align::Centre);
+        text_path(cr, lines[i], 690, 238 + i * 25, Align::Centre);
         set_rgb(cr, i == 3 ? BRASS_LIGHT : CREAM);
         cairo_fill(cr);
     }
+    // The game writes its "LOADING" notice at 450, 350 once a fighter is
+    // chosen: the band under the panel stays open backdrop for it, under the
+    // left end of the rule, with the studio's moth resting in the middle.
+    draw_moth(cr, 690, 396, 0.42);
     // the four slots; the fourth is the random tile, painted here
     const double xs[] = {59, 297, 535, 773};
     const char* names[] = {"MING", "KAZO", "METAL WARRIOR", "RANDOM"};

@@ -1,6 +1,6 @@
-// Faults found by playing the fight: a fighter turned left walking off the
-// right edge of the screen, a fighter frozen on the first frame of a standing
-// punch while Down is held, and box sums overflowing with extreme hits files.
+// Found by playing the fight: a fighter turned left walking off the right edge
+// of the screen, what a punch key does in the crouch, and box sums overflowing
+// with extreme hits files.
 #include <gtest/gtest.h>
 
 #include <algorithm>

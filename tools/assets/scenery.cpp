@@ -951,9 +951,9 @@ Image paint_island_stage() {
         set_rgb(cr, mix({250, 230, 220}, {200, 150, 130}, rnd.uniform()));
         cairo_fill(cr);
     }
-    // a beach umbrella behind the sunbathers
+    // a beach umbrella behind the sunbathers, its canopy on the dry sand below the surf
     {
-        double x = 930, y = 560;
+        double x = 930, y = 656;
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x - 20, y + 110);
         set_rgb(cr, {240, 240, 236});
@@ -971,8 +971,9 @@ Image paint_island_stage() {
             cairo_stroke(cr);
         }
     }
-    palm(cr, 40, 600, 420, 0.6, line);
-    palm(cr, 1000, 620, 440, -0.7, line);
+    // the palms grow just outside the picture and lean in, so their trunks stay clear of the surf
+    palm(cr, -60, 600, 420, 0.6, line);
+    palm(cr, 1084, 620, 440, -0.7, line);
     vignette(cr, SCREEN_W, SCREEN_H, 0.2);
     return to_image(cv);
 }

@@ -202,7 +202,7 @@ Image options_picture() {
     for (int i = 0; i < 3; ++i) {
         double y = 200 + 200 * i;
         panel(cr, 340, y - 26, 344, 76, 14);
-        polygon(cr, {{360, y + 2}, {378, y + 12}, {360, y + 22}});
+        polygon(cr, {{360, y - 3}, {378, y + 7}, {360, y + 17}});  // level with the word's middle
         fill_outline(cr, BRASS_LIGHT, INK, 1.5);
         set_font(cr, Font::Serif, 16);
         cairo_new_path(cr);
@@ -252,16 +252,18 @@ Image controls_picture() {
     set_rgb(cr, {220, 190, 170});
     cairo_fill(cr);
     key_row(cr, 550, y, {L, R}, "walk");
-    key_row(cr, 550, y + 52, {U}, "jump");
-    key_row(cr, 550, y + 104, {D}, "crouch");
-    key_row(cr, 550, y + 156, {"A"}, "light punch");
-    key_row(cr, 550, y + 208, {"S"}, "heavy punch");
-    key_row(cr, 550, y + 260, {"Q"}, "kick");
-    key_row(cr, 550, y + 312, {"Space"}, "pause");
-    set_font(cr, Font::Sans, 16);
+    key_row(cr, 550, y + 46, {U}, "jump");
+    key_row(cr, 550, y + 92, {D}, "crouch");
+    key_row(cr, 550, y + 138, {"A"}, "light punch");
+    key_row(cr, 550, y + 184, {"S"}, "heavy punch");
+    key_row(cr, 550, y + 230, {"Q"}, "kick");
+    key_row(cr, 550, y + 276, {"Space"}, "pause");
+    set_font(cr, Font::Sans, 15);
     cairo_new_path(cr);
-    text_path(cr, "Down + Q sweeps; walk, walk again + Q", 754, y + 384, Align::Centre);
-    text_path(cr, "for a running jump kick.", 754, y + 404, Align::Centre);
+    text_path(cr, "Down + Q: crouch kick", 754, y + 346, Align::Centre);
+    text_path(cr, "walk, stop, walk the same way again + Q:", 754, y + 364, Align::Centre);
+    text_path(cr, "running jump kick", 754, y + 382, Align::Centre);
+    text_path(cr, "in the air: A jump punch, Q jump kick", 754, y + 400, Align::Centre);
     set_rgb(cr, {220, 190, 170});
     cairo_fill(cr);
     keycap(cr, 330, 694, 70, 40, "Esc");
@@ -521,9 +523,8 @@ Image team_picture() {
               369, 600, 1.0);
     draw_bust(cr, {{222, 174, 134}, {110, 70, 40}, {60, 90, 160}, Hair::Spiky, false, true, false, 13, 53}, 707,
               606, 1.08);
-    // person 5 crouches at the bottom edge (area E): only the top of the head shows
-    ellipse(cr, 720, 800, 44, 38);
-    cel_fill(cr, {90, 60, 44}, {40, 26, 30}, 2, 0.4, -0.8, 4);
+    // person 5 crouches in front of person 2 at the bottom edge (area E): hair, brow and eyes peek over it
+    draw_bust(cr, {{240, 204, 176}, {170, 96, 44}, {170, 60, 60}, Hair::Crew}, 720, 752, 1.0);
     vignette(cr, SCREEN_W, SCREEN_H, 0.35);
     return to_image(cv);
 }

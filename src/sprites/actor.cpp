@@ -180,6 +180,11 @@ void set_state(Actor& actor, int state) {
     actor.state = state;
 }
 
+Rect box_on_screen(const Actor& actor, int box) {
+    if (actor.sprites == nullptr || box < 0 || box >= HIT_BOX_COUNT) return Rect{};
+    return place_box(actor.sprites->hits.box(box), actor.x, actor.y, actor.sprites->frame_w, actor.facing);
+}
+
 void set_facing(Actor& actor, std::uint8_t facing) {
     if (facing != actor.facing) {
         // The body width, so the body stays about where it was in the mirrored frames.

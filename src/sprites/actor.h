@@ -61,6 +61,10 @@ void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick)
 void set_state(Actor& actor, int state);
 void set_facing(Actor& actor, std::uint8_t facing);
 
+// Box n of the actor's hit record placed on the screen by its position and
+// facing; an empty box when the actor has no set or there is no box n.
+Rect box_on_screen(const Actor& actor, int box);
+
 // The value of a field by name ("x", "state", "anim", ...), for the script runner.
 bool actor_field(const Actor& actor, std::string_view field, std::string& value);
 

@@ -121,7 +121,16 @@ void load_hits(SpriteSet& set, std::string_view hits_file, LoadWarnings* warning
     detail::WarningSink warn(warnings, hits_file);
     std::string text;
     const bool found = read_for_loader(hits_file, text, warn, "all 52 values read as 0");
-    set.hits = parse_hits(text, hits_file, found ? warnings : nullptr);
+    set.hits.values = parse_hits(text, hits_file, found ? warnings : nullptr);
+}
+
+bool set_loaded(const SpriteSet& set) { return !set.frames.empty() || !set.anim_names.empty(); }
+
+void load_set(SpriteSet& set, const SetFiles& files) {
+    destroy_sprite_set(set);
+    load_sprite_set(set, files.bitmaps, files.animations);
+    if (files.key) set_color_key(set, files.key->r, files.key->g, files.key->b);
+    if (!files.hits.empty()) load_hits(set, files.hits);
 }
 
 }  // namespace bm

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/drawing.h"
 #include "platform/surface.h"
+#include "sprites/hit_record.h"
 
 namespace bm {
 
@@ -21,7 +23,6 @@ inline constexpr int LINE_LIMIT = 49;
 inline constexpr int MAX_FRAMES = 4096;
 inline constexpr int MAX_ANIMATIONS = 1024;
 inline constexpr int MAX_SEQUENCE = 4096;
-inline constexpr int HIT_VALUES = 52;
 // Longest hits token; a longer one is cut there and the rest starts the next token.
 inline constexpr int HIT_TOKEN_MAX = 19;
 // Data files are a few kilobytes; anything past this much is not read.
@@ -37,7 +38,7 @@ struct SpriteSet {
     std::vector<int> anim_delay;                // per animation, milliseconds per entry
     int anim_count = 0;
     std::vector<std::string> anim_names;  // per animation, at most ANIM_NAME_MAX characters
-    std::array<int, HIT_VALUES> hits{};
+    HitRecord hits;
     ColorKey color_key;
 };
 
@@ -60,9 +61,24 @@ void load_sprite_set(SpriteSet& set, std::string_view bitmap_list, std::string_v
                      LoadWarnings* warnings = nullptr);
 // Releases every table and frame surface; counts, sizes, hits and key stay.
 void destroy_sprite_set(SpriteSet& set);
+// Whether the set holds frames or animations (a destroyed set holds neither).
+bool set_loaded(const SpriteSet& set);
 void set_color_key(SpriteSet& set, int r, int g, int b);
 // Reads the 52 comma-terminated values of a hits file into set.hits.
 void load_hits(SpriteSet& set, std::string_view hits_file, LoadWarnings* warnings = nullptr);
+
+// What a set is made of: its two files, the hits file of a fighting character
+// and the colour key.
+struct SetFiles {
+    std::string_view bitmaps;
+    std::string_view animations;
+    std::string_view hits = {};            // empty: the set reads no hits file
+    std::optional<ColorKey> key = {};      // none: the set keeps the loader's (0, 0, 0)
+};
+// Releases what the set held, loads its two files, gives it its key and reads
+// its hits file, in that order. The hit record is left alone when there is no
+// hits file.
+void load_set(SpriteSet& set, const SetFiles& files);
 
 // The readers on their own, over file contents, for tests and tools.
 struct AnimationTable {

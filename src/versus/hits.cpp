@@ -1,9 +1,7 @@
 // Who hits whom: one box per fighter from its hit record by state and posture,
 // the overlap test, the reactions (punched or knocked down), the delayed push
 // back, and the damage of every tick spent hurt.
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "app/game.h"
 #include "versus/versus.h"
@@ -34,24 +32,11 @@ void count_push_back(Actor& f) {
     if (f.knockback_ticks <= 0 && f.state < STATE_FALLING) f.x += f.facing == 0 ? -PUSH_BACK_PIXELS : PUSH_BACK_PIXELS;
 }
 
-int to_int(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 void take_damage(Actor& f) {
     if (f.state >= STATE_PUNCHED && f.health > -1) f.health -= 1;
 }
 
 }  // namespace
-
-std::int64_t pixel_of(float position) {
-    // Far off any screen is held at a distance that still compares as far.
-    constexpr float FAR = 1.0e9f;
-    if (!(position > -FAR)) return -static_cast<std::int64_t>(FAR);  // also not-a-number
-    if (!(position < FAR)) return static_cast<std::int64_t>(FAR);
-    return static_cast<std::int64_t>(position);
-}
 
 bool player_crouches(int state) { return state == STATE_CROUCH_KICK || state == STATE_CROUCH_PUNCH; }
 
@@ -78,31 +63,6 @@ int box_for_state(int state, bool other_crouches, bool ducked) {
         case 13: return 12;
         default: return 3;
     }
-}
-
-Rect box_on_screen(const Actor& actor, int box) {
-    if (actor.sprites == nullptr || box < 0 || box > 12) return Rect{};
-    const SpriteSet& set = *actor.sprites;
-    const int* b = &set.hits[static_cast<std::size_t>(4 * box)];
-    const std::int64_t x = pixel_of(actor.x);
-    const std::int64_t y = pixel_of(actor.y);
-    const std::int64_t w = set.frame_w;
-    // In 64 bits, then held to the int range: a hits file may hold any int.
-    Rect r;
-    if (actor.facing == 0) {
-        r.left = to_int(x + b[0]);
-        r.right = to_int(x + b[2]);
-    } else {
-        r.left = to_int(x + w - b[2]);
-        r.right = to_int(x + w - b[0]);
-    }
-    r.top = to_int(y + b[1]);
-    r.bottom = to_int(y + b[3]);
-    return r;
-}
-
-int boxes_overlap(Rect p, Rect o) {
-    return p.left <= o.right && p.right >= o.left && p.bottom >= o.top && p.top <= o.bottom ? 1 : 0;
 }
 
 int hit_test(Game& game) {

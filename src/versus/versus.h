@@ -93,12 +93,6 @@ enum HitResult : int { NO_HIT = 0, PLAYER_LANDS = 1, OPPONENT_LANDS = 2 };
 int box_for_state(int state, bool other_crouches, bool ducked);
 bool player_crouches(int state);
 bool opponent_crouches(int state);
-// A position truncated toward zero to whole pixels, in 64 bits (hit boxes from a
-// file may be any size, and so may the positions the edge clamp gives).
-std::int64_t pixel_of(float position);
-// Box n of the actor's hit record placed on screen by its position and facing.
-Rect box_on_screen(const Actor& actor, int box);
-int boxes_overlap(Rect player_box, Rect opponent_box);
 int hit_test(Game& game);
 void react_to_hits(Game& game);
 // Puts the victim into the fall: the given motion, airborne, "falling", state 17.

@@ -452,14 +452,14 @@ TEST_F(InTempDir, LoadsFramesAndAnimations) {
 TEST_F(InTempDir, MissingFilesReadAsEmptyAndAreNotCreated) {
     const auto before = listing();
     SpriteSet set;
-    set.hits.fill(9);
+    set.hits.values.fill(9);
     load_sprite_set(set, "none_bitmaps.txt", "none_animation.txt");
     load_hits(set, "None_Hits.txt");
     EXPECT_EQ(set.frame_count, 0);
     EXPECT_EQ(set.anim_count, 0);
     EXPECT_TRUE(set.frames.empty());
     EXPECT_TRUE(set.anim_names.empty());
-    EXPECT_EQ(set.hits, hits_of({})) << "a missing hits file reads as 52 zeros";
+    EXPECT_EQ(set.hits.values, hits_of({})) << "a missing hits file reads as 52 zeros";
     EXPECT_EQ(listing(), before);
     EXPECT_FALSE(fs::exists("none_bitmaps.txt"));
 }
@@ -474,7 +474,7 @@ TEST_F(InTempDir, HitsLeaveTheRestOfTheSetAlone) {
     set_color_key(set, 255, 0, 255);
     const Surface* frame = set.frames[0].get();
     load_hits(set, "S_Hits.txt");
-    EXPECT_EQ(set.hits, hits_of({20, 10, 80, 160, 22, 12, 78, 158}));
+    EXPECT_EQ(set.hits.values, hits_of({20, 10, 80, 160, 22, 12, 78, 158}));
     EXPECT_EQ(set.frames[0].get(), frame);
     EXPECT_EQ(set.anim_names.size(), 2u);
     EXPECT_EQ(set.color_key.r, 255);

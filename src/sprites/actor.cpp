@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/platform.h"
+
 namespace bm {
 
 namespace {
@@ -24,8 +26,10 @@ int valid_anim(const Actor& actor) {
     return actor.anim;
 }
 
-int hit_value(const Actor& actor, int index) {
-    return actor.sprites ? actor.sprites->hits[static_cast<std::size_t>(index)] : 0;
+// The hit record of the actor's set; all zero for an actor without a set.
+const HitRecord& hits_of(const Actor& actor) {
+    static const HitRecord NO_HITS{};
+    return actor.sprites ? actor.sprites->hits : NO_HITS;
 }
 
 // Screen column or row of a position, truncated toward zero; false when the
@@ -62,6 +66,16 @@ Actor make_actor(SpriteSet* sprites) {
     Actor actor;
     actor.sprites = sprites;
     return actor;
+}
+
+void load_actor(SpriteSet& set, Actor& actor, const SetFiles& files) {
+    load_set(set, files);
+    actor = make_actor(&set);
+}
+
+void release_actor(SpriteSet& set, Actor& actor) {
+    actor = Actor{};  // ending an actor touches nothing; it just stops pointing at the set
+    destroy_sprite_set(set);
 }
 
 const Surface* current_frame(const Actor& actor) {
@@ -159,12 +173,14 @@ std::string_view current_animation_name(const Actor& actor) {
 
 void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick) {
     const float dt = static_cast<float>(current_tick - previous_tick) / 1000.0f;
-    const auto left_edge = static_cast<float>(hit_value(actor, 8));
-    const auto right_edge = static_cast<float>(hit_value(actor, 10));
+    const HitRecord& hits = hits_of(actor);
+    const auto left_edge = static_cast<float>(hits.body_left());
+    const auto right_edge = static_cast<float>(hits.body_right());
+    constexpr auto SCREEN_RIGHT = static_cast<float>(SCREEN_WIDTH);
     actor.x = actor.x + actor.speed * actor.dir_x * dt;
-    // Strict tests: a body edge exactly on 0 or 1024 stays where it is.
-    if (actor.x + right_edge > 1024.0f) {
-        actor.x = 1024.0f - right_edge;
+    // Strict tests: a body edge exactly on 0 or the screen's right edge stays where it is.
+    if (actor.x + right_edge > SCREEN_RIGHT) {
+        actor.x = SCREEN_RIGHT - right_edge;
     } else if (actor.x + left_edge < 0.0f) {
         actor.x = -left_edge;
     }
@@ -187,9 +203,11 @@ Rect box_on_screen(const Actor& actor, int box) {
 
 void set_facing(Actor& actor, std::uint8_t facing) {
     if (facing != actor.facing) {
-        // The body width, so the body stays about where it was in the mirrored frames.
-        const auto width = static_cast<float>(std::int64_t{hit_value(actor, 10)} - hit_value(actor, 8));
-        if (facing == 1) {
+        // The body width, so the body stays about where it was in the mirrored
+        // frames; in 64 bits, since a hits file may hold any int.
+        const HitRecord& hits = hits_of(actor);
+        const auto width = static_cast<float>(std::int64_t{hits.body_right()} - hits.body_left());
+        if (facing == FACING_LEFT) {
             actor.x = actor.x - width;
         } else {
             actor.x = actor.x + width;

@@ -10,6 +10,16 @@
 
 namespace bm {
 
+// The facing byte: right-facing actors draw the first half of their set's
+// frames, left-facing ones the mirrored second half.
+inline constexpr std::uint8_t FACING_RIGHT = 0;
+inline constexpr std::uint8_t FACING_LEFT = 1;
+
+// An actor's health and fall-speed factor at construction: a fighter's or the
+// hero's full health, and the light jumps of a fresh fighter.
+inline constexpr int FULL_HEALTH = 1500;
+inline constexpr float START_GRAVITY = 1.5f;
+
 struct Actor {
     float x = 0;
     float y = 0;
@@ -26,9 +36,9 @@ struct Actor {
     int knockback_ticks = 0;
     int airborne = 0;
     int gravity_tick = 0;
-    float gravity = 1.5f;
-    std::uint8_t facing = 0;
-    int health = 1500;
+    float gravity = START_GRAVITY;
+    std::uint8_t facing = FACING_RIGHT;
+    int health = FULL_HEALTH;
     int state = 0;
     int oldest_state = 0;
     int older_state = 0;
@@ -38,6 +48,13 @@ struct Actor {
 
 // The constructor of the game: every field at its start value, pointing at the set.
 Actor make_actor(SpriteSet* sprites);
+
+// The one way a screen loads a set and makes its actor: releases what the set
+// held, loads it from its files (key and hits included, see load_set) and
+// builds the actor afresh on it. The caller places the actor afterwards.
+void load_actor(SpriteSet& set, Actor& actor, const SetFiles& files);
+// The other end: ends the actor (it stops pointing at the set) and destroys the set.
+void release_actor(SpriteSet& set, Actor& actor);
 
 // Frame surface the actor shows now (facing left adds frame_count / 2), or null.
 const Surface* current_frame(const Actor& actor);

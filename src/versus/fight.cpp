@@ -8,7 +8,6 @@ namespace bm {
 
 namespace {
 
-constexpr int FULL_HEALTH = 1500;
 constexpr std::uint32_t INTRO_STEP_MS = 250;
 constexpr std::uint32_t RESULT_MS = 2500;
 constexpr std::uint32_t PAUSE_GUARD_MS = 500;
@@ -59,17 +58,17 @@ void release_banners(Game& game) {
 }
 
 void training_dummy(Actor& opponent) {
-    opponent.dir_x = opponent.x + static_cast<float>(set_of(opponent).hits[10]) >= 450 ? -1.0f : 0.0f;
+    opponent.dir_x = opponent.x + static_cast<float>(set_of(opponent).hits.body_right()) >= 450 ? -1.0f : 0.0f;
     opponent.health = FULL_HEALTH;
 }
 
 void hold_on_screen(Actor& fighter) {
-    if (fighter.facing == 0 || fighter.sprites == nullptr) return;  // move() holds a right-facing body
+    if (fighter.facing == FACING_RIGHT || fighter.sprites == nullptr) return;  // move() holds a right-facing body
     const SpriteSet& set = *fighter.sprites;
-    // Facing left the frame is mirrored, so the body lies at x + frame_w - hits[10]
-    // to x + frame_w - hits[8], not where move() looks for it.
-    const auto body_left = static_cast<float>(std::int64_t{set.frame_w} - set.hits[10]);
-    const auto body_right = static_cast<float>(std::int64_t{set.frame_w} - set.hits[8]);
+    // Facing left the frame is mirrored: the body lies from the mirrored column
+    // of its right edge to that of its left edge, not where move() looks for it.
+    const auto body_left = static_cast<float>(mirrored_column(set.frame_w, set.hits.body_right()));
+    const auto body_right = static_cast<float>(mirrored_column(set.frame_w, set.hits.body_left()));
     constexpr auto SCREEN_RIGHT = static_cast<float>(SCREEN_WIDTH);
     if (fighter.x + body_right > SCREEN_RIGHT) {
         fighter.x = SCREEN_RIGHT - body_right;
@@ -81,22 +80,24 @@ void hold_on_screen(Actor& fighter) {
 void apply_facing_rule(Actor& player, Actor& opponent) {
     const SpriteSet& ps = set_of(player);
     const SpriteSet& os = set_of(opponent);
-    // In 64 bits: a hits file may hold any int.
-    const auto mirrored = [](const SpriteSet& set, int value) {
-        return static_cast<float>(std::int64_t{set.frame_w} - value);
+    // The right edges of the standing boxes, facing right and (mirrored) facing left.
+    const Rect p_stand = ps.hits.box(BOX_STAND);
+    const Rect o_stand = os.hits.box(BOX_STAND);
+    const auto mirrored = [](const SpriteSet& set, int column) {
+        return static_cast<float>(mirrored_column(set.frame_w, column));
     };
-    const float opponent_left_facing_right = opponent.x + mirrored(os, os.hits[0]);
-    const float player_right_facing_right = player.x + static_cast<float>(ps.hits[2]);
-    if (opponent_left_facing_right < player_right_facing_right && player.facing == 0) {
-        if (!player.airborne) set_facing(player, 1);
-    } else if (opponent.x + static_cast<float>(os.hits[2]) > player.x + mirrored(ps, ps.hits[0]) &&
-               player.facing == 1 && !player.airborne) {
-        set_facing(player, 0);
+    const float opponent_left_facing_right = opponent.x + mirrored(os, o_stand.left);
+    const float player_right_facing_right = player.x + static_cast<float>(p_stand.right);
+    if (opponent_left_facing_right < player_right_facing_right && player.facing == FACING_RIGHT) {
+        if (!player.airborne) set_facing(player, FACING_LEFT);
+    } else if (opponent.x + static_cast<float>(o_stand.right) > player.x + mirrored(ps, p_stand.left) &&
+               player.facing == FACING_LEFT && !player.airborne) {
+        set_facing(player, FACING_RIGHT);
     }
-    if (player.facing == 0 && opponent.facing == 0) {
-        set_facing(opponent, 1);
-    } else if (player.facing != 0 && opponent.facing != 0) {
-        set_facing(opponent, 0);
+    if (player.facing == FACING_RIGHT && opponent.facing == FACING_RIGHT) {
+        set_facing(opponent, FACING_LEFT);
+    } else if (player.facing != FACING_RIGHT && opponent.facing != FACING_RIGHT) {
+        set_facing(opponent, FACING_RIGHT);
     }
 }
 

@@ -14,10 +14,11 @@ constexpr std::uint32_t PUNCHED_TOO_LONG_MS = 600;
 constexpr int PUSH_BACK_TICKS = 30;
 constexpr float PUSH_BACK_PIXELS = 10;
 
-bool is_blow(int state) { return state >= STATE_LIGHT_PUNCH && state <= 6; }
+// The punches and kicks a fighter throws standing: states 3 to 6.
+bool is_blow(int state) { return state >= STATE_LIGHT_PUNCH && state <= STATE_UNUSED_KICK; }
 
 // Pushed away from the attacker: the way the attacker faces.
-float away_from(const Actor& attacker, float amount) { return attacker.facing == 0 ? amount : -amount; }
+float away_from(const Actor& attacker, float amount) { return attacker.facing == FACING_RIGHT ? amount : -amount; }
 
 void punch(Actor& victim) {
     set_animation(victim, "punched");
@@ -29,7 +30,9 @@ void punch(Actor& victim) {
 void count_push_back(Actor& f) {
     if (f.knockback_ticks < 0) return;
     f.knockback_ticks -= 1;
-    if (f.knockback_ticks <= 0 && f.state < STATE_FALLING) f.x += f.facing == 0 ? -PUSH_BACK_PIXELS : PUSH_BACK_PIXELS;
+    if (f.knockback_ticks <= 0 && f.state < STATE_FALLING) {
+        f.x += f.facing == FACING_RIGHT ? -PUSH_BACK_PIXELS : PUSH_BACK_PIXELS;
+    }
 }
 
 void take_damage(Actor& f) {
@@ -44,24 +47,25 @@ bool opponent_crouches(int state) {
     return state == STATE_CROUCH || state == STATE_CROUCH_KICK || state == STATE_CROUCH_PUNCH;
 }
 
-int box_for_state(int state, bool other_crouches, bool ducked) {
+HitBox box_for_state(int state, bool other_crouches, bool ducked) {
     switch (state) {
-        case 0: return other_crouches ? 1 : 0;
-        case 1:
-        case 2:
-        case 16: return other_crouches ? 3 : 2;
-        case 3: return ducked ? 3 : 7;
-        case 4: return ducked ? 3 : 6;
-        case 5:
-        case 6: return ducked ? 3 : 8;
-        case 7: return 5;
-        case 8: return 10;
-        case 9: return 9;
-        case 10:
-        case 12: return 11;
-        case 11: return 4;
-        case 13: return 12;
-        default: return 3;
+        case STATE_STAND: return other_crouches ? BOX_STAND_LOW : BOX_STAND;
+        case STATE_WALK_RIGHT:
+        case STATE_WALK_LEFT:
+        case STATE_PUNCHED: return other_crouches ? BOX_WALK_LOW : BOX_WALK;
+        // A crouching other ducks under punches and kicks: the low box instead.
+        case STATE_LIGHT_PUNCH: return ducked ? BOX_WALK_LOW : BOX_LIGHT_PUNCH;
+        case STATE_HEAVY_PUNCH: return ducked ? BOX_WALK_LOW : BOX_HEAVY_PUNCH;
+        case STATE_HIGH_KICK:
+        case STATE_UNUSED_KICK: return ducked ? BOX_WALK_LOW : BOX_HIGH_KICK;
+        case STATE_CROUCH: return BOX_CROUCH;
+        case STATE_CROUCH_KICK: return BOX_CROUCH_KICK;
+        case STATE_CROUCH_PUNCH: return BOX_CROUCH_PUNCH;
+        case STATE_RUNNING_JUMP_KICK:
+        case STATE_JUMP_KICK: return BOX_JUMP_KICK;
+        case STATE_JUMP: return BOX_JUMP;
+        case STATE_UNUSED: return BOX_UNUSED;
+        default: return BOX_WALK_LOW;  // falling, lying and any state without a box of its own
     }
 }
 

@@ -35,7 +35,7 @@ void place_fighter(Actor& fighter, float x) {
     fighter.x = x;
     fighter.y = FLOOR_Y;
     fighter.speed = 150;
-    fighter.health = 1500;
+    fighter.health = FULL_HEALTH;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void set_up_match(Game& game, int fighter) {
 
     place_fighter(game.player, 300);
     place_fighter(v.opponent, 600);
-    set_facing(v.opponent, 1);
+    set_facing(v.opponent, FACING_LEFT);
 
     set_color_key(v.pause_menu_sprites, 255, 255, 255);
     v.pause_menu.x = 144;

@@ -7,6 +7,7 @@
 
 #include "platform/drawing.h"
 #include "sprites/actor.h"
+#include "sprites/hit_record.h"
 
 namespace bm {
 
@@ -69,12 +70,14 @@ enum FighterState : int {
     STATE_LIGHT_PUNCH = 3,
     STATE_HEAVY_PUNCH = 4,
     STATE_HIGH_KICK = 5,
+    STATE_UNUSED_KICK = 6,  // never entered; it has the high kick's box and counts as a blow
     STATE_CROUCH = 7,
     STATE_CROUCH_KICK = 8,
     STATE_CROUCH_PUNCH = 9,
     STATE_RUNNING_JUMP_KICK = 10,
     STATE_JUMP = 11,
     STATE_JUMP_KICK = 12,
+    STATE_UNUSED = 13,  // never entered; it has a box of its own
     STATE_PUNCHED = 16,
     STATE_FALLING = 17,
     STATE_LYING = 18,
@@ -87,10 +90,11 @@ void apply_jump_physics(Game& game, Actor& fighter);
 
 enum HitResult : int { NO_HIT = 0, PLAYER_LANDS = 1, OPPONENT_LANDS = 2 };
 
-// Which of the 13 boxes a fighter in `state` offers. `other_crouches` is the
-// other fighter's posture; `ducked` is the ducking condition of states 3 to 6
-// (the other fighter crouches and the opponent's animation is on its last frame).
-int box_for_state(int state, bool other_crouches, bool ducked);
+// Which of the 13 boxes of its hit record a fighter in `state` offers.
+// `other_crouches` is the other fighter's posture; `ducked` is the ducking
+// condition of states 3 to 6 (the other fighter crouches and the opponent's
+// animation is on its last frame).
+HitBox box_for_state(int state, bool other_crouches, bool ducked);
 bool player_crouches(int state);
 bool opponent_crouches(int state);
 int hit_test(Game& game);

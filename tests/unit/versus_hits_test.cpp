@@ -1,5 +1,6 @@
-// Versus hit rules: which box each state offers, boxes on screen, who lands,
-// the reactions, the push back, the 600 ms punched rule and the damage.
+// Versus hit rules: which box each state offers, who lands, the reactions, the
+// push back, the 600 ms punched rule and the damage. Placing boxes on the
+// screen and the overlap test are the sprite engine's (hit_record_test.cpp).
 #include <gtest/gtest.h>
 
 #include "versus_test_support.h"
@@ -47,37 +48,6 @@ TEST(VersusBoxes, PostureFlagsDifferForPlayerAndOpponent) {
         EXPECT_FALSE(player_crouches(s)) << s;
         EXPECT_FALSE(opponent_crouches(s)) << s;
     }
-}
-
-TEST(VersusBoxes, BoxOnScreenMirrorsWhenFacingLeft) {
-    Fight f;
-    Actor& a = f.player();
-    a.x = 100.9f;
-    a.y = 550.7f;
-    a.facing = 0;
-    Rect r = box_on_screen(a, 7);  // 100, 40, 190, 80
-    EXPECT_EQ(r.left, 200);
-    EXPECT_EQ(r.right, 290);
-    EXPECT_EQ(r.top, 590);
-    EXPECT_EQ(r.bottom, 630);
-    a.facing = 1;
-    r = box_on_screen(a, 7);
-    EXPECT_EQ(r.left, 100 + 200 - 190);
-    EXPECT_EQ(r.right, 100 + 200 - 100);
-    EXPECT_EQ(r.top, 590);
-    // Truncation toward zero: -0.7 is column 0.
-    a.x = -0.7f;
-    a.facing = 0;
-    EXPECT_EQ(box_on_screen(a, 2).left, 60);
-}
-
-TEST(VersusBoxes, TouchingEdgesOverlap) {
-    const Rect p{0, 0, 10, 10};
-    EXPECT_EQ(boxes_overlap(p, Rect{10, 10, 20, 20}), 1);
-    EXPECT_EQ(boxes_overlap(p, Rect{11, 0, 20, 10}), 0);
-    EXPECT_EQ(boxes_overlap(p, Rect{0, 11, 10, 20}), 0);
-    EXPECT_EQ(boxes_overlap(p, Rect{-20, -20, -1, 5}), 0);
-    EXPECT_EQ(boxes_overlap(p, Rect{-20, -20, 0, 0}), 1);
 }
 
 // Two fighters close enough for a light punch (box 7 of the player reaches

@@ -99,23 +99,10 @@ TEST(VersusCrouch, APunchKeyInTheCrouchIsTheStandingPunchAndQTheCrouchKick) {
 }
 
 // A hits file may hold any int (the reader saturates); the sums of positions,
-// frame widths and box edges must not overflow.
-TEST(VersusBadHits, ExtremeBoxesGiveFarAwayBoxesNotWrappedOnes) {
-    constexpr int BIG = std::numeric_limits<int>::max();
+// frame widths and box edges must not overflow. (The boxes themselves:
+// hit_record_test.cpp.)
+TEST(VersusBadHits, ExtremeStandingBoxesDoNotTurnThePlayer) {
     constexpr int SMALL = std::numeric_limits<int>::min();
-    Fight f;
-    test::set_box(f.player_sprites(), 0, BIG, 0, BIG, 10);
-    f.player().x = 10;
-    Rect r = box_on_screen(f.player(), 0);
-    EXPECT_EQ(r.left, BIG);
-    EXPECT_EQ(r.right, BIG);
-    f.player().facing = 1;  // mirrored: 10 + 200 - BIG
-    r = box_on_screen(f.player(), 0);
-    EXPECT_EQ(r.left, 210 - BIG);
-    test::set_box(f.player_sprites(), 0, SMALL, 0, SMALL, 10);
-    r = box_on_screen(f.player(), 0);  // 10 + 200 - SMALL is above the int range
-    EXPECT_EQ(r.left, BIG);
-
     // The facing rule: a standing box starting at SMALL puts the opponent's
     // left-facing right edge far to the right, so the player does not turn.
     Fight g;

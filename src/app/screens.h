@@ -20,6 +20,8 @@ int options_tick(Game& game);                      // 5 (frontend)
 void adventure_teardown(Game& game);
 // Releases the stage decorations (versus).
 void release_scenery(Game& game);
+// Releases the title menu's sprite set (front end); releasing it twice does nothing.
+void release_frontend(Game& game);
 
 // Module-level values by their names, for the script runner. Each returns false
 // when the name is not one of its own.

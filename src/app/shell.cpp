@@ -86,10 +86,7 @@ void shutdown(Game& game) {
     adventure_teardown(game);
     release_scenery(game);
     // The title's animated sprite, when the game ends on the title menu.
-    if (game.frontend.title.title_girls_sprites) {
-        destroy_sprite_set(*game.frontend.title.title_girls_sprites);
-        game.frontend.title.title_girls_sprites.reset();
-    }
+    release_frontend(game);
     release_background(game);
     game.platform->release_clipper();
     game.platform->release_display();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "frontend/credits.h"
 #include "sprites/actor.h"
@@ -14,7 +13,7 @@ struct TitleState {
     int title_state = -1;  // -1 devices not yet created, 0 title not loaded, 1 running
     int menu_item = -6;    // -6..-1 splash steps, 0..4 the selected menu item
     std::uint32_t menu_tick = 0;  // tick count of the last accepted key (or of the title's loading)
-    std::unique_ptr<SpriteSet> title_girls_sprites;
+    SpriteSet title_girls_sprites;  // loaded while the title menu runs (set_loaded)
     Actor title_girls;  // the animated pair beside the selected item
 };
 

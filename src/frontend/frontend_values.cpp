@@ -25,7 +25,7 @@ bool frontend_value(const Game& game, std::string_view name, std::string& value)
     else if (name == "menu_item") value = std::to_string(t.menu_item);
     else if (name == "menu_tick") value = std::to_string(t.menu_tick);
     else if (name == "training") value = std::to_string(game.versus.training);
-    else if (name == "title_girls_sprites") value = t.title_girls_sprites ? "1" : "0";
+    else if (name == "title_girls_sprites") value = set_loaded(t.title_girls_sprites) ? "1" : "0";
     else if (name == "options_state") value = std::to_string(o.options_state);
     else if (name == "credits_y") value = float_text(o.credits_y);
     else if (name == "enter_latch") value = std::to_string(o.enter_latch);

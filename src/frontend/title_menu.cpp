@@ -30,6 +30,7 @@ constexpr std::array<MenuRow, MENU_ITEMS> ROWS{{
     {{398, 652, 566, 698}, 650, SCREEN_QUIT},
 }};
 
+constexpr SetFiles GIRLS{"girls_bitmaps.txt", "girls_animation_format.txt", {}, ColorKey{255, 255, 255}};
 constexpr float GIRLS_X = 260.0f;
 constexpr int OUTLINE_COLOR = 1;  // blue
 constexpr int OUTLINE_MODE = 5;   // outline, not filled
@@ -85,10 +86,7 @@ void splash_step(Game& game) {
 void load_title(Game& game) {
     TitleState& t = game.frontend.title;
     load_bitmap(game, "art\\title.bmp");
-    t.title_girls_sprites = std::make_unique<SpriteSet>();
-    load_sprite_set(*t.title_girls_sprites, "girls_bitmaps.txt", "girls_animation_format.txt");
-    t.title_girls = make_actor(t.title_girls_sprites.get());
-    set_color_key(*t.title_girls_sprites, 255, 255, 255);
+    load_actor(t.title_girls_sprites, t.title_girls, GIRLS);
     t.title_girls.x = GIRLS_X;
     t.title_girls.y = static_cast<float>(ROWS[ITEM_ADVENTURE].girls_y);
     t.title_state = 1;
@@ -97,12 +95,7 @@ void load_title(Game& game) {
 }
 
 void release_title(Game& game) {
-    TitleState& t = game.frontend.title;
-    if (t.title_girls_sprites) {
-        destroy_sprite_set(*t.title_girls_sprites);
-        t.title_girls_sprites.reset();
-    }
-    t.title_girls.sprites = nullptr;
+    release_frontend(game);
     release_background(game);
 }
 
@@ -112,6 +105,12 @@ void play_click(Game& game) {
 }
 
 }  // namespace
+
+void release_frontend(Game& game) {
+    TitleState& t = game.frontend.title;
+    destroy_sprite_set(t.title_girls_sprites);  // an empty set: nothing happens
+    t.title_girls.sprites = nullptr;
+}
 
 int title_tick(Game& game) {
     TitleState& t = game.frontend.title;

@@ -15,6 +15,10 @@ constexpr float CURSOR_RESUME_Y = 220;
 constexpr float CURSOR_QUIT_Y = 327;
 constexpr float CURSOR_OFF_Y = 115;
 
+constexpr SetFiles INTRO_BANNER{"level_start_bitmaps.txt", "level_start_animation_format.txt"};
+constexpr SetFiles WIN_BANNER{"win_bitmaps.txt", "win_animation_format.txt"};
+constexpr SetFiles LOSE_BANNER{"lose_bitmaps.txt", "lose_animation_format.txt"};
+
 const SpriteSet EMPTY_SET{};
 
 const SpriteSet& set_of(const Actor& actor) { return actor.sprites ? *actor.sprites : EMPTY_SET; }
@@ -104,8 +108,7 @@ void apply_facing_rule(Actor& player, Actor& opponent) {
 int run_intro(Game& game) {
     VersusState& v = game.versus;
     if (!v.intro_banner_loaded) {
-        destroy_sprite_set(v.intro_banner_sprites);
-        load_sprite_set(v.intro_banner_sprites, "level_start_bitmaps.txt", "level_start_animation_format.txt");
+        load_set(v.intro_banner_sprites, INTRO_BANNER);
         v.intro_banner_loaded = 1;
     }
     Actor banner = make_banner(v.intro_banner_sprites);
@@ -135,10 +138,8 @@ int run_result(Game& game) {
         v.result_first = 0;
     }
     if (!v.result_banners_loaded) {
-        destroy_sprite_set(v.win_banner_sprites);
-        destroy_sprite_set(v.lose_banner_sprites);
-        load_sprite_set(v.win_banner_sprites, "win_bitmaps.txt", "win_animation_format.txt");
-        load_sprite_set(v.lose_banner_sprites, "lose_bitmaps.txt", "lose_animation_format.txt");
+        load_set(v.win_banner_sprites, WIN_BANNER);
+        load_set(v.lose_banner_sprites, LOSE_BANNER);
         v.result_banners_loaded = 1;
     }
     // Chosen anew every tick: a player who drops to 0 during the banner loses.

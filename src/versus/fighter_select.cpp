@@ -9,7 +9,7 @@ namespace bm {
 namespace {
 
 struct Slot {
-    float flame_x;
+    float x;  // the face's x; the flame stands there while the slot is marked
     std::string_view portrait;
 };
 constexpr Slot SLOTS[4] = {
@@ -21,11 +21,11 @@ constexpr Slot SLOTS[4] = {
 constexpr int RANDOM_SLOT = 3;
 constexpr float FACE_ROW_Y = 465;
 
-void load_one(SpriteSet& set, Actor& actor, std::string_view bitmaps, std::string_view animations) {
-    destroy_sprite_set(set);
-    load_sprite_set(set, bitmaps, animations);
-    actor = make_actor(&set);
-}
+constexpr SetFiles FLAME{"flame_bitmaps.txt", "flame_animation_format.txt"};
+constexpr SetFiles FIRST_FACE{"ming_face_bitmaps.txt", "ming_face_animations.txt", {}, ColorKey{0, 0, 128}};
+constexpr SetFiles SECOND_FACE{"kazo_face_bitmaps.txt", "kazo_face_animations.txt", {}, ColorKey{0, 0, 128}};
+constexpr SetFiles THIRD_FACE{"metal_face_bitmaps.txt", "metal_face_animations.txt", {}, ColorKey{255, 255, 255}};
+constexpr SetFiles PORTRAIT{"portrait_bitmaps.txt", "portrait_animation_format.txt", {}, ColorKey{123, 123, 123}};
 
 void place(Actor& actor, float x, float y) {
     actor.x = x;
@@ -35,19 +35,15 @@ void place(Actor& actor, float x, float y) {
 void load_screen(Game& game) {
     FighterSelectState& s = game.versus.fighter_select;
     load_bitmap(game, "art\\char_select.bmp");
-    load_one(s.flame_sprites, s.flame, "flame_bitmaps.txt", "flame_animation_format.txt");
-    load_one(s.first_face_sprites, s.first_face, "ming_face_bitmaps.txt", "ming_face_animations.txt");
-    load_one(s.second_face_sprites, s.second_face, "kazo_face_bitmaps.txt", "kazo_face_animations.txt");
-    load_one(s.third_face_sprites, s.third_face, "metal_face_bitmaps.txt", "metal_face_animations.txt");
-    load_one(s.portrait_sprites, s.portrait, "portrait_bitmaps.txt", "portrait_animation_format.txt");
-    set_color_key(s.first_face_sprites, 0, 0, 128);
-    set_color_key(s.second_face_sprites, 0, 0, 128);
-    set_color_key(s.third_face_sprites, 255, 255, 255);
-    set_color_key(s.portrait_sprites, 123, 123, 123);
-    place(s.flame, SLOTS[0].flame_x, FACE_ROW_Y);
-    place(s.first_face, 59, FACE_ROW_Y);
-    place(s.second_face, 297, FACE_ROW_Y);
-    place(s.third_face, 535, FACE_ROW_Y);
+    load_actor(s.flame_sprites, s.flame, FLAME);
+    load_actor(s.first_face_sprites, s.first_face, FIRST_FACE);
+    load_actor(s.second_face_sprites, s.second_face, SECOND_FACE);
+    load_actor(s.third_face_sprites, s.third_face, THIRD_FACE);
+    load_actor(s.portrait_sprites, s.portrait, PORTRAIT);
+    place(s.flame, SLOTS[0].x, FACE_ROW_Y);
+    place(s.first_face, SLOTS[0].x, FACE_ROW_Y);
+    place(s.second_face, SLOTS[1].x, FACE_ROW_Y);
+    place(s.third_face, SLOTS[2].x, FACE_ROW_Y);
     place(s.portrait, 50, 73);
     s.fighter_cursor = 0;
     s.fighter_select_loaded = 1;
@@ -107,7 +103,7 @@ int fighter_select_tick(Game& game) {
     draw_background(game);
     // The cursor stays within 0 to 3; the clamp only guards the table.
     const Slot& slot = SLOTS[s.fighter_cursor < 0 ? 0 : s.fighter_cursor > 3 ? 3 : s.fighter_cursor];
-    s.flame.x = slot.flame_x;
+    s.flame.x = slot.x;
     set_animation(s.portrait, slot.portrait);
     tick_animation(s.portrait, now(game));
 

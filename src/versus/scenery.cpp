@@ -1,4 +1,6 @@
 // The stage backgrounds and their animated decorations.
+#include <iterator>
+#include <optional>
 #include <span>
 
 #include "app/game.h"
@@ -10,27 +12,31 @@ namespace bm {
 namespace {
 
 struct Decoration {
-    std::string_view bitmaps;
-    std::string_view animations;
+    SetFiles files;
     std::string_view animation;
     float x;
     float y;
 };
 
+// Every decoration is keyed with white.
+constexpr std::optional<ColorKey> WHITE = ColorKey{255, 255, 255};
+
 // The temple's and the forest's figures are drawn five times in a row; their x
 // is set before each copy is drawn, so it starts at 0.
-constexpr Decoration MONK{"monk_bitmaps.txt", "monk_animation_format.txt", "levitate", 0, 550};
-constexpr Decoration DANCER{"dancer_bitmaps.txt", "dancer_animation_format.txt", "dance", 0, 410};
+constexpr Decoration MONK{{"monk_bitmaps.txt", "monk_animation_format.txt", {}, WHITE}, "levitate", 0, 550};
+constexpr Decoration DANCER{{"dancer_bitmaps.txt", "dancer_animation_format.txt", {}, WHITE}, "dance", 0, 410};
 
 constexpr Decoration TEMPLE[] = {MONK, DANCER};
 constexpr Decoration ISLAND[] = {
-    {"waves_bitmaps.txt", "waves_animation_format.txt", "wave", 0, 482},
-    {"babe1_bitmaps.txt", "babe1_animation_format.txt", "legs1", 765, 600},
-    {"babe2_bitmaps.txt", "babe2_animation_format.txt", "legs2", 465, 605},
-    {"babe3_bitmaps.txt", "babe3_animation_format.txt", "legs3", 810, 615},
-    {"volleyball_bitmaps.txt", "volleyball_animation_format.txt", "game", 8, 555},
+    {{"waves_bitmaps.txt", "waves_animation_format.txt", {}, WHITE}, "wave", 0, 482},
+    {{"babe1_bitmaps.txt", "babe1_animation_format.txt", {}, WHITE}, "legs1", 765, 600},
+    {{"babe2_bitmaps.txt", "babe2_animation_format.txt", {}, WHITE}, "legs2", 465, 605},
+    {{"babe3_bitmaps.txt", "babe3_animation_format.txt", {}, WHITE}, "legs3", 810, 615},
+    {{"volleyball_bitmaps.txt", "volleyball_animation_format.txt", {}, WHITE}, "game", 8, 555},
 };
 constexpr Decoration FOREST[] = {MONK};
+static_assert(std::size(TEMPLE) <= MAX_DECORATIONS && std::size(ISLAND) <= MAX_DECORATIONS &&
+              std::size(FOREST) <= MAX_DECORATIONS);
 
 struct Stage {
     std::string_view background;
@@ -62,16 +68,11 @@ void load_scenery(Game& game) {
 
     StageScenery& scenery = v.scenery;
     const int count = static_cast<int>(stage.decorations.size());
-    scenery.sprite_sets.resize(static_cast<std::size_t>(count));
-    scenery.actors.resize(static_cast<std::size_t>(count));
     scenery.count = count;
     for (int i = 0; i < count; ++i) {
         const Decoration& d = stage.decorations[static_cast<std::size_t>(i)];
-        SpriteSet& set = scenery.sprite_sets[static_cast<std::size_t>(i)];
         Actor& actor = scenery.actors[static_cast<std::size_t>(i)];
-        load_sprite_set(set, d.bitmaps, d.animations);
-        set_color_key(set, 255, 255, 255);
-        actor = make_actor(&set);
+        load_actor(scenery.sprite_sets[static_cast<std::size_t>(i)], actor, d.files);
         actor.x = d.x;
         actor.y = d.y;
         set_animation(actor, d.animation);
@@ -82,7 +83,7 @@ void draw_scenery(Game& game) {
     VersusState& v = game.versus;
     StageScenery& scenery = v.scenery;
     if (scenery.count <= 0) return;
-    std::vector<Actor>& actors = scenery.actors;
+    auto& actors = scenery.actors;
     switch (v.stage) {
         case 0:
             if (scenery.count < 2) return;
@@ -106,11 +107,7 @@ void draw_scenery(Game& game) {
 
 void release_scenery(Game& game) {
     StageScenery& scenery = game.versus.scenery;
-    for (SpriteSet& set : scenery.sprite_sets) destroy_sprite_set(set);
-    scenery.actors.clear();
-    scenery.actors.shrink_to_fit();
-    scenery.sprite_sets.clear();
-    scenery.sprite_sets.shrink_to_fit();
+    for (std::size_t i = 0; i < scenery.actors.size(); ++i) release_actor(scenery.sprite_sets[i], scenery.actors[i]);
     scenery.count = 0;
 }
 

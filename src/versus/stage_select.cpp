@@ -10,10 +10,12 @@ namespace {
 
 constexpr std::uint32_t STAGE_KEY_DELAY_MS = 250;
 
-void load_picture(SpriteSet& set, Actor& actor, std::string_view bitmaps, std::string_view animations, float x) {
-    destroy_sprite_set(set);
-    load_sprite_set(set, bitmaps, animations);
-    actor = make_actor(&set);
+constexpr SetFiles TEMPLE{"angkor_select_bitmaps.txt", "angkor_select_animation_format.txt"};
+constexpr SetFiles ISLAND{"island_select_bitmaps.txt", "island_select_animation_format.txt"};
+constexpr SetFiles FOREST{"forest_select_bitmaps.txt", "forest_select_animation_format.txt"};
+
+void load_picture(SpriteSet& set, Actor& actor, const SetFiles& files, float x) {
+    load_actor(set, actor, files);
     actor.x = x;
     actor.y = 385;
 }
@@ -25,9 +27,9 @@ int stage_select_tick(Game& game, int* loaded) {
     StageSelectState& s = v.stage_select;
     if (*loaded == 0) {
         load_bitmap(game, "art\\level_select.bmp");
-        load_picture(s.temple_sprites, s.temple, "angkor_select_bitmaps.txt", "angkor_select_animation_format.txt", 25);
-        load_picture(s.island_sprites, s.island, "island_select_bitmaps.txt", "island_select_animation_format.txt", 305);
-        load_picture(s.forest_sprites, s.forest, "forest_select_bitmaps.txt", "forest_select_animation_format.txt", 585);
+        load_picture(s.temple_sprites, s.temple, TEMPLE, 25);
+        load_picture(s.island_sprites, s.island, ISLAND, 305);
+        load_picture(s.forest_sprites, s.forest, FOREST, 585);
         *loaded = 1;
     }
 

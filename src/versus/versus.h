@@ -15,15 +15,10 @@ struct Game;
 
 // ---- Fighter roster and match set-up ----
 
-struct FighterFiles {
-    std::string_view bitmaps;
-    std::string_view animations;
-    std::string_view hits;
-    ColorKey key;
-};
 inline constexpr int FIGHTER_COUNT = 3;
-// The roster row of fighter 0, 1 or 2 (anything else gives fighter 0's row).
-const FighterFiles& fighter_files(int fighter);
+// The roster row of fighter 0, 1 or 2 (anything else gives fighter 0's row):
+// the fighter's two files, its hits file and its colour key.
+const SetFiles& fighter_files(int fighter);
 
 // The opponent a draw r of 0 to 74 gives: 0-25 fighter 1, 26-50 fighter 0, 51-74 fighter 2.
 int opponent_for_draw(int r);

@@ -2,8 +2,8 @@
 // state of the fighter-select, stage-select and fight screens.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
@@ -40,12 +40,14 @@ struct StageSelectState {
     Actor forest;
 };
 
-// The animated decorations of the current stage. actors[i] is built from
-// sprite_sets[i]; both hold `count` elements and are never resized while loaded,
-// so the actors' pointers stay valid.
+// Most decorations a stage has (the island's five).
+inline constexpr int MAX_DECORATIONS = 5;
+
+// The animated decorations of the current stage: the first `count` of each
+// array. actors[i] is built from sprite_sets[i]; the rest stay empty.
 struct StageScenery {
-    std::vector<Actor> actors;
-    std::vector<SpriteSet> sprite_sets;
+    std::array<Actor, MAX_DECORATIONS> actors{};
+    std::array<SpriteSet, MAX_DECORATIONS> sprite_sets{};
     int count = 0;
 };
 

@@ -1,5 +1,5 @@
 // The sprite data readers: lines, numbers, frame lists, animation tables,
-// bitmap lists and hits files, and loading a whole set from files.
+// bitmap lists and hits files, and loading a whole set (and its actor) from files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "sprites/actor.h"
 #include "sprites/sprite_set.h"
 
 namespace bm {
@@ -520,6 +521,77 @@ TEST_F(InTempDir, DestroyReleasesTablesAndKeepsCounts) {
     EXPECT_EQ(set.color_key.r, 9);
     destroy_sprite_set(set);  // an empty set: nothing happens
     EXPECT_TRUE(set.frames.empty());
+}
+
+TEST_F(InTempDir, LoadSetReleasesLoadsKeysAndReadsHitsInOneCall) {
+    write_picture("art/a.bmp", 4, 4, rgb(1, 2, 3));
+    write_picture("art/big.bmp", 8, 6, rgb(1, 2, 3));
+    write("one_bitmaps.txt", "1\nart/a.bmp\n");
+    write("two_bitmaps.txt", "2\nart/big.bmp\nart/big.bmp\n");
+    write("l_animation.txt", EXAMPLE_ANIMATIONS);
+    write("L_Hits.txt", "20,10,80,160,\n");
+
+    SpriteSet set;
+    EXPECT_FALSE(set_loaded(set)) << "a new set holds nothing";
+    load_sprite_set(set, "two_bitmaps.txt", "l_animation.txt");
+    set.hits.values.fill(7);
+    set_color_key(set, 9, 9, 9);
+
+    // A set with a hits file and a key: the old frames go, the key and the hits come.
+    load_set(set, SetFiles{"one_bitmaps.txt", "l_animation.txt", "L_Hits.txt", ColorKey{255, 0, 255}});
+    EXPECT_TRUE(set_loaded(set));
+    ASSERT_EQ(set.frames.size(), 1u);
+    EXPECT_EQ(set.frame_w, 4);
+    EXPECT_EQ(set.anim_names, (std::vector<std::string>{"stand", "walk"}));
+    EXPECT_EQ(set.color_key.r, 255);
+    EXPECT_EQ(set.color_key.g, 0);
+    EXPECT_EQ(set.color_key.b, 255);
+    EXPECT_EQ(set.hits.values, hits_of({20, 10, 80, 160}));
+
+    // Without a key the loader's (0, 0, 0) stays; without a hits file the record stays.
+    set.hits[51] = 5;
+    load_set(set, SetFiles{"two_bitmaps.txt", "l_animation.txt"});
+    EXPECT_EQ(set.frames.size(), 2u);
+    EXPECT_EQ(set.frame_w, 8);
+    EXPECT_EQ(set.color_key.r, 0);
+    EXPECT_EQ(set.color_key.b, 0);
+    EXPECT_EQ(set.hits[0], 20);
+    EXPECT_EQ(set.hits[51], 5);
+
+    destroy_sprite_set(set);
+    EXPECT_FALSE(set_loaded(set)) << "a destroyed set holds nothing, though its counts stay";
+    // Missing files load nothing: the set does not count as loaded.
+    load_set(set, SetFiles{"none_bitmaps.txt", "none_animation.txt"});
+    EXPECT_FALSE(set_loaded(set));
+    // Frames alone, or animations alone, count.
+    load_set(set, SetFiles{"one_bitmaps.txt", "none_animation.txt"});
+    EXPECT_TRUE(set_loaded(set));
+    load_set(set, SetFiles{"none_bitmaps.txt", "l_animation.txt"});
+    EXPECT_TRUE(set_loaded(set));
+}
+
+TEST_F(InTempDir, LoadActorBuildsTheActorAfreshOnTheLoadedSet) {
+    write_picture("art/a.bmp", 4, 4, rgb(1, 2, 3));
+    write("one_bitmaps.txt", "1\nart/a.bmp\n");
+    write("l_animation.txt", EXAMPLE_ANIMATIONS);
+    SpriteSet set;
+    Actor actor;
+    actor.x = 50;
+    actor.facing = FACING_LEFT;
+    actor.state = 4;
+    load_actor(set, actor, SetFiles{"one_bitmaps.txt", "l_animation.txt", {}, ColorKey{0, 0, 128}});
+    EXPECT_EQ(actor.sprites, &set);
+    EXPECT_EQ(actor.x, 0.0f) << "the caller places it afterwards";
+    EXPECT_EQ(actor.facing, FACING_RIGHT);
+    EXPECT_EQ(actor.state, 0);
+    EXPECT_EQ(set.color_key.b, 128);
+    EXPECT_TRUE(set_loaded(set));
+
+    release_actor(set, actor);
+    EXPECT_EQ(actor.sprites, nullptr);
+    EXPECT_FALSE(set_loaded(set));
+    release_actor(set, actor);  // twice does nothing more
+    EXPECT_FALSE(set_loaded(set));
 }
 
 TEST_F(InTempDir, DataFilesAreReadUpToALimit) {

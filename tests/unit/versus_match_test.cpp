@@ -77,10 +77,11 @@ TEST(VersusRoster, OpponentDrawsSplit26To25To24) {
 TEST(VersusRoster, RosterRows) {
     EXPECT_EQ(fighter_files(0).hits, "Ming_Hits.txt");
     EXPECT_EQ(fighter_files(1).bitmaps, "kazo_bitmaps.txt");
-    EXPECT_EQ(fighter_files(1).key.r, 255);
-    EXPECT_EQ(fighter_files(1).key.g, 0);
+    ASSERT_TRUE(fighter_files(1).key && fighter_files(2).key);
+    EXPECT_EQ(fighter_files(1).key->r, 255);
+    EXPECT_EQ(fighter_files(1).key->g, 0);
     EXPECT_EQ(fighter_files(2).animations, "mw_animation_format.txt");
-    EXPECT_EQ(fighter_files(2).key.g, 255);
+    EXPECT_EQ(fighter_files(2).key->g, 255);
 }
 
 class VersusMatch : public ::testing::Test {
@@ -156,12 +157,19 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
         load_scenery(*f.game);
         StageScenery& s = f.versus().scenery;
         ASSERT_EQ(s.count, c.count) << "stage " << c.stage;
-        ASSERT_EQ(s.actors.size(), static_cast<std::size_t>(c.count));
         EXPECT_FLOAT_EQ(s.actors[0].y, c.first_y);
         EXPECT_EQ(current_animation_name(s.actors[0]), c.first_animation);
-        for (int i = 0; i < s.count; ++i) {
-            EXPECT_EQ(s.actors[static_cast<std::size_t>(i)].sprites, &s.sprite_sets[static_cast<std::size_t>(i)]);
-            EXPECT_EQ(s.sprite_sets[static_cast<std::size_t>(i)].color_key.r, 255);
+        for (int i = 0; i < MAX_DECORATIONS; ++i) {
+            const Actor& actor = s.actors[static_cast<std::size_t>(i)];
+            const SpriteSet& set = s.sprite_sets[static_cast<std::size_t>(i)];
+            if (i < s.count) {
+                EXPECT_EQ(actor.sprites, &set);
+                EXPECT_EQ(set.color_key.r, 255);
+            } else {
+                // Only the stage's own decorations are built, also after a stage with more.
+                EXPECT_EQ(actor.sprites, nullptr) << "stage " << c.stage << " decoration " << i;
+                EXPECT_FALSE(set_loaded(set)) << "stage " << c.stage << " decoration " << i;
+            }
         }
     }
     // The island's figures stand where they belong.
@@ -175,7 +183,10 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
 
     release_scenery(*f.game);
     EXPECT_EQ(f.versus().scenery.count, 0);
-    EXPECT_TRUE(f.versus().scenery.actors.empty());
+    for (int i = 0; i < MAX_DECORATIONS; ++i) {
+        EXPECT_EQ(f.versus().scenery.actors[static_cast<std::size_t>(i)].sprites, nullptr) << i;
+        EXPECT_FALSE(set_loaded(f.versus().scenery.sprite_sets[static_cast<std::size_t>(i)])) << i;
+    }
     release_scenery(*f.game);  // twice in a row does nothing
     EXPECT_EQ(f.versus().scenery.count, 0);
 

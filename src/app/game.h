@@ -28,6 +28,9 @@ enum ScreenNumber : int {
     SCREEN_QUIT = 10,
 };
 
+// The lowest row a mouse position is stored with: the shell caps mouse_y here.
+inline constexpr int MOUSE_Y_MAX = 766;
+
 struct Game {
     explicit Game(Platform& platform_in) : platform(&platform_in) {}
     Game(const Game&) = delete;
@@ -40,7 +43,7 @@ struct Game {
     std::uint32_t current_tick = 0;
     std::uint32_t previous_tick = 0;
     int mouse_x = 0;
-    int mouse_y = 0;
+    int mouse_y = 0;  // at most MOUSE_Y_MAX
     int stage_select_loaded = 0;
     bool loop_ended = false;
 
@@ -75,6 +78,7 @@ void release_background(Game& game);
 inline Surface* screen_surface(Game& game) { return game.platform->back_buffer(); }
 // Draws the current background picture over the whole back buffer.
 void draw_background(Game& game);
+// highlighted: TEXT_NORMAL or TEXT_HIGHLIGHTED; color_code: COLOR_WHITE, ...; mode: RECT_FILL or RECT_FRAME.
 void draw_text(Game& game, int x, int y, std::string_view text, int length, int highlighted);
 void draw_rect(Game& game, Rect rect, int color_code, int mode);
 void draw(Game& game, const Actor& actor);

@@ -5,13 +5,6 @@
 namespace bm {
 
 namespace {
-// The lowest row a mouse position is stored with.
-constexpr int MOUSE_Y_MAX = 766;
-
-void release_pair(Actor& actor, SpriteSet& set) {
-    actor = Actor{};  // ending an actor touches nothing; it just stops pointing at the set
-    destroy_sprite_set(set);
-}
 
 // What the window does with a message it is given.
 void window_proc(Game& game, const Message& message) {
@@ -76,16 +69,17 @@ bool run_pass(Game& game) {
 }
 
 void shutdown(Game& game) {
-    release_pair(game.player, game.player_sprites);
-    release_pair(game.versus.opponent, game.versus.opponent_sprites);
-    release_pair(game.versus.health_bar, game.versus.health_bar_sprites);
-    release_pair(game.versus.pause_menu, game.versus.pause_menu_sprites);
-    release_pair(game.versus.menu_cursor, game.versus.menu_cursor_sprites);
+    // The player's pair first: both modes load the player's fighter or hero into it.
+    release_actor(game.player_sprites, game.player);
+    // Versus mode's own pairs, in the order opponent, health bar, pause menu,
+    // cursor, then its banners and select screens.
+    release_versus(game);
     // Adventure mode may hold sets from any screen it was left on; its teardown
     // frees only what is present.
     adventure_teardown(game);
+    // The stage decorations go after the adventure teardown (versus).
     release_scenery(game);
-    // The title's animated sprite, when the game ends on the title menu.
+    // The title's animated pair, when the game ends on the title menu.
     release_frontend(game);
     release_background(game);
     game.platform->release_clipper();

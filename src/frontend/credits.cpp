@@ -85,7 +85,7 @@ CreditGroups credits_hover_groups(int mouse_x, int mouse_y) {
 void draw_credits(Game& game, int top_y, CreditGroups groups) {
     for (const CreditLine& line : LINES) {
         const bool hit = line.group != NO_GROUP && groups.test(static_cast<std::size_t>(line.group));
-        draw_text(game, line.x, top_y + line.offset, line.text, static_cast<int>(line.text.size()), hit ? 0 : 1);
+        draw_text(game, line.x, top_y + line.offset, line.text, static_cast<int>(line.text.size()), hit ? TEXT_NORMAL : TEXT_HIGHLIGHTED);
     }
 }
 

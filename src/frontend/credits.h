@@ -37,6 +37,8 @@ struct CreditLine {
 };
 
 // A rectangle of the photo, in mouse coordinates, all four bounds inclusive.
+// The areas that reach the bottom of the photo end on MOUSE_Y_MAX, the lowest
+// row the shell stores a mouse position with.
 struct HoverArea {
     int group;
     int left;
@@ -44,10 +46,6 @@ struct HoverArea {
     int right;
     int bottom;
 };
-
-// Lowest row the mouse position can report; the areas that reach the bottom of
-// the photo end here.
-inline constexpr int MOUSE_Y_MAX = 766;
 
 // Where the closing line stands below the first role title.
 inline constexpr int CREDITS_LAST_OFFSET = 585;
@@ -59,7 +57,7 @@ std::span<const HoverArea> hover_areas();
 CreditGroups credits_hover_groups(int mouse_x, int mouse_y);
 
 // Draws every line at (its x, top_y + its offset): lines of a hit group in
-// normal text (black on white), all others highlighted (green on black).
+// TEXT_NORMAL (black on white), all others TEXT_HIGHLIGHTED (green on black).
 // Lines are not clipped; those off the screen are simply not seen.
 void draw_credits(Game& game, int top_y, CreditGroups groups);
 

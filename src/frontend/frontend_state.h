@@ -17,9 +17,12 @@ struct TitleState {
     Actor title_girls;  // the animated pair beside the selected item
 };
 
+// Where the credits' first role title starts, below the screen.
+inline constexpr float CREDITS_START_Y = 880.0f;
+
 struct OptionsState {
     int options_state = 0;      // 0, 1, 2 menu item selected; 4 credits page; 5 controls page
-    float credits_y = 880.0f;   // screen y of the credits' first role title
+    float credits_y = CREDITS_START_Y;   // screen y of the credits' first role title
     // Each is set when its key's action has been taken and cleared on a tick on
     // which the key is up. They start set, so a key still held from the title
     // menu does nothing here.

@@ -23,14 +23,13 @@ struct MenuEntry {
 constexpr int MENU_X = 400;
 constexpr std::array<MenuEntry, 3> MENU{{{"Controls", 200}, {"Credits", 400}, {"Done", 600}}};
 
-constexpr float CREDITS_START_Y = 880.0f;
 constexpr float CREDITS_END_Y = 100.0f;
 
 void draw_menu(Game& game, int selected) {
     for (int i = 0; i < static_cast<int>(MENU.size()); ++i) {
         const MenuEntry& entry = MENU[static_cast<std::size_t>(i)];
         // The selected item stands out in black on white; the others are green on black.
-        draw_text(game, MENU_X, entry.y, entry.text, static_cast<int>(entry.text.size()), i == selected ? 0 : 1);
+        draw_text(game, MENU_X, entry.y, entry.text, static_cast<int>(entry.text.size()), i == selected ? TEXT_NORMAL : TEXT_HIGHLIGHTED);
     }
 }
 

@@ -32,8 +32,6 @@ constexpr std::array<MenuRow, MENU_ITEMS> ROWS{{
 
 constexpr SetFiles GIRLS{"girls_bitmaps.txt", "girls_animation_format.txt", {}, ColorKey{255, 255, 255}};
 constexpr float GIRLS_X = 260.0f;
-constexpr int OUTLINE_COLOR = 1;  // blue
-constexpr int OUTLINE_MODE = 5;   // outline, not filled
 
 constexpr std::uint32_t SPLASH_DELAY_MS = 750;
 constexpr std::uint32_t ENTER_DELAY_MS = 300;
@@ -71,7 +69,7 @@ void splash_step(Game& game) {
             break;
         case -2:
             draw_background(game);
-            draw_text(game, 500, 500, "Loading", 7, 0);
+            draw_text(game, 500, 500, "Loading", 7, TEXT_NORMAL);
             // Show the notice now: the title loads later in this same tick.
             game.platform->flip();
             release_background(game);
@@ -133,7 +131,7 @@ int title_tick(Game& game) {
     // menu_item only ever holds 0..4 here.
     const MenuRow& row = ROWS[static_cast<std::size_t>(t.menu_item)];
     t.title_girls.y = static_cast<float>(row.girls_y);
-    draw_rect(game, row.outline, OUTLINE_COLOR, OUTLINE_MODE);
+    draw_rect(game, row.outline, COLOR_BLUE, RECT_FRAME);
     tick_animation(t.title_girls, now(game));
     draw(game, t.title_girls);
 

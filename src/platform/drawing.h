@@ -47,13 +47,26 @@ void draw_surface_in_rect(Surface* dest, const Surface* source, Rect rect, const
 // Keyed blit of a frame into the rectangle.
 void blit_keyed(Surface* dest, const Surface* frame, Rect rect, ColorKey key);
 
-// Exactly `length` characters of `text` at (x, y), top-left. Highlighted (non-zero)
-// is green (54, 255, 32) on an opaque black box; normal is black on an opaque white
-// box. Characters past the end of `text` are drawn as a zero character (a blank box).
+// The text modes of draw_text: normal is black on an opaque white box;
+// highlighted (any non-zero mode) is green (54, 255, 32) on an opaque black box.
+inline constexpr int TEXT_NORMAL = 0;
+inline constexpr int TEXT_HIGHLIGHTED = 1;
+
+// Exactly `length` characters of `text` at (x, y), top-left, in the text mode
+// `highlighted`. Characters past the end of `text` are drawn as a zero character
+// (a blank box).
 void draw_text(Surface* dest, TextCache* cache, int x, int y, std::string_view text, int length, int highlighted);
 
-// Colour codes: 0 white, 1 blue (98, 98, 255), 2 red, anything else black.
-// Mode 4 fills the rectangle; any other mode draws its one-pixel outline.
+// The colour codes of draw_rect; any code but 0 to 2 is black.
+inline constexpr int COLOR_WHITE = 0;
+inline constexpr int COLOR_BLUE = 1;  // (98, 98, 255)
+inline constexpr int COLOR_RED = 2;
+inline constexpr int COLOR_BLACK = 3;
+// The modes of draw_rect: fill the rectangle, or draw its one-pixel outline
+// (which any mode but RECT_FILL does).
+inline constexpr int RECT_FILL = 4;
+inline constexpr int RECT_FRAME = 5;
+
 void draw_rect(Surface* dest, Rect rect, int color_code, int mode);
 
 }  // namespace bm

@@ -7,7 +7,6 @@ namespace bm {
 
 namespace {
 
-constexpr std::uint32_t PAUSE_GUARD_MS = 500;
 constexpr std::uint32_t GET_UP_MS = 500;
 
 void enter(Actor& fighter, int state, std::string_view animation) {
@@ -110,7 +109,7 @@ void player_control(Game& game, Actor& p) {
     }
 
     // Ming gets her light jumps back whenever she stands.
-    if (game.player_character == 0 && p.state == STATE_STAND) p.gravity = 1.5f;
+    if (game.player_character == FIGHTER_MING && p.state == STATE_STAND) p.gravity = START_GRAVITY;
 
     // A move runs to the end of its animation before the fighter stands again.
     if (animation_done(p, now(game)) == 0) acted = true;

@@ -20,23 +20,23 @@ void apply_command(Game& game, int command) {
     Actor& o = game.versus.opponent;
     const Actor& p = game.player;
     switch (command) {
-        case 0:
+        case CMD_LIGHT_PUNCH:
             o.dir_x = 0;
             set_animation(o, "l_punch");
             set_state(o, STATE_LIGHT_PUNCH);
             break;
-        case 1:
+        case CMD_HEAVY_PUNCH:
             o.dir_x = 0;
             set_animation(o, "h_punch");
             set_state(o, STATE_HEAVY_PUNCH);
             break;
-        case 2:
+        case CMD_HIGH_KICK:
             if (animation_done(o, now(game)) != 1) break;
             o.dir_x = 0;
             set_animation(o, "high_kick");
             set_state(o, STATE_HIGH_KICK);
             break;
-        case 4:  // jump toward a player coming on (or standing); the state stays
+        case CMD_DODGE_JUMP:  // jump toward a player coming on (or standing); the state stays
             if (o.airborne) break;
             if (!((right_of(o, p) && p.dir_x >= 0) || (left_of(o, p) && p.dir_x <= 0))) break;
             set_animation(o, "jump1");
@@ -44,24 +44,24 @@ void apply_command(Game& game, int command) {
             o.dir_y = -4.5f;
             o.airborne = 1;
             break;
-        case 5:  // jump in
+        case CMD_JUMP_IN:
             set_animation(o, "jump1");
             o.dir_x = right_of(o, p) ? -3.0f : 3.0f;
             set_state(o, STATE_JUMP);
             o.dir_y = -3.0f;
             o.airborne = 1;
             break;
-        case 6:
+        case CMD_JUMP_KICK:
             set_animation(o, "jump_kick");
             set_state(o, STATE_JUMP_KICK);
             break;
-        case 7:
+        case CMD_CROUCH_PUNCH:
             if (animation_done(o, now(game)) != 1) break;
             o.dir_x = 0;
             set_animation(o, "crouch_punch");
             set_state(o, STATE_CROUCH_PUNCH);
             break;
-        case 8:  // walk toward the player
+        case CMD_WALK_TOWARD:
             if (o.airborne) break;
             set_animation(o, "walk");
             if (right_of(o, p)) {
@@ -72,7 +72,7 @@ void apply_command(Game& game, int command) {
                 set_state(o, STATE_WALK_RIGHT);
             }
             break;
-        case 17:  // jump away; the state stays
+        case CMD_JUMP_AWAY:  // the state stays
             if (o.airborne || o.x == p.x) break;
             set_animation(o, "jump1");
             if (right_of(o, p)) {
@@ -92,8 +92,8 @@ void apply_command(Game& game, int command) {
 }  // namespace
 
 DistanceBand distance_band(int fighter_distance) {
-    if (fighter_distance > 300) return BAND_FAR;
-    if (fighter_distance > 90) return BAND_MIDDLE;
+    if (fighter_distance > MIDDLE_DISTANCE) return BAND_FAR;
+    if (fighter_distance > NEAR_DISTANCE) return BAND_MIDDLE;
     return BAND_NEAR;
 }
 
@@ -119,7 +119,7 @@ void cpu_think(Game& game) {
     } else {
         switch (distance_band(v.fighter_distance)) {
             case BAND_FAR:
-                cpu_command(game, 8);  // and a pending plan still acts below
+                cpu_command(game, CMD_WALK_TOWARD);  // and a pending plan still acts below
                 break;
             case BAND_MIDDLE:
                 if (v.cpu_plan == PLAN_NONE) {
@@ -146,37 +146,39 @@ void cpu_act(Game& game) {
     switch (v.cpu_plan) {
         case PLAN_JUMP_IN:
             if (!o.airborne) {
-                if (v.cpu_last_command == 6) {
-                    cpu_command(game, 8);
+                if (v.cpu_last_command == CMD_JUMP_KICK) {
+                    cpu_command(game, CMD_WALK_TOWARD);
                     v.cpu_plan = PLAN_NONE;
                 } else {
-                    cpu_command(game, 5);
+                    cpu_command(game, CMD_JUMP_IN);
                 }
             }
-            if (o.airborne && v.fighter_distance < 150) cpu_command(game, 6);
+            if (o.airborne && v.fighter_distance < 150) cpu_command(game, CMD_JUMP_KICK);
             break;
         case PLAN_PUNCH:
-            cpu_command(game, v.cpu_last_command == 1 ? 0 : 1);
+            // Attempts alternate between the heavy and the light punch.
+            cpu_command(game, v.cpu_last_command == CMD_HEAVY_PUNCH ? CMD_LIGHT_PUNCH : CMD_HEAVY_PUNCH);
             v.cpu_plan = PLAN_NONE;
             break;
         case PLAN_JUMP_AWAY:
             if (p.state > STATE_WALK_LEFT) {
-                cpu_command(game, 17);
+                cpu_command(game, CMD_JUMP_AWAY);
             } else {
                 v.cpu_plan = PLAN_NONE;
             }
             break;
         case PLAN_KICK:
-            cpu_command(game, v.cpu_last_command == 2 ? 7 : 2);
+            // Attempts alternate between the high kick and the crouch punch.
+            cpu_command(game, v.cpu_last_command == CMD_HIGH_KICK ? CMD_CROUCH_PUNCH : CMD_HIGH_KICK);
             v.cpu_plan = PLAN_NONE;
             break;
         case PLAN_CLOSE_IN:
-            cpu_command(game, 8);
-            if (v.fighter_distance < 90) v.cpu_plan = PLAN_NONE;
+            cpu_command(game, CMD_WALK_TOWARD);
+            if (v.fighter_distance < NEAR_DISTANCE) v.cpu_plan = PLAN_NONE;
             break;
         case PLAN_DODGE:
             if (animation_name(p) == "jump_kick") {
-                cpu_command(game, 4);
+                cpu_command(game, CMD_DODGE_JUMP);
             } else {
                 v.cpu_plan = PLAN_NONE;
             }

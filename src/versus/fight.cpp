@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::uint32_t INTRO_STEP_MS = 250;
 constexpr std::uint32_t RESULT_MS = 2500;
-constexpr std::uint32_t PAUSE_GUARD_MS = 500;
 constexpr float CURSOR_RESUME_Y = 220;
 constexpr float CURSOR_QUIT_Y = 327;
-constexpr float CURSOR_OFF_Y = 115;
+constexpr float OPPONENT_BAR_X = 680;
+constexpr int BAR_BOTTOM = 40;
 
 constexpr SetFiles INTRO_BANNER{"level_start_bitmaps.txt", "level_start_animation_format.txt"};
 constexpr SetFiles WIN_BANNER{"win_bitmaps.txt", "win_animation_format.txt"};
@@ -119,7 +119,7 @@ int run_intro(Game& game) {
         v.intro_tick = t;
         v.intro_count -= 1;
         if (v.intro_count <= 0) {
-            v.intro_count = 10;
+            v.intro_count = INTRO_COUNT_START;
             v.intro_tick = 0;
             destroy_sprite_set(v.intro_banner_sprites);
             v.intro_banner_loaded = 0;
@@ -163,8 +163,13 @@ int draw_arena(Game& game, bool round_over) {
     VersusState& v = game.versus;
     draw_background(game);
     const int w = v.health_bar_sprites.frame_w;
-    draw_in_rect(game, v.health_bar, Rect{43, 26, bar_right(43, w, game.player.health), 40});
-    draw_in_rect(game, v.health_bar, Rect{680, 26, bar_right(680, w, v.opponent.health), 40});
+    // Both bars grow to the right from their fixed left edges.
+    constexpr auto PLAYER_LEFT = static_cast<int>(HEALTH_BAR_X);
+    constexpr auto OPPONENT_LEFT = static_cast<int>(OPPONENT_BAR_X);
+    constexpr auto TOP = static_cast<int>(HEALTH_BAR_Y);
+    draw_in_rect(game, v.health_bar, Rect{PLAYER_LEFT, TOP, bar_right(PLAYER_LEFT, w, game.player.health), BAR_BOTTOM});
+    draw_in_rect(game, v.health_bar,
+                 Rect{OPPONENT_LEFT, TOP, bar_right(OPPONENT_LEFT, w, v.opponent.health), BAR_BOTTOM});
     draw_scenery(game);
     if (v.intro_pending != 0) {
         v.intro_pending = run_intro(game);
@@ -184,7 +189,7 @@ int run_pause_menu(Game& game) {
     draw(game, v.menu_cursor);
 
     float& cursor_y = v.menu_cursor.y;
-    if ((key_down(game, Key::Down) && cursor_y == CURSOR_RESUME_Y) || cursor_y == CURSOR_OFF_Y) {
+    if ((key_down(game, Key::Down) && cursor_y == CURSOR_RESUME_Y) || cursor_y == PAUSE_CURSOR_OFF_Y) {
         cursor_y = CURSOR_QUIT_Y;
     } else if (key_down(game, Key::Up) && cursor_y == CURSOR_QUIT_Y) {
         cursor_y = CURSOR_RESUME_Y;
@@ -194,7 +199,7 @@ int run_pause_menu(Game& game) {
         if (cursor_y == CURSOR_RESUME_Y) {
             v.fighting = 1;
             v.pause_tick = now(game);
-            return 2;
+            return PAUSE_STAY;
         }
         if (cursor_y == CURSOR_QUIT_Y) {
             v.pause_tick = now(game);
@@ -203,10 +208,10 @@ int run_pause_menu(Game& game) {
             release_background(game);
             v.round_number = 1;
             v.intro_pending = 1;
-            return 0;
+            return PAUSE_QUIT;
         }
     }
-    return 2;
+    return PAUSE_STAY;
 }
 
 int fight_tick(Game& game) {
@@ -224,8 +229,8 @@ int fight_tick(Game& game) {
             return SCREEN_TITLE;
         }
         v.round_number += 1;
-        reset_for_round(player, 300);
-        reset_for_round(opponent, 600);
+        reset_for_round(player, PLAYER_START_X);
+        reset_for_round(opponent, OPPONENT_START_X);
         release_background(game);
         return SCREEN_STAGE_SELECT;
     }
@@ -258,7 +263,7 @@ int fight_tick(Game& game) {
             if (opponent.animate == 1) tick_animation(opponent, now(game));
             move(opponent, game.current_tick, game.previous_tick);
             hold_on_screen(opponent);
-        } else if (run_pause_menu(game) == 0) {
+        } else if (run_pause_menu(game) == PAUSE_QUIT) {
             v.pause_tick = now(game);
             return SCREEN_TITLE;
         }

@@ -12,13 +12,14 @@ struct Slot {
     float x;  // the face's x; the flame stands there while the slot is marked
     std::string_view portrait;
 };
-constexpr Slot SLOTS[4] = {
+// The three fighters' slots, then the random choice.
+constexpr int RANDOM_SLOT = FIGHTER_COUNT;
+constexpr Slot SLOTS[RANDOM_SLOT + 1] = {
     {59, "mingface"},
     {297, "kazoface"},
     {535, "bobface"},
     {773, "question"},  // random
 };
-constexpr int RANDOM_SLOT = 3;
 constexpr float FACE_ROW_Y = 465;
 
 constexpr SetFiles FLAME{"flame_bitmaps.txt", "flame_animation_format.txt"};
@@ -60,7 +61,7 @@ void confirm(Game& game) {
     draw(game, s.flame);
     draw(game, s.first_face);
     draw(game, s.third_face);
-    draw_text(game, 450, 350, "LOADING", 7, 0);
+    draw_text(game, 450, 350, "LOADING", 7, TEXT_NORMAL);
     game.platform->flip();
 
     destroy_sprite_set(s.third_face_sprites);
@@ -69,7 +70,7 @@ void confirm(Game& game) {
     destroy_sprite_set(s.flame_sprites);
     destroy_sprite_set(s.portrait_sprites);
 
-    if (s.fighter_cursor == RANDOM_SLOT) s.fighter_cursor = game_rand(game) % 3;
+    if (s.fighter_cursor == RANDOM_SLOT) s.fighter_cursor = game_rand(game) % FIGHTER_COUNT;
     set_up_match(game, s.fighter_cursor);
 
     release_background(game);
@@ -101,8 +102,9 @@ int fighter_select_tick(Game& game) {
     if (!right) s.right_latch = 0;
 
     draw_background(game);
-    // The cursor stays within 0 to 3; the clamp only guards the table.
-    const Slot& slot = SLOTS[s.fighter_cursor < 0 ? 0 : s.fighter_cursor > 3 ? 3 : s.fighter_cursor];
+    // The cursor stays within 0 to RANDOM_SLOT; the clamp only guards the table.
+    const Slot& slot =
+        SLOTS[s.fighter_cursor < 0 ? 0 : s.fighter_cursor > RANDOM_SLOT ? RANDOM_SLOT : s.fighter_cursor];
     s.flame.x = slot.x;
     set_animation(s.portrait, slot.portrait);
     tick_animation(s.portrait, now(game));

@@ -98,7 +98,7 @@ void react_to_hits(Game& game) {
 
     const int result = hit_test(game);
     if (result == PLAYER_LANDS) {
-        if (game.player_character == 0 && p.state == STATE_RUNNING_JUMP_KICK) {
+        if (game.player_character == FIGHTER_MING && p.state == STATE_RUNNING_JUMP_KICK) {
             p.dir_x = 0;
             knock_down(o, away_from(p, 4), -2);
         }

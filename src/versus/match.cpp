@@ -1,6 +1,7 @@
 // The fighter roster and the set-up of a match: both fighters, the health bar
-// and the pause menu with its cursor.
+// and the pause menu with its cursor; and the release of all versus art.
 #include "app/game.h"
+#include "app/screens.h"
 #include "versus/versus.h"
 
 namespace bm {
@@ -44,6 +45,27 @@ int load_opponent(Game& game) {
     return fighter;
 }
 
+void release_versus(Game& game) {
+    VersusState& v = game.versus;
+    release_actor(v.opponent_sprites, v.opponent);
+    release_actor(v.health_bar_sprites, v.health_bar);
+    release_actor(v.pause_menu_sprites, v.pause_menu);
+    release_actor(v.menu_cursor_sprites, v.menu_cursor);
+    release_banners(game);
+    FighterSelectState& fs = v.fighter_select;
+    release_actor(fs.flame_sprites, fs.flame);
+    release_actor(fs.first_face_sprites, fs.first_face);
+    release_actor(fs.second_face_sprites, fs.second_face);
+    release_actor(fs.third_face_sprites, fs.third_face);
+    release_actor(fs.portrait_sprites, fs.portrait);
+    fs.fighter_select_loaded = 0;
+    StageSelectState& ss = v.stage_select;
+    release_actor(ss.temple_sprites, ss.temple);
+    release_actor(ss.island_sprites, ss.island);
+    release_actor(ss.forest_sprites, ss.forest);
+    game.stage_select_loaded = 0;
+}
+
 void set_up_match(Game& game, int fighter) {
     VersusState& v = game.versus;
     load_actor(game.player_sprites, game.player, fighter_files(fighter));
@@ -54,17 +76,17 @@ void set_up_match(Game& game, int fighter) {
     load_actor(v.pause_menu_sprites, v.pause_menu, PAUSE_MENU);
     load_actor(v.menu_cursor_sprites, v.menu_cursor, MENU_CURSOR);
     load_actor(v.health_bar_sprites, v.health_bar, HEALTH_BAR);
-    v.health_bar.x = 43;
-    v.health_bar.y = 26;
+    v.health_bar.x = HEALTH_BAR_X;
+    v.health_bar.y = HEALTH_BAR_Y;
 
-    place_fighter(game.player, 300);
-    place_fighter(v.opponent, 600);
+    place_fighter(game.player, PLAYER_START_X);
+    place_fighter(v.opponent, OPPONENT_START_X);
     set_facing(v.opponent, FACING_LEFT);
 
     v.pause_menu.x = 144;
     v.pause_menu.y = 80;
-    v.menu_cursor.x = 211;
-    v.menu_cursor.y = 115;  // not yet on an item
+    v.menu_cursor.x = PAUSE_CURSOR_X;
+    v.menu_cursor.y = PAUSE_CURSOR_OFF_Y;  // not yet on an item
 
     v.fighting = 1;
 }

@@ -42,7 +42,7 @@ struct Stage {
     std::string_view background;
     std::span<const Decoration> decorations;
 };
-constexpr Stage STAGES[] = {
+constexpr Stage STAGES[STAGE_COUNT] = {
     {"art\\angkor.bmp", TEMPLE},
     {"art\\island.bmp", ISLAND},
     {"art\\forest.bmp", FOREST},
@@ -62,7 +62,7 @@ void draw_row(Game& game, Actor& actor, float start, float step) {
 void load_scenery(Game& game) {
     VersusState& v = game.versus;
     release_scenery(game);
-    if (v.stage < 0 || v.stage > 2) return;  // no such stage: nothing to show
+    if (v.stage < 0 || v.stage >= STAGE_COUNT) return;  // no such stage: nothing to show
     const Stage& stage = STAGES[v.stage];
     load_bitmap(game, stage.background);
 
@@ -85,19 +85,19 @@ void draw_scenery(Game& game) {
     if (scenery.count <= 0) return;
     auto& actors = scenery.actors;
     switch (v.stage) {
-        case 0:
+        case STAGE_TEMPLE:
             if (scenery.count < 2) return;
             draw_row(game, actors[0], 75, 175);
             draw_row(game, actors[1], 200, 125);
             break;
-        case 1:
+        case STAGE_ISLAND:
             for (int i = 0; i < scenery.count; ++i) {
                 Actor& actor = actors[static_cast<std::size_t>(i)];
                 draw(game, actor);
                 tick_animation(actor, now(game));
             }
             break;
-        case 2:
+        case STAGE_FOREST:
             draw_row(game, actors[0], 75, 175);
             break;
         default:

@@ -34,11 +34,11 @@ int stage_select_tick(Game& game, int* loaded) {
     }
 
     draw_background(game);
-    Actor* pictures[3] = {&s.temple, &s.island, &s.forest};
+    Actor* pictures[STAGE_COUNT] = {&s.temple, &s.island, &s.forest};
     for (Actor* picture : pictures) set_animation(*picture, "not_selected");
     // The highlighted picture switches animation twice a tick, so its "selected"
     // animation starts over on every tick.
-    if (s.stage_cursor >= 0 && s.stage_cursor <= 2) set_animation(*pictures[s.stage_cursor], "selected");
+    if (s.stage_cursor >= 0 && s.stage_cursor < STAGE_COUNT) set_animation(*pictures[s.stage_cursor], "selected");
     for (Actor* picture : pictures) {
         tick_animation(*picture, now(game));
         draw(game, *picture);
@@ -62,7 +62,8 @@ int stage_select_tick(Game& game, int* loaded) {
         s.stage_cursor -= 1;
         s.stage_key_tick = t;
     }
-    if (key_down(game, Key::Right) && s.stage_cursor < 2 && now(game) - s.stage_key_tick > STAGE_KEY_DELAY_MS) {
+    if (key_down(game, Key::Right) && s.stage_cursor < STAGE_COUNT - 1 &&
+        now(game) - s.stage_key_tick > STAGE_KEY_DELAY_MS) {
         s.stage_cursor += 1;
         s.stage_key_tick = now(game);
     }

@@ -16,12 +16,25 @@ struct Game;
 // ---- Fighter roster and match set-up ----
 
 inline constexpr int FIGHTER_COUNT = 3;
+// Fighter 0, Ming, has two rules of her own: her light jumps come back whenever
+// she stands, and only her running jump kick knocks the opponent down.
+inline constexpr int FIGHTER_MING = 0;
 // The roster row of fighter 0, 1 or 2 (anything else gives fighter 0's row):
 // the fighter's two files, its hits file and its colour key.
 const SetFiles& fighter_files(int fighter);
 
 // The opponent a draw r of 0 to 74 gives: 0-25 fighter 1, 26-50 fighter 0, 51-74 fighter 2.
 int opponent_for_draw(int r);
+
+// Where both fighters start a match and every round.
+inline constexpr float PLAYER_START_X = 300;
+inline constexpr float OPPONENT_START_X = 600;
+// The health bar's place (the player's bar starts there) and the pause menu
+// cursor's column and row before it is on an item.
+inline constexpr float HEALTH_BAR_X = 43;
+inline constexpr float HEALTH_BAR_Y = 26;
+inline constexpr float PAUSE_CURSOR_X = 211;
+inline constexpr float PAUSE_CURSOR_OFF_Y = 115;
 
 // Loads and places the fighters, the health bar and the pause menu for a match
 // with the player as fighter n; picks and loads the opponent at random.
@@ -31,6 +44,8 @@ int load_opponent(Game& game);
 
 // ---- Stage scenery ----
 
+enum StageNumber : int { STAGE_TEMPLE = 0, STAGE_ISLAND = 1, STAGE_FOREST = 2, STAGE_COUNT = 3 };
+
 void load_scenery(Game& game);
 void draw_scenery(Game& game);
 
@@ -39,6 +54,12 @@ void draw_scenery(Game& game);
 inline constexpr float FLOOR_Y = 550.0f;
 
 enum ArenaPhase : int { PHASE_FIGHT = 0, PHASE_INTRO = 1, PHASE_RESULT = 2, PHASE_ROUND_OVER = 3 };
+
+// A pause, a resume or a menu choice needs more than this since the last one.
+inline constexpr std::uint32_t PAUSE_GUARD_MS = 500;
+
+// What run_pause_menu returns.
+enum PauseResult : int { PAUSE_QUIT = 0, PAUSE_STAY = 2 };
 
 int draw_arena(Game& game, bool round_over);
 int run_intro(Game& game);
@@ -108,11 +129,28 @@ enum CpuPlan : int {
     PLAN_KICK = 16,
     PLAN_JUMP_AWAY = 17,
 };
+// The commands the plans issue; each changes the opponent's move only on the
+// last entry of its current animation.
+enum CpuCommand : int {
+    CMD_LIGHT_PUNCH = 0,
+    CMD_HEAVY_PUNCH = 1,
+    CMD_HIGH_KICK = 2,
+    CMD_DODGE_JUMP = 4,   // jump toward a player who comes on or stands; the state stays
+    CMD_JUMP_IN = 5,
+    CMD_JUMP_KICK = 6,
+    CMD_CROUCH_PUNCH = 7,
+    CMD_WALK_TOWARD = 8,
+    CMD_JUMP_AWAY = 17,   // the state stays
+};
 enum DistanceBand : int { BAND_NEAR = 0, BAND_MIDDLE = 1, BAND_FAR = 2 };
+// The widest distances of the near and middle bands.
+inline constexpr int NEAR_DISTANCE = 90;
+inline constexpr int MIDDLE_DISTANCE = 300;
 DistanceBand distance_band(int fighter_distance);
 
 void cpu_think(Game& game);
 void cpu_act(Game& game);
+// Issues a CpuCommand (any other number changes nothing but is still the last command).
 void cpu_command(Game& game, int command);
 
 }  // namespace bm

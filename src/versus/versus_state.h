@@ -40,6 +40,9 @@ struct StageSelectState {
     Actor forest;
 };
 
+// The round intro counts down from here.
+inline constexpr int INTRO_COUNT_START = 10;
+
 // Most decorations a stage has (the island's five).
 inline constexpr int MAX_DECORATIONS = 5;
 
@@ -76,7 +79,7 @@ struct VersusState {
     int fighting = 0;  // 1 while the fight runs, 0 while the pause menu shows
     std::uint32_t pause_tick = 0;
     int intro_pending = 1;
-    int intro_count = 10;
+    int intro_count = INTRO_COUNT_START;
     std::uint32_t intro_tick = 0;
     int result_first = 1;
     std::uint32_t result_start_tick = 0;

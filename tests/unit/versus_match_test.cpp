@@ -144,6 +144,51 @@ void write_scenery_files() {
     }
 }
 
+// A frame in the set, so that it counts as loaded without any file.
+void give_frame(SpriteSet& set) {
+    set.frames.push_back(create_surface(2, 2));
+    set.frame_count = static_cast<int>(set.frames.size());
+}
+
+TEST_F(VersusMatch, ReleaseVersusLeavesOnlyThePlayersPairAndTheScenery) {
+    write_scenery_files();
+    set_up_match(*f.game, 1);
+    f.versus().stage = 0;
+    load_scenery(*f.game);
+    VersusState& v = f.versus();
+    FighterSelectState& fs = v.fighter_select;
+    StageSelectState& ss = v.stage_select;
+    SpriteSet* released[] = {&v.opponent_sprites,   &v.health_bar_sprites,   &v.pause_menu_sprites,
+                             &v.menu_cursor_sprites, &v.intro_banner_sprites, &v.win_banner_sprites,
+                             &v.lose_banner_sprites, &fs.flame_sprites,       &fs.first_face_sprites,
+                             &fs.second_face_sprites, &fs.third_face_sprites, &fs.portrait_sprites,
+                             &ss.temple_sprites,     &ss.island_sprites,      &ss.forest_sprites};
+    for (SpriteSet* set : released) give_frame(*set);
+    fs.flame = make_actor(&fs.flame_sprites);
+    ss.forest = make_actor(&ss.forest_sprites);
+    fs.fighter_select_loaded = 1;
+    f.game->stage_select_loaded = 1;
+    v.intro_banner_loaded = 1;
+    v.result_banners_loaded = 1;
+
+    release_versus(*f.game);
+    for (std::size_t i = 0; i < std::size(released); ++i) EXPECT_FALSE(set_loaded(*released[i])) << "set " << i;
+    for (const Actor* a : {&v.opponent, &v.health_bar, &v.pause_menu, &v.menu_cursor, &fs.flame, &ss.forest}) {
+        EXPECT_EQ(a->sprites, nullptr);
+    }
+    EXPECT_EQ(fs.fighter_select_loaded, 0);
+    EXPECT_EQ(f.game->stage_select_loaded, 0);
+    EXPECT_EQ(v.intro_banner_loaded, 0);
+    EXPECT_EQ(v.result_banners_loaded, 0);
+    // Both modes share the player's pair; the decorations have a release of their own.
+    EXPECT_TRUE(set_loaded(f.game->player_sprites));
+    EXPECT_EQ(f.player().sprites, &f.game->player_sprites);
+    EXPECT_EQ(v.scenery.count, 2);
+    EXPECT_TRUE(set_loaded(v.scenery.sprite_sets[0]));
+    release_versus(*f.game);  // twice in a row does nothing
+    EXPECT_TRUE(set_loaded(f.game->player_sprites));
+}
+
 TEST_F(VersusMatch, EachStageHasItsDecorations) {
     write_scenery_files();
     const struct {

@@ -26,8 +26,6 @@ void release_frontend(Game& game);
 // that order), its banners and its select screens' sets; not the player's pair,
 // which both modes share, nor the stage decorations (release_scenery).
 void release_versus(Game& game);
-// Releases the title menu's sprite set (front end); releasing it twice does nothing.
-void release_frontend(Game& game);
 
 // Module-level values by their names, for the script runner. Each returns false
 // when the name is not one of its own.

@@ -1,7 +1,7 @@
 // The main loop: one message, Escape, the current screen's tick, flip, frame clock.
 #pragma once
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace bm {
 

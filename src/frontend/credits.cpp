@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace bm {
 

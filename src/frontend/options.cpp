@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/screens.h"
 #include "frontend/credits.h"
 

@@ -2,7 +2,7 @@
 // "Loading" notice and the title menu.
 #include <array>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/screens.h"
 
 namespace bm {

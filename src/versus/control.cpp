@@ -1,6 +1,6 @@
 // The player's fighter at the keyboard, and the gravity, landing and getting-up
 // rule both fighters share.
-#include "app/game.h"
+#include "game/game.h"
 #include "versus/versus.h"
 
 namespace bm {

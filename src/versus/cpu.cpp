@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "versus/versus.h"
 
 namespace bm {

@@ -1,6 +1,6 @@
 // The fight screen: one round of a two-round match, with the intro banner, the
 // health bars, the stage decorations, the result banner and the pause menu.
-#include "app/game.h"
+#include "game/game.h"
 #include "app/screens.h"
 #include "versus/versus.h"
 

@@ -1,6 +1,6 @@
 // The fighter-select screen: three fighters and a random slot in a row, a flame
 // on the marked slot, a large portrait of it, and the select music.
-#include "app/game.h"
+#include "game/game.h"
 #include "app/screens.h"
 #include "versus/versus.h"
 

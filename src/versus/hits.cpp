@@ -3,7 +3,7 @@
 // back, and the damage of every tick spent hurt.
 #include <cstdint>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "versus/versus.h"
 
 namespace bm {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/screens.h"
 #include "versus/versus.h"
 

@@ -1,6 +1,6 @@
 // The stage-select screen: temple, island and forest side by side, the one under
 // the cursor highlighted; Enter loads that stage and starts the round.
-#include "app/game.h"
+#include "game/game.h"
 #include "app/screens.h"
 #include "versus/versus.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/shell.h"
 #include "frontend/credits.h"
 #include "platform/headless_platform.h"

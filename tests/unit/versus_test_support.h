@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "platform/headless_platform.h"
 #include "versus/versus.h"
 

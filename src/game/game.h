@@ -1,0 +1,98 @@
+// The game record: the shell's state, what both modes share, and each mode's own
+// state, with the few operations every screen uses on it (background picture,
+// drawing into the back buffer, the random generator, keys and the clock). It
+// sits below the modes' code and the shell: one record is one running game;
+// tests make as many as they like.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "adventure/adventure_state.h"
+#include "frontend/frontend_state.h"
+#include "platform/platform.h"
+#include "sprites/actor.h"
+#include "sprites/random.h"
+#include "sprites/sprite_set.h"
+#include "versus/versus_state.h"
+
+namespace bm {
+
+// Screen numbers of the main loop.
+enum ScreenNumber : int {
+    SCREEN_TITLE = 0,
+    SCREEN_FIGHTER_SELECT = 1,
+    SCREEN_STAGE_SELECT = 2,
+    SCREEN_FIGHT = 3,
+    SCREEN_ADVENTURE = 4,
+    SCREEN_OPTIONS = 5,
+    SCREEN_QUIT = 10,
+};
+
+// The lowest row a mouse position is stored with: the shell caps mouse_y here.
+inline constexpr int MOUSE_Y_MAX = 766;
+
+struct Game {
+    explicit Game(Platform& platform_in) : platform(&platform_in) {}
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Platform* platform;
+
+    // Shell.
+    int screen = SCREEN_TITLE;
+    std::uint32_t current_tick = 0;
+    std::uint32_t previous_tick = 0;
+    int mouse_x = 0;
+    int mouse_y = 0;  // at most MOUSE_Y_MAX
+    int stage_select_loaded = 0;
+    bool loop_ended = false;
+
+    // The one slot for the current full-screen picture, and the path it was loaded from.
+    SurfacePtr background_surface;
+    std::string background_name;
+
+    Random random;
+
+    // Shared by both modes: the player's actor, its art and the character it holds.
+    Actor player;
+    SpriteSet player_sprites;
+    int player_character = 0;
+
+    FrontendState frontend;
+    VersusState versus;
+    AdventureState adventure;
+};
+
+// A fresh game on the platform, with the frame clock set from its tick count.
+std::unique_ptr<Game> make_game(Platform& platform);
+
+// The frame clock: elapsed seconds of the pass, (current_tick - previous_tick) / 1000.
+float elapsed_seconds(const Game& game);
+
+// Loads a BMP into background_surface (replacing what it held). A file that does
+// not load leaves the slot as it was.
+void load_bitmap(Game& game, std::string_view path);
+void release_background(Game& game);
+
+// The back buffer to draw into (null before the display is set up).
+inline Surface* screen_surface(Game& game) { return game.platform->back_buffer(); }
+// Draws the current background picture over the whole back buffer.
+void draw_background(Game& game);
+// highlighted: TEXT_NORMAL or TEXT_HIGHLIGHTED; color_code: COLOR_WHITE, ...; mode: RECT_FILL or RECT_FRAME.
+void draw_text(Game& game, int x, int y, std::string_view text, int length, int highlighted);
+void draw_rect(Game& game, Rect rect, int color_code, int mode);
+void draw(Game& game, const Actor& actor);
+void draw_in_rect(Game& game, const Actor& actor, Rect rect);
+
+// rand() and srand() of the game.
+int game_rand(Game& game);
+void game_srand(Game& game, std::uint32_t seed);
+
+// Key held at this moment.
+inline bool key_down(Game& game, Key key) { return game.platform->key_down(key); }
+inline std::uint32_t now(Game& game) { return game.platform->tick_count(); }
+
+}  // namespace bm

@@ -535,19 +535,24 @@ void write_character(Output& out, const Character& c) {
     set.art_dir = "art/" + c.name;
     set.turns = true;
     set.key = c.key;
+    const std::vector<AnimPoses> anims = character_animations(c);
+    // Frame numbers: the standing poses first (frame 0 shows before any
+    // animation has run), then the poses of the longest animations, whose
+    // frame lists need the one-digit numbers to stay within a line.
+    std::vector<const AnimPoses*> by_length;
+    for (const AnimPoses& a : anims) by_length.push_back(&a);
+    std::stable_sort(by_length.begin(), by_length.end(), [](const AnimPoses* x, const AnimPoses* y) {
+        if ((x->name == "stand") != (y->name == "stand")) return x->name == "stand";
+        return x->sequence.size() > y->sequence.size();
+    });
     std::vector<Pose> unique;
-    for (const AnimPoses& a : character_animations(c)) {
-        std::vector<int> frame_of;
-        for (const Pose& p : a.poses) {
-            auto it = std::find(unique.begin(), unique.end(), p);
-            if (it == unique.end()) {
-                unique.push_back(p);
-                it = unique.end() - 1;
-            }
-            frame_of.push_back(static_cast<int>(it - unique.begin()));
-        }
+    for (const AnimPoses* a : by_length)
+        for (int e : a->sequence)
+            if (std::find(unique.begin(), unique.end(), a->poses[e]) == unique.end()) unique.push_back(a->poses[e]);
+    for (const AnimPoses& a : anims) {
         Animation anim{a.name, {}, a.delay};
-        for (int e : a.sequence) anim.frames.push_back(frame_of[e]);
+        for (int e : a.sequence)
+            anim.frames.push_back(static_cast<int>(std::find(unique.begin(), unique.end(), a.poses[e]) - unique.begin()));
         set.animations.push_back(anim);
     }
     for (const Pose& p : unique) set.frames.push_back(render_frame(c, p));

@@ -585,6 +585,75 @@ void draw_head(const Ctx& c) {
 
 // ---------------------------------------------------------------- effects
 
+// The arm whose fist is furthest ahead: the one a blow is thrown with.
+const LimbJoints& striking_arm(const Joints& j) { return j.front_arm.tip.x > j.back_arm.tip.x ? j.front_arm : j.back_arm; }
+
+// A motion smear: two pale, outlined wedges streaming back from the foremost
+// fist along both sides of the forearm, longer the faster it travels.
+void draw_smear(const Ctx& c) {
+    if (c.p.effect != FX_SMEAR) return;
+    cairo_t* cr = c.cr;
+    const LimbJoints& a = striking_arm(c.j);
+    const Pt d = limb_dir(a.a2);
+    const Pt n{-d.y, d.x};
+    const double r = c.b.hand_r;
+    const double len = 22 + 34 * c.p.effect_t;
+    const Rgb hand = c.s.has_gloves ? c.s.gloves : c.s.skin;
+    const Rgb pale = mix(hand, {255, 248, 226}, 0.65);
+    for (int side = -1; side <= 1; side += 2) {
+        const Pt root = a.tip + n * (side * r * 0.7);
+        const Pt out = root + n * (side * 7.5) - d * (len * 0.3);
+        const Pt end = root + n * (side * 3.0) - d * len;
+        polygon(cr, {root + d * (r * 0.2), out, end, root - d * (len * 0.45)});
+        fill_outline(cr, pale, c.s.outline, c.line * 0.7);
+    }
+}
+
+// The blow landing: a flattened shock ring over the knuckles or the foot and
+// short rays thrown up, down and back, all of it inside the frame (a
+// full-reach blow ends at the frame's front edge). Drawn over the figure.
+void draw_impact(const Ctx& c) {
+    if (c.p.impact == IMPACT_NONE) return;
+    cairo_t* cr = c.cr;
+    Pt at;
+    double ry;
+    if (c.p.impact == IMPACT_FOOT) {
+        const LimbJoints& l = c.j.front_leg;
+        at = lerp(l.tip, l.heel, 0.2);
+        ry = 18;
+    } else {
+        const LimbJoints& a = striking_arm(c.j);
+        at = a.tip + limb_dir(a.a2) * (c.b.hand_r * 0.55);
+        ry = 16;
+    }
+    const double rx = 5.5;
+    at.x = std::min(at.x, FRAME_W - 3.0 - rx);
+    at.y = std::clamp(at.y, 42.0, FRAME_H - 42.0);
+    const Rgb glow{255, 222, 96}, core{255, 250, 222};
+    // rays fanning out above and below the blow, across its line
+    const double angles[] = {78, 102, 128, 232, 258, 282};
+    for (int i = 0; i < 6; ++i) {
+        const double ang = rad(angles[i]);
+        const Pt dir{std::cos(ang), -std::sin(ang)};
+        const Pt side{-dir.y, dir.x};
+        const double outer = i % 3 == 1 ? 40 : 30;
+        Pt base = at + dir * (ry - 2);
+        Pt tip = at + dir * outer;
+        polygon(cr, {base + side * 4.0, tip, base - side * 4.0});
+        fill_outline(cr, i % 3 == 1 ? glow : core, c.s.outline, c.line * 0.7);
+    }
+    ellipse(cr, at.x, at.y, rx, ry);
+    set_rgb(cr, c.s.outline);
+    cairo_set_line_width(cr, 5.0);
+    cairo_stroke_preserve(cr);
+    set_rgb(cr, glow);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke_preserve(cr);
+    set_rgb(cr, core);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
 void draw_effect_back(const Ctx& c) {
     if (c.p.effect != FX_SUPER) return;
     cairo_t* cr = c.cr;
@@ -608,7 +677,7 @@ void draw_effect_front(const Ctx& c) {
     switch (p.effect) {
         case FX_PUNCH_LINES: {
             // speed lines trailing the striking fist (the one furthest ahead)
-            const LimbJoints& a = c.j.front_arm.tip.x > c.j.back_arm.tip.x ? c.j.front_arm : c.j.back_arm;
+            const LimbJoints& a = striking_arm(c.j);
             Pt d = limb_dir(a.a2);
             Pt n{-d.y, d.x};
             for (int i = -1; i <= 1; i += 2) {
@@ -791,6 +860,8 @@ void draw_figure(cairo_t* cr, const Build& b, const Style& s, const Joints& j, c
         cairo_restore(cr);
     }
     draw_effect_front(c);
+    draw_smear(c);
+    draw_impact(c);
     cairo_restore(cr);
 }
 

@@ -63,10 +63,21 @@ struct Pose {
     double hair_swing = 0; // -1 hair blown back (rising), +1 thrown forward
     int effect = 0;        // which effect the figure carries (Effect below)
     double effect_t = 0;   // effect strength / phase 0..1
+    int impact = 0;        // a flash where the blow lands (Impact below)
     bool operator==(const Pose&) const = default;
 };
 
-enum Effect { FX_NONE = 0, FX_PUNCH_LINES = 1, FX_KICK_ARC = 2, FX_SUPER = 3, FX_ENERGY = 4, FX_HIT_STARS = 5 };
+// FX_SMEAR: a motion smear trailing the foremost fist, effect_t its length.
+enum Effect {
+    FX_NONE = 0,
+    FX_PUNCH_LINES = 1,
+    FX_KICK_ARC = 2,
+    FX_SUPER = 3,
+    FX_ENERGY = 4,
+    FX_HIT_STARS = 5,
+    FX_SMEAR = 6
+};
+enum Impact { IMPACT_NONE = 0, IMPACT_FIST = 1, IMPACT_FOOT = 2 };
 
 Pose blend(const Pose& a, const Pose& b, double t);
 

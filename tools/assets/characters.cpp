@@ -317,6 +317,54 @@ std::vector<Character> make_characters() {
         s.energy = {255, 96, 196};
         all.push_back(c);
     }
+    // Second colour sets of the three fighters, for the opponent of a mirror
+    // match: the same figure, build, way of moving, key and hits file, in
+    // other clothes.
+    auto alternate = [&all](const std::string& of) {
+        Character c = *std::find_if(all.begin(), all.end(), [&](const Character& x) { return x.name == of; });
+        c.name = of + "_alt";
+        c.owns_hits = false;
+        return c;
+    };
+    {
+        Character c = alternate("ming");  // jade and silver
+        Style& s = c.style;
+        s.top_main = {30, 132, 112};
+        s.top_trim = {222, 226, 232};
+        s.belt = {222, 226, 232};
+        s.pants = {58, 46, 66};
+        s.boots = {88, 50, 56};
+        s.wrap_colour = {250, 214, 120};
+        s.energy = {90, 240, 180};
+        s.energy_core = {226, 255, 240};
+        all.push_back(c);
+    }
+    {
+        Character c = alternate("kazo");  // a crimson gi and a white headband
+        Style& s = c.style;
+        s.top_main = {164, 38, 40};
+        s.top_trim = {212, 92, 84};
+        s.pants = {164, 38, 40};
+        s.belt = {36, 30, 34};
+        s.headband_colour = {236, 232, 222};
+        s.hair = {60, 40, 34};
+        s.energy = {255, 150, 60};
+        s.energy_core = {255, 240, 200};
+        all.push_back(c);
+    }
+    {
+        Character c = alternate("mw");  // blackened steel, copper trim and a blue tabard
+        Style& s = c.style;
+        s.top_main = {92, 98, 116};
+        s.top_trim = {214, 120, 70};
+        s.gloves = {76, 82, 98};
+        s.pants = {52, 54, 70};
+        s.boots = {96, 102, 120};
+        s.belt = {70, 50, 40};
+        s.skirt_colour = {40, 76, 156};
+        s.visor = {255, 110, 80};
+        all.push_back(c);
+    }
     return all;
 }
 

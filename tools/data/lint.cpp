@@ -63,6 +63,11 @@ const std::vector<SetRule>& set_rules() {
         {"ming_bitmaps.txt", "ming_animation_format.txt", "Ming_Hits.txt", true, HERO, {{BLACK, KeyRule::Around}}},
         {"kazo_bitmaps.txt", "kazo_animation_format.txt", "Kazo_Hits.txt", true, HERO, {{MAGENTA, KeyRule::Around}}},
         {"mw_bitmaps.txt", "mw_animation_format.txt", "mw_Hits.txt", true, VERSUS, {{WHITE, KeyRule::Around}}},
+        // the fighters' second colour sets, for the opponent of a mirror match
+        {"ming_alt_bitmaps.txt", "ming_alt_animation_format.txt", "Ming_Hits.txt", true, HERO, {{BLACK, KeyRule::Around}}},
+        {"kazo_alt_bitmaps.txt", "kazo_alt_animation_format.txt", "Kazo_Hits.txt", true, HERO,
+         {{MAGENTA, KeyRule::Around}}},
+        {"mw_alt_bitmaps.txt", "mw_alt_animation_format.txt", "mw_Hits.txt", true, VERSUS, {{WHITE, KeyRule::Around}}},
         {"brian_bitmaps.txt", "brian_animation_format.txt", "Brian_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
         {"punk_bitmaps.txt", "punk_animation_format.txt", "Kazo_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},
         {"mary_bitmaps.txt", "mary_animation_format.txt", "Mary_Hits.txt", true, ENEMY, {{WHITE, KeyRule::Around}}},

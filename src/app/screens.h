@@ -8,6 +8,8 @@
 namespace bm {
 
 struct Game;
+template <class R>
+struct Fields;
 
 int title_tick(Game& game);                        // 0 (frontend)
 int fighter_select_tick(Game& game);               // 1 (versus)
@@ -27,10 +29,11 @@ void release_frontend(Game& game);
 // which both modes share, nor the stage decorations (release_scenery).
 void release_versus(Game& game);
 
-// Module-level values by their names, for the script runner. Each returns false
-// when the name is not one of its own.
-bool frontend_value(const Game& game, std::string_view name, std::string& value);
-bool versus_value(const Game& game, std::string_view name, std::string& value);
-bool adventure_value(const Game& game, std::string_view name, std::string& value);
+// The game's state by name (game/values.h), for the script runner: each mode's
+// table, and the shell's, which holds its own values and every mode's.
+const Fields<Game>& frontend_fields();
+const Fields<Game>& versus_fields();
+const Fields<Game>& adventure_fields();
+const Fields<Game>& game_fields();
 
 }  // namespace bm

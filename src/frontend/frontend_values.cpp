@@ -1,40 +1,41 @@
-// The front end's screen state by name, for the script runner.
-#include <charconv>
-#include <string>
-
-#include "app/game.h"
+// The front end's state by name, for the script runner.
 #include "app/screens.h"
 #include "frontend/credits.h"
+#include "game/game.h"
+#include "game/values.h"
 
 namespace bm {
 
-namespace {
-
-std::string float_text(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
-
-bool frontend_value(const Game& game, std::string_view name, std::string& value) {
-    const TitleState& t = game.frontend.title;
-    const OptionsState& o = game.frontend.options;
-    if (name == "title_state") value = std::to_string(t.title_state);
-    else if (name == "menu_item") value = std::to_string(t.menu_item);
-    else if (name == "menu_tick") value = std::to_string(t.menu_tick);
-    else if (name == "training") value = std::to_string(game.versus.training);
-    else if (name == "title_girls_sprites") value = set_loaded(t.title_girls_sprites) ? "1" : "0";
-    else if (name == "options_state") value = std::to_string(o.options_state);
-    else if (name == "credits_y") value = float_text(o.credits_y);
-    else if (name == "enter_latch") value = std::to_string(o.enter_latch);
-    else if (name == "up_latch") value = std::to_string(o.up_latch);
-    else if (name == "down_latch") value = std::to_string(o.down_latch);
-    else if (name == "credits_hover_groups") value = group_letters(o.hover_groups);
-    else if (name.starts_with("title_girls.")) return actor_field(t.title_girls, name.substr(12), value);
-    else return false;
-    return true;
+const Fields<Game>& frontend_fields() {
+    static const Fields<TitleState> title{
+        "",
+        {
+            field("title_state", &TitleState::title_state),
+            field("menu_item", &TitleState::menu_item),
+            field("menu_tick", &TitleState::menu_tick),
+            // 1 while the pair's art is loaded.
+            computed("title_girls_sprites",
+                     [](const TitleState& t) -> Value { return set_loaded(t.title_girls_sprites) ? 1 : 0; }),
+            record("title_girls", &TitleState::title_girls, actor_fields()),
+        }};
+    static const Fields<OptionsState> options{
+        "",
+        {
+            field("options_state", &OptionsState::options_state),
+            field("credits_y", &OptionsState::credits_y, FloatText::Fixed),
+            field("enter_latch", &OptionsState::enter_latch),
+            field("up_latch", &OptionsState::up_latch),
+            field("down_latch", &OptionsState::down_latch),
+            // The groups' letters A to G, or "-".
+            computed("credits_hover_groups",
+                     [](const OptionsState& o) -> Value { return group_letters(o.hover_groups); }),
+        }};
+    static const Fields<Game> fields{"",
+                                     {
+                                         mount([](const Game& g) { return &g.frontend.title; }, title),
+                                         mount([](const Game& g) { return &g.frontend.options; }, options),
+                                     }};
+    return fields;
 }
 
 }  // namespace bm

@@ -44,6 +44,17 @@ for bad in 'jump 3' 'hold Banana' 'frames' 'expect screen ~ 3' 'frames 1\nstart-
 done
 run --data "$work/data"
 check no-script 2 usage
+
+# The names: listed one a line with placeholders; a record that is not there
+# (no decorations without a stage) reads as unknown.
+run --names
+check names 0 '^screen$' '^player\.ACTOR$' '^scenery\.N\.ACTOR$' '^ACTOR\.x$'
+run --names "$work/clock.bms"
+check names-takes-nothing-else 2 usage
+printf 'frames 1\nprint player.x player.anim credits_y scenery.count scenery.0.x player.colour\nexpect scenery.0.x == 0\n' > "$work/names.bms"
+run --data "$work/data" "$work/names.bms"
+check name-lookup 1 ' print player\.x=0 player\.anim= credits_y=880 scenery\.count=0 scenery\.0\.x=\? player\.colour=\?$' \
+    'fail 3: expect scenery\.0\.x == 0 \(unknown name scenery\.0\.x\)$'
 run --data "$work/no-such-dir" "$work/clock.bms"
 check no-data-dir 2 'cannot enter data directory'
 

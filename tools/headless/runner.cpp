@@ -1,41 +1,47 @@
 // brassmoth-headless [--data DIR] SCRIPT: the real game on the headless back end,
-// driven by a script (see README.md for the commands).
+// driven by a script (see README.md for the commands). --names lists every name
+// a script can read.
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
-#include "app/game.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "game/game.h"
+#include "game/values.h"
 #include "platform/headless_platform.h"
 #include "script.h"
 
 namespace bm {
 namespace {
 
-bool shell_value(Game& game, HeadlessPlatform& platform, const std::string& name, std::string& value) {
-    if (name == "screen") value = std::to_string(game.screen);
-    else if (name == "tick") value = std::to_string(platform.tick_count());
-    else if (name == "current_tick") value = std::to_string(game.current_tick);
-    else if (name == "previous_tick") value = std::to_string(game.previous_tick);
-    else if (name == "mouse_x") value = std::to_string(game.mouse_x);
-    else if (name == "mouse_y") value = std::to_string(game.mouse_y);
-    else if (name == "stage_select_loaded") value = std::to_string(game.stage_select_loaded);
-    else if (name == "player_character") value = std::to_string(game.player_character);
-    else if (name == "background") value = game.background_surface ? game.background_name : "none";
-    else if (name == "cursor") value = platform.cursor_shown() ? "shown" : "hidden";
-    else if (name.rfind("player.", 0) == 0) return actor_field(game.player, std::string_view(name).substr(7), value);
-    else return false;
-    return true;
+// What a script's names read: the game, and the two values only the headless
+// platform knows.
+struct Watched {
+    const Game* game = nullptr;
+    HeadlessPlatform* platform = nullptr;
+};
+
+const Fields<Watched>& watched_fields() {
+    static const Fields<Watched> fields{
+        "",
+        {
+            computed("tick", [](const Watched& w) -> Value { return w.platform->tick_count(); }),
+            computed("cursor", [](const Watched& w) -> Value {
+                return std::string(w.platform->cursor_shown() ? "shown" : "hidden");
+            }),
+            mount([](const Watched& w) { return w.game; }, game_fields()),
+        }};
+    return fields;
 }
 
-bool lookup(Game& game, HeadlessPlatform& platform, const std::string& name, std::string& value) {
-    return shell_value(game, platform, name, value) || frontend_value(game, name, value) ||
-           versus_value(game, name, value) || adventure_value(game, name, value);
+std::optional<std::string> lookup(const Game& game, HeadlessPlatform& platform, const std::string& name) {
+    return find_text(watched_fields(), Watched{&game, &platform}, name);
 }
 
 bool as_number(const std::string& text, double& out) {
@@ -105,14 +111,14 @@ private:
 
     // The condition of an until/expect; `why` says what was seen.
     bool holds(const ScriptCommand& c, std::string& why, bool& known) {
-        std::string value;
-        known = lookup(*game_, platform_, c.names[0], value);
+        const std::optional<std::string> value = lookup(*game_, platform_, c.names[0]);
+        known = value.has_value();
         if (!known) {
             why = "unknown name " + c.names[0];
             return false;
         }
-        why = c.names[0] + " is " + value;
-        return compare(value, c.names[1], c.names[2]);
+        why = c.names[0] + " is " + *value;
+        return compare(*value, c.names[1], c.names[2]);
     }
 
     int execute(const ScriptCommand& c) {
@@ -170,9 +176,7 @@ private:
             case Kind::Print: {
                 std::string line = "print";
                 for (const std::string& name : c.names) {
-                    std::string value;
-                    if (!lookup(*game_, platform_, name, value)) value = "?";
-                    line += " " + name + "=" + value;
+                    line += " " + name + "=" + lookup(*game_, platform_, name).value_or("?");
                 }
                 platform_.log_event(line);
                 return 0;
@@ -201,8 +205,14 @@ private:
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] SCRIPT   (SCRIPT - reads standard input)\n";
+    std::cerr << "usage: brassmoth-headless [--data DIR] SCRIPT   (SCRIPT - reads standard input)\n"
+                 "       brassmoth-headless --names               (every name a script can read)\n";
     return 2;
+}
+
+int print_names() {
+    for (const std::string& name : all_names(watched_fields())) std::cout << name << "\n";
+    return 0;
 }
 
 }  // namespace
@@ -213,6 +223,10 @@ int main(int argc, char** argv) {
     std::string script_path;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--names") {
+            if (argc != 2) return bm::usage();
+            return bm::print_names();
+        }
         if (arg == "--data") {
             if (i + 1 >= argc) return bm::usage();
             data_dir = argv[++i];

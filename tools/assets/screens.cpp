@@ -556,21 +556,14 @@ Image hero_select_picture() {
     // the two hero places: kazo on the left, ming on the right
     struct Place {
         double x;
-        const char* name;
         const char* style;
-    } places[] = {{59, "KAZO", "karate"}, {773, "MING", "kung fu"}};
+    } places[] = {{59, "Kazo \xe2\x80\x94 karate"}, {773, "Ming \xe2\x80\x94 kung fu"}};
+    // the heroes' faces bring their name cards; names and styles stand above too
     for (const Place& p : places) {
         brass_frame(cr, p.x, 465, 200, 280, {60, 30, 40});
-        rounded_rect(cr, p.x + 20, 400, 160, 48, 10);
-        set_rgb(cr, PLUM_DARK);
-        cairo_fill_preserve(cr);
-        set_rgb(cr, BRASS);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-        brass_text(cr, p.name, Font::SansBold, 34, p.x + 100, 437, Align::Centre, 3);
-        set_font(cr, Font::SerifBoldItalic, 18);
+        set_font(cr, Font::SerifBoldItalic, 22);
         cairo_new_path(cr);
-        text_path(cr, p.style, p.x + 100, 384, Align::Centre);
+        text_path(cr, p.style, p.x + 100, 438, Align::Centre);
         set_rgb(cr, {70, 40, 44});
         cairo_fill(cr);
     }
@@ -610,18 +603,12 @@ Image fighter_select_picture() {
     // chosen: the band under the panel stays open backdrop for it, under the
     // left end of the rule, with the studio's moth resting in the middle.
     draw_moth(cr, 690, 396, 0.42);
-    // the four slots; the fourth is the random tile, painted here
+    // the four slots; the fighters' faces bring their own name cards, the
+    // fourth, the random tile, is painted here with its card
     const double xs[] = {59, 297, 535, 773};
-    const char* names[] = {"MING", "KAZO", "METAL WARRIOR", "RANDOM"};
-    for (int i = 0; i < 4; ++i) {
-        brass_frame(cr, xs[i], 465, 200, 280, {70, 30, 40}, 6);
-        set_font(cr, Font::SansBold, 15);
-        cairo_new_path(cr);
-        text_path(cr, names[i], xs[i] + 100, 763, Align::Centre);
-        set_rgb(cr, BRASS_LIGHT);
-        cairo_fill(cr);
-    }
-    draw_question_tile(cr, 773, 465, 200, 280);
+    for (double x : xs) brass_frame(cr, x, 465, 200, 280, {70, 30, 40}, 6);
+    draw_question_tile(cr, 773, 465, 200, 246);
+    name_card(cr, "RANDOM", 773 + 10, 465 + 236, 180, 36, 22);
     hint(cr, "\xe2\x86\x90 \xe2\x86\x92 choose    Space fights", 40, 16);
     return to_image(cv);
 }

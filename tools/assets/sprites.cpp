@@ -78,15 +78,55 @@ Pose portrait_pose(const Character& c) {
     return p;
 }
 
-// Head and shoulders of a character on its key colour, 200 x 280.
-void write_face(Output& out, const std::string& name, const Character& c, Rgb background, bool mirror,
-                const std::vector<Rgb>& forbidden) {
+// What a bust of the portrait pose shows, relative to the head's centre: the
+// head with its hair or crest, the shoulders, and the guard's arms and fists.
+Bounds bust_extent(const Character& c, const Pose& p) {
+    const Build& b = c.build;
+    const Joints j = place(b, p, FRAME_W / 2.0);
+    Bounds r;
+    r.add(j.head, std::max(b.head_rx, b.head_ry) * 1.2);
+    const Pt up{std::sin(j.head_angle * PI / 180.0), -std::cos(j.head_angle * PI / 180.0)};
+    r.add(j.head + up * (b.head_ry * 1.55), 3);
+    for (const LimbJoints* a : {&j.front_arm, &j.back_arm}) {
+        r.add(a->root, b.arm_r * 1.4);
+        r.add(a->mid, b.arm_r + 2);
+        r.add(a->end, b.wrist_r + 2);
+        r.add(a->tip, b.hand_r + 3);
+    }
+    return {r.left - j.head.x, r.top - j.head.y, r.right - j.head.x, r.bottom - j.head.y};
+}
+
+// Draws the bust as large as fits the box (x0, y0) to (x1, y1), fists and all,
+// centred across it and standing on its top; the body runs on below.
+void draw_bust(cairo_t* cr, const Character& c, double x0, double y0, double x1, double y1, bool mirror) {
+    const Pose p = portrait_pose(c);
+    const Bounds e = bust_extent(c, p);
+    const double scale = std::min((x1 - x0) / (e.right - e.left), (y1 - y0) / (e.bottom - e.top));
+    const double centre = (e.left + e.right) / 2 * scale;
+    const double hx = (x0 + x1) / 2 + (mirror ? centre : -centre);
+    const double hy = y0 - e.top * scale;
+    draw_scaled(cr, c.build, c.style, p, hx, hy, scale, mirror, 1.6);
+}
+
+// A fighter's card, 200 x 280 on its key colour: the bust with both fists
+// inside the card, above a name card along its foot.
+Image face_card(const Character& c, const std::string& name, Rgb background, bool mirror) {
     Canvas cv(200, 280);
     cairo_t* cr = cv.cr();
-    draw_scaled(cr, c.build, c.style, portrait_pose(c), 100, 108, 3.3, mirror, 1.6);
-    Image img = flatten_keyed(cv, background, c.style.outline);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 200, 252);
+    cairo_clip(cr);
+    draw_bust(cr, c, 12, 12, 188, 236, mirror);
+    cairo_restore(cr);
+    name_card(cr, name, 10, 236, 180, 36, 22);
+    return flatten_keyed(cv, background, c.style.outline);
+}
+
+void write_face(Output& out, const std::string& file, const Character& c, const std::string& name, Rgb background,
+                bool mirror, const std::vector<Rgb>& forbidden) {
+    Image img = face_card(c, name, background, mirror);
     for (Rgb f : forbidden) avoid_colour(img, f);
-    SpriteSetFiles set = make_set(name, name + "_bitmaps.txt", name + "_animations.txt", background);
+    SpriteSetFiles set = make_set(file, file + "_bitmaps.txt", file + "_animations.txt", background);
     set.frames = {img};
     set.animations = {{"face", {0}, 1000}};
     out.sprite_set(set);
@@ -114,20 +154,12 @@ Image portrait_frame(const Character* c, const std::string& title, Rgb glow_colo
         cairo_fill(cr);
     }
     if (c) {
-        draw_scaled(cr, c->build, c->style, portrait_pose(*c), w / 2.0 - 10, 120, 3.0, mirror, 1.6);
+        draw_bust(cr, *c, 22, 18, w - 22, h - 66, mirror);
     } else {
         draw_question_tile(cr, 0, 0, w, h - 50);
     }
     cairo_reset_clip(cr);
-    // name plate
-    rounded_rect(cr, 20, h - 58, w - 40, 44, 10);
-    set_rgb(cr, PLUM_DARK);
-    cairo_fill_preserve(cr);
-    set_rgb(cr, BRASS);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    double size = fit_size(cr, Font::SansBold, title, w - 70, 30);
-    gradient_text(cr, title, Font::SansBold, size, w / 2.0, h - 25, Align::Centre, BRASS_LIGHT, BRASS_DARK, INK, 2.5);
+    name_card(cr, title, 20, h - 58, w - 40, 44, 30);
     rounded_rect(cr, 2, 2, w - 4, h - 4, 18);
     set_rgb(cr, INK);
     cairo_set_line_width(cr, 4);
@@ -602,13 +634,11 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
     });
     tasks.push_back([](Output& out) {
         // select screens key dark red; the HUD keys black for ming and cyan for kazo
-        write_face(out, "ming_face", character("ming"), {128, 0, 0}, true, {{0, 0, 0}});
-        write_face(out, "kazo_face", character("kazo"), {128, 0, 0}, false, {{0, 255, 255}});
+        write_face(out, "ming_face", character("ming"), "MING", {128, 0, 0}, true, {{0, 0, 0}});
+        write_face(out, "kazo_face", character("kazo"), "KAZO", {128, 0, 0}, false, {{0, 255, 255}});
         const Character& mw = character("mw");
-        Canvas mc(200, 280);
-        draw_scaled(mc.cr(), mw.build, mw.style, portrait_pose(mw), 100, 108, 3.0, false, 1.6);
         SpriteSetFiles set = make_set("metal_face", "metal_face_bitmaps.txt", "metal_face_animations.txt", {255, 255, 255});
-        set.frames = {flatten_keyed(mc, {255, 255, 255}, mw.style.outline)};
+        set.frames = {face_card(mw, "METAL WARRIOR", {255, 255, 255}, false)};
         set.animations = {{"face", {0}, 1000}};
         out.sprite_set(set);
     });

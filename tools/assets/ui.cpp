@@ -66,6 +66,21 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double radius, d
     cairo_stroke(cr);
 }
 
+void name_card(cairo_t* cr, const std::string& name, double x, double y, double w, double h, double max_size) {
+    rounded_rect(cr, x, y, w, h, h * 0.24);
+    set_rgb(cr, PLUM_DARK);
+    cairo_fill_preserve(cr);
+    set_rgb(cr, INK);
+    cairo_set_line_width(cr, 4.5);
+    cairo_stroke_preserve(cr);
+    set_rgb(cr, BRASS);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    const double size = fit_size(cr, Font::SansBold, name, w - 24, max_size);
+    gradient_text(cr, name, Font::SansBold, size, x + w / 2, y + h / 2 + size * 0.36, Align::Centre, BRASS_LIGHT,
+                  BRASS_DARK, INK, 2.2);
+}
+
 void rule(cairo_t* cr, double x0, double x1, double y) {
     double mx = (x0 + x1) / 2;
     cairo_move_to(cr, x0, y);

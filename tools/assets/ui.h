@@ -31,6 +31,9 @@ void gradient_text(cairo_t* cr, const std::string& text, Font font, double size,
 
 // A plum panel with a brass rim.
 void panel(cairo_t* cr, double x, double y, double w, double h, double radius = 14, double alpha = 1.0);
+// A fighter's name on a small plum card with a brass rim, as the select
+// screens' cards carry at their foot.
+void name_card(cairo_t* cr, const std::string& name, double x, double y, double w, double h, double max_size);
 // A thin ornamental brass rule with a diamond in the middle.
 void rule(cairo_t* cr, double x0, double x1, double y);
 // A keyboard key with its label.

@@ -1,28 +1,105 @@
 // State of adventure mode that lives across ticks, levels and adventures.
 #pragma once
 
-#include <memory>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
 
 namespace bm {
 
+// Longest enemy display name, without its terminating zero.
+inline constexpr int ENEMY_NAME_MAX = 15;
+
+// An enemy of the current wave (or a boss): its actor and what the fight
+// needs to know about it. The health pickup is one of these too, of which only
+// the actor and `active` are used.
+struct Enemy {
+    Actor actor;
+    std::uint8_t active = 0;          // in play: updated, drawn, counted as alive
+    std::uint32_t decide_tick = 0;    // last decision
+    std::uint32_t react_tick = 0;     // when the current stun or knock-down began
+    int down_tick = 0;                // first tick of the current knock-down; 0 when not down
+    int attack_tick = 0;              // when the current attack began; 0 outside an attack
+    int hp = 0;
+    int hp_max = 0;                   // hit points at spawn: the full width of its bar
+    int name_len = 0;
+    int uid = 0;                      // random identity
+    std::uint32_t sort_mark = 0;      // scratch mark of the depth sort; 0 between sorts
+    int pair_mark = 0;                // set when two walking enemies have turned apart this tick
+    std::uint32_t attack_started = 0;
+    int windup_ms = 0;                // how long an attack shows its stance before the punch
+    int damage = 0;                   // hero health lost per landed punch
+    float land_y = 0;                 // y at which the current knock-down began
+    std::array<char, ENEMY_NAME_MAX + 1> name{};
+};
+
+// Value of `hud_target` when no enemy is targeted.
+inline constexpr int NO_TARGET = -1;
+
+// Section numbers below 0: the boss set-up is due, the boss fight, the level is complete.
+enum SectionState : int { SECTION_BOSS_SETUP = -1, SECTION_BOSS_FIGHT = -2, SECTION_LEVEL_COMPLETE = -3 };
+
 struct AdventureState {
+    // Carried across levels and adventures.
     int level = 1;
     int lives = 7;
     int jumps = 3;
     int points = 0;
     int level_loaded = 0;
     int hero_chosen = 0;
-    std::unique_ptr<SpriteSet> enemy_set_a;
-    std::unique_ptr<SpriteSet> enemy_set_b;
-    std::unique_ptr<SpriteSet> enemy_set_c;
-    std::unique_ptr<SpriteSet> select_set_d;
-    std::unique_ptr<SpriteSet> portrait_set;
-    std::unique_ptr<SpriteSet> pickup_set;
-    std::unique_ptr<SpriteSet> layer_set;
+
+    // The level being played.
+    int ground_y = 665;    // top of the floor band: the highest feet line walkers may reach
+    int enemy_count = 0;   // the records of `enemies` in play this section
+    std::vector<Enemy> enemies;
+    int section = 0;
+    int last_section = 0;
+    std::span<const int> wave_table;  // enemies per section of the current level
+    int hud_target = NO_TARGET;       // index into `enemies` of the enemy whose bar the HUD shows
+    std::optional<Enemy> health_pickup;
+    SpriteSet enemy_set_a;
+    SpriteSet enemy_set_b;
+    SpriteSet enemy_set_c;  // the female set
+    SpriteSet pickup_set;
+    SpriteSet layer_set;
+    Actor far_layer;
+    Rect scroll_rect;       // where the level background is drawn
+    ColorKey background_key;
+    int scroll_left = 0;    // walk steps still owed before the next wave
+    std::uint32_t level_timer = 0;  // end of the boss fight and the level-complete countdown; 0: not running
+    std::uint8_t adventure_won = 0;
+    std::uint8_t paused = 0;
+    std::uint32_t game_over_tick = 0;  // when "GAME OVER" was first shown; 0 while the game is on
+
+    // The hero's controls.
+    int combo_count = 0;
+    std::uint32_t last_hit_tick = 0;
+    int attack_latch = 0;
+    int jump_latch = 0;
+    int super_latch = 0;
+    int pause_latch = 0;  // shared with the pause menu
+    std::uint32_t jump_refill_tick = 0;
+    std::uint32_t hero_fall_tick = 0;
+
+    // Hero select. Its four slots borrow the three enemy sets and a fourth set.
+    int hero_choice = 0;  // 0 kazo (left), 1 ming (right)
+    int select_loaded = 0;
+    std::array<Actor, 4> select_slots;
+    SpriteSet select_set_d;
+    // The hero's face in the HUD.
+    SpriteSet portrait_set;
+    Actor portrait;
+
+    // The credits roll after the third level.
+    float roll_y = 888.0f;
+    int roll_stage = 0;
+    int roll_latch = 0;
 };
 
 }  // namespace bm

@@ -49,7 +49,8 @@ struct HitRecord {
     // The line the feet stand on, from the top of the frame.
     int feet_line() const { return values[15]; }
     // The width the body shifts by when the drawing turns to the mirrored frames.
-    int body_width() const { return values[10] - values[8]; }
+    // In 64 bits: a hits file may hold any int.
+    std::int64_t body_width() const { return std::int64_t{values[10]} - values[8]; }
 };
 
 // A position truncated toward zero to whole pixels, in 64 bits. Far off any

@@ -1,0 +1,171 @@
+// Who touches whom in adventure mode, and what a blow does: the hero's punches
+// and kicks with their combination count, the jump kick, the super move, and
+// the enemies' punches on the hero.
+#include <cstdlib>
+
+#include "adventure/adventure.h"
+#include "game/game.h"
+
+namespace bm {
+
+namespace {
+
+constexpr std::uint32_t COMBO_WINDOW_MS = 500;
+constexpr long long SUPER_REACH = 80;
+constexpr int JUMP_KICK_DEPTH = 20;
+constexpr int LEVEL_3_PUNCH_DAMAGE = 100;
+constexpr int HERO_HEIGHT_LIMIT = 35;
+constexpr int ENEMY_HEIGHT_LIMIT = 10;
+
+const HitRecord& hits_of(const Actor& actor) {
+    static constexpr HitRecord NO_HITS{};
+    return actor.sprites ? actor.sprites->hits : NO_HITS;
+}
+
+int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
+
+Rect placed_box(const Actor& actor, int box) {
+    return place_box(hits_of(actor).box(box), actor.x, actor.y, frame_w_of(actor), actor.facing);
+}
+
+void play_punch(Game& game) {
+    game.platform->stop_sound();
+    game.platform->play_sound("punch.wav");
+}
+
+// The point the super move measures from: the middle of the body box's right
+// and bottom edges.
+long long reference_x(const Actor& actor) { return pixel_of(actor.x + static_cast<float>(hits_of(actor)[10] / 2)); }
+long long reference_y(const Actor& actor) { return pixel_of(actor.y + static_cast<float>(hits_of(actor)[11] / 2)); }
+
+}  // namespace
+
+bool is_enemy_of_set_a(const Game& game, const Actor& actor) { return actor.sprites == &game.adventure.enemy_set_a; }
+
+int boxes_meet(Rect p, Rect q) {
+    if (p.left > q.right || p.right < q.left) return 0;  // shared edges count
+    if ((p.top > q.top && p.top < q.bottom) || (q.top > p.top && q.top < p.bottom)) return 1;
+    return 0;  // two boxes with the same top never meet
+}
+
+int adventure_box(const Game& game, const Actor& actor, bool first, const Actor& other) {
+    switch (actor.state) {
+        case 1:
+        case 2: return BOX_WALK;
+        case 3:
+            // Level 3's first set fights an attacker with its body, not its fist.
+            if (first && game.adventure.level == 3 && is_enemy_of_set_a(game, actor) &&
+                (other.state == 3 || other.state == 12)) {
+                return BOX_STAND;
+            }
+            return BOX_LIGHT_PUNCH;
+        case 0: return BOX_STAND;
+        default:
+            if (current_animation_name(actor) == "advfall") return BOX_CROUCH;  // the knocked-down body
+            if (actor.state == 12) return BOX_JUMP_KICK;
+            return BOX_STAND;
+    }
+}
+
+int hit_test_actors(const Game& game, const Actor& a, const Actor& b) {
+    const Rect b_box = placed_box(b, adventure_box(game, b, false, a));
+    const Rect a_box = placed_box(a, adventure_box(game, a, true, b));
+    const long long limit = &b == &game.player ? HERO_HEIGHT_LIMIT : ENEMY_HEIGHT_LIMIT;
+    return std::llabs(pixel_of(b.y) - pixel_of(a.y)) < limit && boxes_meet(b_box, a_box) ? 1 : 0;
+}
+
+void knock_down_enemy(Game& game, Enemy& enemy) {
+    Actor& e = enemy.actor;
+    set_state(e, ENEMY_KNOCKED_DOWN);
+    e.dir_x = e.facing == 1 ? 2.3f : -2.3f;  // thrown backwards
+    e.dir_y = -2.0f;
+    enemy.down_tick = 0;
+    enemy.land_y = e.y;
+    enemy.react_tick = now(game);
+}
+
+void resolve_blows(Game& game, int index) {
+    AdventureState& a = game.adventure;
+    Actor& hero = game.player;
+    const HitRecord& hero_hits = game.player_sprites.hits;
+    const std::uint32_t t = now(game);
+    const bool ming = game.player_character == 0;
+
+    // The super move strikes every enemy in range that is not already down.
+    if (hero.state == HERO_SUPER) {
+        for (int j = 0; j < a.enemy_count && j < static_cast<int>(a.enemies.size()); ++j) {
+            Enemy& other = a.enemies[static_cast<std::size_t>(j)];
+            if (other.active == 0 || other.actor.state >= ENEMY_KNOCKED_DOWN) continue;
+            if (std::llabs(reference_x(other.actor) - reference_x(hero)) <= SUPER_REACH &&
+                std::llabs(reference_y(other.actor) - reference_y(hero)) <= SUPER_REACH) {
+                other.hp -= 20;
+                a.hud_target = j;
+                knock_down_enemy(game, other);
+            }
+        }
+        return;
+    }
+
+    Enemy& enemy = a.enemies[static_cast<std::size_t>(index)];
+    Actor& e = enemy.actor;
+    if (!hit_test_actors(game, e, hero)) {
+        if (t - a.last_hit_tick > COMBO_WINDOW_MS) a.combo_count = 0;
+        return;
+    }
+
+    if (current_animation_name(e) == "l_punch" && at_last_entry(e)) {
+        // The enemy's punch reaches the hero, unless the hero is in the air.
+        if (hero.state == HERO_JUMP || hero.state == HERO_JUMP_KICK) return;
+        if (a.level == 3 && is_enemy_of_set_a(game, e)) {
+            const HitRecord& e_hits = hits_of(e);
+            set_state(hero, HERO_KNOCKED_DOWN);
+            if (hero.facing == 1) {
+                hero.dir_x = e.x + static_cast<float>(e_hits.body_right()) <
+                                     hero.x + static_cast<float>(hero_hits.body_left())
+                                 ? 5.0f
+                                 : -5.0f;
+            } else {
+                hero.dir_x = e.x + static_cast<float>(e_hits.body_left()) >
+                                     hero.x + static_cast<float>(hero_hits.body_right())
+                                 ? -5.0f
+                                 : 5.0f;
+            }
+            hero.dir_y = -2.5f;
+            set_animation(hero, "advfall");
+            landing_line(hero) = hero.y;
+            a.hero_fall_tick = t;
+            hero.health -= LEVEL_3_PUNCH_DAMAGE;
+            return;
+        }
+        set_state(hero, HERO_PUNCHED);
+        hero.health -= enemy.damage;
+        play_punch(game);
+        return;
+    }
+
+    // The hero's blow.
+    if (e.state > ENEMY_PUNCHED) return;
+    enemy.react_tick = 0;  // a punched enemy stays punched while the hero touches it
+    if (animation_done(hero, t) && hero.state == HERO_ATTACK) {
+        set_state(e, ENEMY_PUNCHED);
+        a.points += 100;
+        a.hud_target = index;
+        enemy.hp -= ming ? 20 : 10;
+        a.last_hit_tick = t;
+        a.combo_count += 1;
+        if (a.combo_count > (ming ? 4 : 5) || enemy.hp <= 0) knock_down_enemy(game, enemy);
+        play_punch(game);
+    } else if (hero.state == HERO_JUMP_KICK) {
+        const float hero_floor = landing_line(hero) + static_cast<float>(hero_hits.body_bottom());
+        const float enemy_floor = e.y + static_cast<float>(hits_of(e).body_bottom());
+        if (hero_floor - enemy_floor < JUMP_KICK_DEPTH) {
+            a.hud_target = index;
+            a.points += 50;
+            enemy.hp -= 30;
+            knock_down_enemy(game, enemy);
+            play_punch(game);
+        }
+    }
+}
+
+}  // namespace bm

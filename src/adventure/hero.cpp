@@ -1,0 +1,227 @@
+// The adventure hero: walking in four directions, attacks chosen by the
+// combination count, jumps with their refill, the super move, the pause key;
+// the fall under gravity, the time on the ground and the loss of a life.
+#include "adventure/adventure.h"
+#include "game/game.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int MAX_JUMPS = 3;
+constexpr std::uint32_t JUMP_REFILL_MS = 2500;
+constexpr int SUPER_COST = 50;
+// The lowest feet line a hero walking down may reach.
+constexpr int FLOOR_BOTTOM = 800;
+
+bool one_of(int state, int a, int b) { return state == a || state == b; }
+
+}  // namespace
+
+std::string_view combo_animation(int player_character, int combo_count) {
+    if (player_character == 0) {  // ming: the fifth hit knocks down
+        if (combo_count <= 1) return "l_punch";
+        if (combo_count == 2) return "h_punch";
+        if (combo_count <= 4) return "high_kick";
+        return {};
+    }
+    // kazo: the sixth hit knocks down
+    if (combo_count <= 2) return "l_punch";
+    if (combo_count == 3) return "h_punch";
+    if (combo_count <= 5) return "high_kick";
+    return {};
+}
+
+void hero_control(Game& game) {
+    AdventureState& a = game.adventure;
+    Actor& hero = game.player;
+    const HitRecord& hits = game.player_sprites.hits;
+    const std::uint32_t t = now(game);
+    bool busy = false;
+
+    const bool enter = key_down(game, Key::Return);
+    if (enter && a.pause_latch == 0) {
+        a.paused = 1;
+        a.pause_latch = 1;
+    }
+    if (!enter) a.pause_latch = 0;
+
+    const bool punched = hero.state == HERO_PUNCHED;
+    if (punched) {
+        // Only the super move can interrupt being punched.
+        set_animation(hero, "punched");
+        hero.dir_x = 0;
+        hero.dir_y = 0;
+        busy = true;
+    }
+
+    if (!punched) {
+        // In the air the hero keeps the direction it jumped with.
+        if (!one_of(hero.state, HERO_JUMP, HERO_JUMP_KICK)) {
+            const bool up = key_down(game, Key::Up);
+            const bool down = key_down(game, Key::Down);
+            const bool left = key_down(game, Key::Left);
+            const bool right = key_down(game, Key::Right);
+            const float body_left = hero.x + static_cast<float>(hits.body_left());
+            const float body_right = hero.x + static_cast<float>(hits.body_right());
+            const float feet = hero.y + static_cast<float>(hits.feet_line());
+            if (up || down) {
+                if (!left && !right) hero.dir_x = 0;
+                hero.dir_y = up ? -1.0f : 1.0f;
+                set_animation(hero, "walk");
+                set_state(hero, up ? HERO_WALK_LEFT : HERO_WALK_RIGHT);
+                if (body_left <= 0 || body_right > SCREEN_WIDTH) hero.dir_x = 0;
+                busy = true;
+                // Up stops where the feet reach the top of the floor band, Down
+                // where they reach its bottom; each checks only its own limit.
+                if (up && static_cast<float>(a.ground_y) > feet) hero.dir_y = 0;
+                if (!up && feet > FLOOR_BOTTOM) hero.dir_y = 0;
+            }
+            if (left) {
+                if (hero.facing == 0) set_facing(hero, 1);
+                if (!up && !down) hero.dir_y = 0;
+                hero.dir_x = -1;
+                set_animation(hero, "walk");
+                set_state(hero, HERO_WALK_LEFT);
+                if (hero.x + static_cast<float>(hits.body_left()) <= 0) hero.dir_x = 0;
+                busy = true;
+            } else if (right) {
+                if (hero.facing != 0) set_facing(hero, 0);
+                if (!up && !down) hero.dir_y = 0;
+                hero.dir_x = 1;
+                set_animation(hero, "walk");
+                set_state(hero, HERO_WALK_RIGHT);
+                if (hero.x + static_cast<float>(hits.body_right()) > SCREEN_WIDTH) hero.dir_x = 0;
+                busy = true;
+            }
+        }
+
+        const bool attack = key_down(game, Key::A);
+        if (attack && a.attack_latch == 0) {
+            if (hero.state == HERO_JUMP) {
+                set_animation(hero, "jump_kick");
+                set_state(hero, HERO_JUMP_KICK);
+            } else if (hero.state != HERO_JUMP_KICK) {
+                hero.dir_x = 0;
+                hero.dir_y = 0;
+                const std::string_view move = combo_animation(game.player_character, a.combo_count);
+                if (move.empty()) {
+                    a.combo_count = 0;  // the attack plays whatever animation is current
+                } else {
+                    set_animation(hero, move);
+                }
+                set_state(hero, HERO_ATTACK);
+            }
+            busy = true;
+            a.attack_latch = 1;
+        }
+        if (!attack) a.attack_latch = 0;
+
+        const bool jump = key_down(game, Key::S);
+        if (jump && hero.state <= HERO_WALK_LEFT && hero.state >= HERO_STAND && a.jump_latch == 0 && a.jumps > 0) {
+            hero.dir_y = -4;
+            set_state(hero, HERO_JUMP);
+            set_animation(hero, "jump1");
+            landing_line(hero) = hero.y;
+            a.hero_fall_tick = t;
+            a.jump_latch = 1;
+            a.jumps -= 1;
+            a.jump_refill_tick = t;
+            busy = true;
+        }
+        if (t - a.jump_refill_tick > JUMP_REFILL_MS) {
+            if (a.jumps < MAX_JUMPS) a.jumps += 1;
+            a.jump_refill_tick = t;
+        }
+        if (!jump) a.jump_latch = 0;
+    }
+
+    const bool super = key_down(game, Key::D);
+    if (super && a.super_latch == 0 && one_of(hero.state, HERO_STAND, HERO_PUNCHED)) {
+        set_animation(hero, "super");
+        set_state(hero, HERO_SUPER);
+        if (hero.health > SUPER_COST) hero.health -= SUPER_COST;
+        a.super_latch = 1;
+        busy = true;
+    }
+    if (!super) a.super_latch = 0;
+
+    if (hero.state == HERO_ATTACK || hero.state == HERO_SUPER || hero.state == HERO_PUNCHED) {
+        busy = animation_done(hero, t) == 0;
+    }
+    if (one_of(hero.state, HERO_JUMP, HERO_JUMP_KICK)) busy = true;
+
+    if (!busy) {
+        hero.dir_x = 0;
+        hero.dir_y = 0;
+        set_animation(hero, "stand");
+        set_state(hero, HERO_STAND);
+    }
+}
+
+void hero_fall(Game& game) {
+    AdventureState& a = game.adventure;
+    Actor& hero = game.player;
+    const std::uint32_t t = now(game);
+    const float landing = landing_line(hero);
+
+    if (hero.y < landing && t - a.hero_fall_tick >= 1) {
+        hero.dir_y += static_cast<float>(game.current_tick - game.previous_tick) * 10.0f / 1000.0f;
+        a.hero_fall_tick = t;
+    }
+
+    if (hero.y >= landing) {
+        if (hero.state == HERO_KNOCKED_DOWN) {
+            set_state(hero, HERO_LYING);
+            set_animation(hero, "laying");
+            hero.dir_x = 0;
+            hero.dir_y = 0;
+            return;
+        }
+        if (one_of(hero.state, HERO_JUMP, HERO_JUMP_KICK)) {
+            hero.dir_y = 0;
+            hero.dir_x = 0;
+            landing_line(hero) = 0;
+            set_animation(hero, "stand");
+            set_state(hero, HERO_STAND);
+            return;
+        }
+    }
+
+    if (hero.state == HERO_LYING && animation_done(hero, t)) {
+        set_state(hero, HERO_STAND);
+        set_animation(hero, "stand");
+        landing_line(hero) = 0;
+        if (hero.health <= 0) {
+            // A life is lost: the hero comes back at the left with full health
+            // and every enemy is thrown to the right.
+            hero.health = HERO_FULL_HEALTH;
+            hero.x = 10;
+            hero.y = 600;
+            a.lives -= 1;
+            a.hud_target = NO_TARGET;
+            for (int i = 0; i < a.enemy_count && i < static_cast<int>(a.enemies.size()); ++i) {
+                Enemy& e = a.enemies[static_cast<std::size_t>(i)];
+                set_state(e.actor, ENEMY_KNOCKED_DOWN);
+                e.actor.dir_x = 2.3f;
+                e.actor.dir_y = -2.0f;
+                e.down_tick = 0;
+                e.land_y = e.actor.y;
+                e.react_tick = t;
+            }
+        }
+    }
+}
+
+void hero_down_check(Game& game) {
+    Actor& hero = game.player;
+    if (hero.health > 0 || hero.state >= HERO_KNOCKED_DOWN) return;
+    set_state(hero, HERO_KNOCKED_DOWN);
+    hero.dir_x = hero.facing == 1 ? 2.3f : -2.3f;  // thrown backwards
+    hero.dir_y = -0.5f;
+    set_animation(hero, "advfall");
+    landing_line(hero) = hero.y;
+    game.adventure.hero_fall_tick = now(game);
+}
+
+}  // namespace bm

@@ -1,0 +1,122 @@
+// Hero select: kazo on the left, ming on the right, a flame burning behind the
+// chosen one. Space loads the hero and its face for the HUD.
+#include <array>
+
+#include "adventure/adventure.h"
+#include "game/game.h"
+
+namespace bm {
+
+namespace {
+
+struct SlotPlace {
+    float x;
+    float y;
+};
+// Ming's flame and face on the right, kazo's on the left; each face over its flame.
+constexpr std::array<SlotPlace, 4> SLOT_PLACES{{{773, 464}, {773, 465}, {59, 465}, {59, 465}}};
+
+constexpr SetFiles FLAME_FILES{"flame_bitmaps.txt", "flame_animation_format.txt", {}, std::nullopt};
+constexpr SetFiles MING_SELECT_FACE{"ming_face_bitmaps.txt", "ming_face_animations.txt", {}, ColorKey{0, 0, 128}};
+constexpr SetFiles KAZO_SELECT_FACE{"kazo_face_bitmaps.txt", "kazo_face_animations.txt", {}, ColorKey{0, 0, 128}};
+
+struct HeroFiles {
+    SetFiles hero;
+    SetFiles face;
+    int player_character;
+};
+constexpr std::array<HeroFiles, 2> HEROES{{
+    {{"kazo_bitmaps.txt", "kazo_animation_format.txt", "Kazo_Hits.txt", ColorKey{255, 0, 255}},
+     {"kazo_face_bitmaps.txt", "kazo_face_animations.txt", {}, ColorKey{255, 255, 0}},
+     1},
+    {{"ming_bitmaps.txt", "ming_animation_format.txt", "Ming_Hits.txt", std::nullopt},
+     {"ming_face_bitmaps.txt", "ming_face_animations.txt", {}, std::nullopt},
+     0},
+}};
+
+// The four slots' sets: the hero select borrows the level's three enemy sets.
+std::array<SpriteSet*, 4> slot_sets(AdventureState& a) {
+    return {&a.enemy_set_a, &a.enemy_set_b, &a.enemy_set_c, &a.select_set_d};
+}
+
+void load_select(Game& game) {
+    AdventureState& a = game.adventure;
+    const auto sets = slot_sets(a);
+    for (SpriteSet* set : sets) release_set(*set);
+    load_bitmap(game, "art\\adv_char_select2.bmp");
+    const std::array<const SetFiles*, 4> files{&FLAME_FILES, &MING_SELECT_FACE, &FLAME_FILES, &KAZO_SELECT_FACE};
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        load_set(*sets[i], *files[i]);
+        a.select_slots[i] = make_actor(sets[i]);
+        a.select_slots[i].x = SLOT_PLACES[i].x;
+        a.select_slots[i].y = SLOT_PLACES[i].y;
+    }
+    a.select_loaded = 1;
+    game.platform->stop_sound();
+    game.platform->play_sound("char_sel.wav");
+}
+
+void draw_select(Game& game) {
+    draw_background(game);
+    for (const Actor& slot : game.adventure.select_slots) draw(game, slot);
+}
+
+// Shows "LOADING..." at once, frees the screen's own art and loads the hero.
+void confirm(Game& game) {
+    AdventureState& a = game.adventure;
+    game.platform->stop_sound();
+    draw_select(game);
+    draw_text(game, 500, 500, "LOADING...", 10, TEXT_HIGHLIGHTED);
+    game.platform->flip();
+
+    for (SpriteSet* set : slot_sets(a)) destroy_sprite_set(*set);
+    release_set(a.portrait_set);
+
+    const HeroFiles& chosen = HEROES[a.hero_choice == 1 ? 1 : 0];
+    load_set(game.player_sprites, chosen.hero);
+    game.player = make_actor(&game.player_sprites);
+    set_animation(game.player, "stand");
+    game.player.x = 0;
+    game.player.y = 550;
+    game.player.speed = HERO_SPEED;
+    game.player_character = chosen.player_character;
+
+    load_set(a.portrait_set, chosen.face);
+    a.portrait = make_actor(&a.portrait_set);
+    a.portrait.x = 1;
+    a.portrait.y = 600;
+
+    game.player.health = HERO_FULL_HEALTH;
+    game.player.x = 500;
+
+    for (SpriteSet* set : slot_sets(a)) release_set(*set);
+    a.select_slots = {};
+    release_background(game);
+    a.select_loaded = 0;
+    a.hero_choice = 0;
+    a.hero_chosen = 1;
+}
+
+}  // namespace
+
+void hero_select_tick(Game& game) {
+    AdventureState& a = game.adventure;
+    if (a.select_loaded == 0) load_select(game);
+
+    // Only the chosen side's flame burns; the other stays on its frame.
+    tick_animation(a.select_slots[a.hero_choice == 1 ? 0 : 2], now(game));
+    draw_select(game);
+
+    if (key_down(game, Key::Space)) {
+        confirm(game);
+        return;
+    }
+    // The first arrow held wins, so Left and Right together keep ming chosen.
+    if (key_down(game, Key::Right)) {
+        a.hero_choice = 1;
+    } else if (key_down(game, Key::Left)) {
+        a.hero_choice = 0;
+    }
+}
+
+}  // namespace bm

@@ -1,0 +1,287 @@
+// One frame of a loaded level: the scrolling scenery, the enemies of the
+// section, the move from section to section (a fight, then a walk to the right
+// while the scenery scrolls, then the next fight), the bosses, the health
+// pickup, the game over, and the level-complete countdown and level change.
+#include <algorithm>
+#include <cstdlib>
+
+#include "adventure/adventure.h"
+#include "game/game.h"
+#include "app/screens.h"
+
+namespace bm {
+
+namespace {
+
+// Where the level draws its texts.
+constexpr int SECTION_TEXT_X = 500;
+constexpr int SECTION_TEXT_Y = 100;
+
+// Pickup: where a section places it, and how close an attacking hero must be.
+constexpr float PICKUP_X = 1050;
+constexpr float PICKUP_Y = 680;
+constexpr int PICKUP_REACH_X = 90;
+constexpr int PICKUP_REACH_Y = 80;
+
+constexpr std::uint32_t BOSSES_DOWN_MS = 2500;
+constexpr std::uint32_t LEVEL_CHANGE_MS = 3000;
+
+// The game is over: "GAME OVER" stays; after a while Enter, pressed anew, goes
+// back to the title with a fresh set of lives.
+bool game_over(Game& game) {
+    AdventureState& a = game.adventure;
+    draw_text(game, 500, 500, "GAME OVER", 9, TEXT_HIGHLIGHTED);
+    const std::uint32_t t = now(game);
+    if (a.game_over_tick == 0) a.game_over_tick = t;
+    const bool enter = key_down(game, Key::Return);
+    if (!enter) {
+        a.pause_latch = 0;
+        return false;
+    }
+    if (a.pause_latch != 0 || t - a.game_over_tick < GAME_OVER_HOLD_MS) return false;
+    leave_adventure(game);
+    a.lives = 7;
+    a.jumps = 3;
+    a.points = 0;
+    a.game_over_tick = 0;
+    a.pause_latch = 1;
+    return true;
+}
+
+}  // namespace
+
+void draw_level_scenery(Game& game) {
+    AdventureState& a = game.adventure;
+    Surface* dest = screen_surface(game);
+    if (a.level != 1) {
+        Actor& layer = a.far_layer;
+        draw(game, layer);
+        if (layer.x < 0 && layer.sprites) {
+            const float x = layer.x;
+            layer.x += static_cast<float>(layer.sprites->frame_w);
+            draw(game, layer);
+            layer.x = x;
+        }
+    }
+    const Rect r = a.scroll_rect;
+    draw_surface_in_rect(dest, game.background_surface.get(), r, &a.background_key);
+    if (r.left < 0) {
+        // The picture repeats to the right, with one column of overlap.
+        draw_surface_in_rect(dest, game.background_surface.get(), Rect{r.right - 1, r.top, r.right + 1023, r.bottom},
+                             &a.background_key);
+    }
+}
+
+void place_pickup(AdventureState& a) {
+    if (!a.health_pickup) return;
+    a.health_pickup->active = 1;
+    a.health_pickup->actor.x = PICKUP_X;
+    a.health_pickup->actor.y = PICKUP_Y;
+}
+
+void section_advance(Game& game) {
+    AdventureState& a = game.adventure;
+    const int next = a.section + 1;
+    if (next > a.last_section) {
+        a.section = SECTION_BOSS_SETUP;
+    } else if (a.level == 1) {
+        if (next == 2 || next == 5) {
+            a.enemy_count = 0;  // no walk: this tick's next-wave step spawns the section
+        } else {
+            a.scroll_left = std::min(a.wave_table[static_cast<std::size_t>(next)] * 100, 250);
+        }
+        if (next == 3 || next == 5) place_pickup(a);
+    } else {
+        if (next == 4) {
+            a.enemy_count = 0;
+            place_pickup(a);
+        } else {
+            a.scroll_left = a.wave_table[static_cast<std::size_t>(next)] * 120;
+        }
+    }
+    a.hud_target = NO_TARGET;
+}
+
+void walk_and_scroll(Game& game) {
+    AdventureState& a = game.adventure;
+    Actor& hero = game.player;
+    const HitRecord& hits = game.player_sprites.hits;
+    if (hero.x + static_cast<float>(hits.body_left()) >= 400 && hero.dir_x > 0) {
+        const int step = static_cast<int>(pixel_of(elapsed_seconds(game) * hero.speed));
+        const int left = a.scroll_rect.left;
+        a.scroll_rect.left -= step;
+        a.scroll_rect.right -= step;
+        if (a.scroll_rect.left != left) a.scroll_left -= 1;
+        if (a.scroll_rect.right <= 0) reset_scroll_rect(a, 0);  // the picture wraps around
+        if (a.level == 2) {
+            // The city drifts at 1000/3500 of the near scroll speed.
+            a.far_layer.x -= static_cast<float>(game.current_tick - game.previous_tick) / 3500.0f * hero.speed;
+            if (a.far_layer.x <= -1024.0f) a.far_layer.x = 0;
+        }
+        hero.x -= static_cast<float>(step);
+        if (a.health_pickup && a.health_pickup->active) a.health_pickup->actor.x -= static_cast<float>(step);
+    }
+    draw_text(game, 950, 550, "GO->", 4, TEXT_NORMAL);
+    if (a.scroll_left < 1) {
+        a.enemy_count = 0;
+        a.scroll_left = 0;
+    }
+}
+
+void boss_setup(Game& game) {
+    AdventureState& a = game.adventure;
+    const LevelDefinition& def = level_definition(a.level);
+    release_enemies(a);
+    a.enemy_count = a.level == 3 ? 3 : 2;
+    a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
+    for (int i = 0; i < a.enemy_count; ++i) {
+        Enemy& boss = a.enemies[static_cast<std::size_t>(i)];
+        const BossEntry& entry = def.bosses[static_cast<std::size_t>(i) % def.bosses.size()];
+        spawn_boss(game, boss, enemy_set(a, entry.set), entry.name);
+        boss.actor.x = entry.x;
+        boss.actor.y = 550;
+        boss.actor.speed = game.player.speed + def.boss_speed_bonus;
+        boss.hp = def.boss_hp;
+        boss.hp_max = def.boss_hp;
+        boss.damage = def.boss_damage;
+    }
+    a.hud_target = NO_TARGET;
+    a.section = SECTION_BOSS_FIGHT;
+}
+
+void boss_fight(Game& game) {
+    AdventureState& a = game.adventure;
+    draw_text(game, 500, 200, "BOSS FIGHT", 10, TEXT_NORMAL);
+    // Only the first two bosses must fall.
+    if (a.enemies.size() < 2 || a.enemies[0].hp > 0 || a.enemies[1].hp > 0) return;
+    const std::uint32_t t = now(game);
+    if (a.level_timer == 0) {
+        a.level_timer = t;
+    } else if (t - a.level_timer > BOSSES_DOWN_MS) {
+        a.section = SECTION_LEVEL_COMPLETE;
+        a.level_timer = 0;
+    }
+}
+
+void level_complete(Game& game) {
+    AdventureState& a = game.adventure;
+    a.scroll_left = 0;
+    a.hud_target = NO_TARGET;
+    draw_text(game, 480, 300, "LEVEL COMPLETE", 14, TEXT_NORMAL);
+    draw(game, game.player);
+    if (a.level == 3) {
+        a.adventure_won = 1;
+        return;
+    }
+    if (a.level_timer == 0) a.level_timer = now(game);
+    const std::uint32_t t = now(game) - a.level_timer;
+    draw_text(game, 500, 340, "New level in", 12, TEXT_NORMAL);
+    draw_number(game, 3 - static_cast<int>(t / 1000), 520, 360, 1);
+    if (static_cast<double>(t) / 1000.0 >= 2.9) draw_text(game, 500, 380, "Loading...", 10, TEXT_HIGHLIGHTED);
+    if (t <= LEVEL_CHANGE_MS) return;
+
+    // The next level: its tick loads it on the next pass.
+    a.level_loaded = 0;
+    a.level += 1;
+    game.player.health = HERO_FULL_HEALTH;
+    release_background(game);
+    release_set(a.enemy_set_a);
+    release_set(a.enemy_set_b);
+    release_set(a.enemy_set_c);
+    release_set(a.pickup_set);
+    release_set(a.layer_set);
+    release_enemies(a);
+    a.enemy_count = 0;
+    a.health_pickup.reset();
+    a.level_timer = 0;
+    a.section = 0;
+}
+
+void pickup_step(Game& game) {
+    AdventureState& a = game.adventure;
+    if (!a.health_pickup || a.health_pickup->active != 1) return;
+    Actor& pickup = a.health_pickup->actor;
+    draw(game, pickup);
+    const Actor& hero = game.player;
+    const HitRecord& hits = game.player_sprites.hits;
+    if (hero.state == HERO_ATTACK) {
+        const long long dx = pixel_of(hero.x) + (hits.body_left() + hits.body_right()) / 2 - pixel_of(pickup.x);
+        const long long dy = pixel_of(hero.y) + hits.body_bottom() - pixel_of(pickup.y);
+        if (std::llabs(dx) < PICKUP_REACH_X && std::llabs(dy) < PICKUP_REACH_Y) {
+            a.health_pickup->active = 0;
+            game.player.health = HERO_FULL_HEALTH;  // a refill, not an addition
+            game.platform->stop_sound();
+            game.platform->play_sound("health.wav");
+        }
+    }
+    if (pickup.x <= -20) a.health_pickup->active = 0;  // scrolled out of the level
+}
+
+void next_wave(Game& game) {
+    AdventureState& a = game.adventure;
+    if (a.enemy_count >= 1) return;
+    a.section += 1;
+    if (a.section > a.last_section || a.section < 0) return;
+    a.enemy_count = a.wave_table[static_cast<std::size_t>(a.section)];
+    release_enemies(a);
+    a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
+    for (Enemy& enemy : a.enemies) spawn_enemy(game, enemy);
+}
+
+bool level_loop(Game& game) {
+    AdventureState& a = game.adventure;
+
+    draw_level_scenery(game);
+
+    bool any_active = false;
+    if (a.section != SECTION_LEVEL_COMPLETE) {
+        for (int i = 0; i < a.enemy_count && i < static_cast<int>(a.enemies.size()); ++i) {
+            if (a.enemies[static_cast<std::size_t>(i)].active == 0) continue;
+            update_enemy(game, i);
+            any_active = true;  // counts even when it left play during its update
+        }
+    }
+
+    if (!any_active && a.scroll_left == 0 && a.section >= 0) section_advance(game);
+
+    if (key_down(game, Key::G)) a.section = SECTION_LEVEL_COMPLETE;
+
+    if (a.section == SECTION_BOSS_SETUP) {
+        boss_setup(game);
+    } else if (a.section == SECTION_BOSS_FIGHT) {
+        boss_fight(game);
+    } else if (a.section == SECTION_LEVEL_COMPLETE) {
+        level_complete(game);
+        return false;
+    }
+
+    if (a.scroll_left > 0) walk_and_scroll(game);
+
+    if (a.lives < 0) {
+        if (game_over(game)) return true;
+    } else if (game.player.state < HERO_KNOCKED_DOWN) {
+        hero_control(game);
+    }
+
+    move(game.player, game.current_tick, game.previous_tick);
+    hero_fall(game);
+    tick_animation(game.player, now(game));
+
+    pickup_step(game);
+
+    draw_fighters(game);
+    draw_enemy_bar(game);
+    draw_hero_panel(game);
+
+    for (int i = 0; i < a.enemy_count && i < static_cast<int>(a.enemies.size()); ++i) {
+        a.enemies[static_cast<std::size_t>(i)].pair_mark = 0;
+    }
+
+    next_wave(game);
+
+    draw_text(game, SECTION_TEXT_X, SECTION_TEXT_Y, "SECTION: ", 9, TEXT_HIGHLIGHTED);
+    draw_number(game, a.section, 570, SECTION_TEXT_Y, 1);
+    return false;
+}
+
+}  // namespace bm

@@ -1,0 +1,291 @@
+// The three adventure levels: what makes each differ (background, enemy sets,
+// far layer, floor, waves, bosses), the level tick that loads a level and
+// chooses between hero select, the level loop, the pause menu and the credits
+// roll, the spawning of enemies and bosses, and the teardown.
+#include <algorithm>
+#include <array>
+
+#include "adventure/adventure.h"
+#include "game/game.h"
+#include "app/screens.h"
+
+namespace bm {
+
+namespace {
+
+constexpr ColorKey WHITE_KEY{255, 255, 255};
+
+constexpr std::array<int, 5> LEVEL_1_SECTIONS{2, 3, 4, 2, 1};
+constexpr std::array<int, 7> LEVEL_2_SECTIONS{2, 3, 4, 5, 4, 5, 7};
+constexpr std::array<int, 7> LEVEL_3_SECTIONS{3, 4, 10, 4, 2, 3, 15};
+
+constexpr std::array<BossEntry, 2> LEVEL_1_BOSSES{{{'B', "Jubei", 1024}, {'B', "Natsuo", -20}}};
+constexpr std::array<BossEntry, 2> LEVEL_2_BOSSES{{{'C', "Saori", 1024}, {'B', "Derick", -20}}};
+constexpr std::array<BossEntry, 3> LEVEL_3_BOSSES{{{'C', "Myra", 1024}, {'A', "Kyle", -20}, {'A', "Leon", 500}}};
+
+const std::array<LevelDefinition, 3> LEVELS{{
+    {"art\\forest2.bmp",
+     650,
+     {"ming_bitmaps.txt", "ming_animation_format.txt", "Ming_Hits.txt", ColorKey{0, 0, 0}},
+     {"kazo_bitmaps.txt", "kazo_animation_format.txt", "Kazo_Hits.txt", ColorKey{255, 0, 255}},
+     {"mary_bitmaps.txt", "mary_animation_format.txt", "Mary_Hits.txt", WHITE_KEY},
+     {},
+     0,
+     LEVEL_1_SECTIONS,
+     LEVEL_1_BOSSES,
+     100,
+     400,
+     4,
+     false,
+     false},
+    {"art\\hotel.bmp",
+     595,
+     {"brian_bitmaps.txt", "brian_animation_format.txt", "Brian_Hits.txt", WHITE_KEY},
+     {"punk_bitmaps.txt", "punk_animation_format.txt", "Kazo_Hits.txt", WHITE_KEY},
+     {"saori_bitmaps.txt", "saori_animation_format.txt", "Mary_Hits.txt", WHITE_KEY},
+     {"scroll_city_bitmaps.txt", "scroll_city_animation.txt", {}, std::nullopt},
+     395,
+     LEVEL_2_SECTIONS,
+     LEVEL_2_BOSSES,
+     50,
+     500,
+     6,
+     true,
+     false},
+    {"art\\space.bmp",
+     595,
+     {"kyle_bitmaps.txt", "kyle_animation_format.txt", "Kyle_Hits.txt", WHITE_KEY},
+     {"punk_bitmaps.txt", "punk_animation_format.txt", "Kazo_Hits.txt", WHITE_KEY},
+     {"myra_bitmaps.txt", "myra_animation_format.txt", "Mary_Hits.txt", WHITE_KEY},
+     {"scroll_space_bitmaps.txt", "scroll_space_animations.txt", {}, ColorKey{123, 123, 123}},
+     365,
+     LEVEL_3_SECTIONS,
+     LEVEL_3_BOSSES,
+     50,
+     500,
+     6,
+     true,
+     true},
+}};
+
+constexpr std::array<std::string_view, 16> MALE_NAMES{
+    "Bram", "Corvin", "Dusan", "Emeric", "Fenwick", "Gideon", "Hollis", "Ivo",
+    "Jory", "Kasimir", "Lorcan", "Merritt", "Niall", "Osric", "Piet", "Ronan",
+};
+constexpr std::array<std::string_view, 15> FEMALE_NAMES{
+    "Ada", "Briony", "Celeste", "Delphine", "Elska", "Fern", "Greta", "Hana",
+    "Isolde", "Juno", "Katya", "Liesel", "Maren", "Noor", "Odile",
+};
+
+// Copies a name (cut at the record's room) with its terminating zero.
+void set_name(Enemy& enemy, std::string_view name, int length) {
+    enemy.name.fill('\0');
+    const std::size_t n = std::min(name.size(), static_cast<std::size_t>(ENEMY_NAME_MAX));
+    std::copy_n(name.begin(), n, enemy.name.begin());
+    enemy.name_len = std::clamp(length, 0, ENEMY_NAME_MAX);
+}
+
+int random_uid(Game& game) {
+    const int first = game_rand(game) % 1231231;
+    return first + game_rand(game) % 9999;
+}
+
+// Level 3's far layer drifts left on its own, 15 pixels a second, on every tick.
+void drift_far_layer(Game& game) {
+    Actor& layer = game.adventure.far_layer;
+    layer.x -= elapsed_seconds(game) * 15.0f;
+    if (!(layer.x > -1024.0f)) layer.x = 0;
+}
+
+}  // namespace
+
+const LevelDefinition& level_definition(int level) {
+    if (level == 1) return LEVELS[0];
+    if (level == 2) return LEVELS[1];
+    return LEVELS[2];
+}
+
+std::span<const std::string_view> male_names() { return MALE_NAMES; }
+std::span<const std::string_view> female_names() { return FEMALE_NAMES; }
+
+SpriteSet* enemy_set(AdventureState& a, char letter) {
+    if (letter == 'A') return &a.enemy_set_a;
+    if (letter == 'B') return &a.enemy_set_b;
+    return &a.enemy_set_c;
+}
+
+void release_set(SpriteSet& set) {
+    destroy_sprite_set(set);
+    set = SpriteSet{};
+}
+
+void release_enemies(AdventureState& a) {
+    a.enemies.clear();
+    a.enemies.shrink_to_fit();
+    a.hud_target = NO_TARGET;
+}
+
+void reset_scroll_rect(AdventureState& a, int x) { a.scroll_rect = Rect{x, 0, x + SCREEN_WIDTH, SCREEN_HEIGHT}; }
+
+void pick_male_name(Game& game, Enemy& enemy) {
+    const auto i = static_cast<std::size_t>(game_rand(game) % static_cast<int>(MALE_NAMES.size()));
+    set_name(enemy, MALE_NAMES[i], static_cast<int>(MALE_NAMES[i].size()));
+}
+
+void pick_female_name(Game& game, Enemy& enemy) {
+    const auto i = static_cast<std::size_t>(game_rand(game) % static_cast<int>(FEMALE_NAMES.size()));
+    set_name(enemy, FEMALE_NAMES[i], static_cast<int>(FEMALE_NAMES[i].size()));
+}
+
+void spawn_enemy(Game& game, Enemy& enemy) {
+    AdventureState& a = game.adventure;
+    const int type = game_rand(game) % 150;
+    SpriteSet* set = type < 50 ? &a.enemy_set_a : type < 100 ? &a.enemy_set_b : &a.enemy_set_c;
+    enemy.actor = make_actor(set);
+    if (game_rand(game) % 10 <= 5) {
+        enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
+    } else {
+        enemy.actor.x = -20;
+    }
+    enemy.actor.y = static_cast<float>(game_rand(game) % 50 + 550);
+    enemy.decide_tick = 0;
+    enemy.react_tick = 0;
+    enemy.down_tick = 0;
+    enemy.actor.speed = 150;
+    enemy.active = 1;
+    const int hp = game_rand(game) % 50 + 100;
+    enemy.hp = hp;
+    enemy.hp_max = hp;
+    enemy.attack_tick = 0;
+    enemy.land_y = 0;
+    enemy.pair_mark = 0;
+    enemy.uid = random_uid(game);
+    enemy.sort_mark = 0;
+    enemy.windup_ms = 300;
+    enemy.attack_started = 0;
+    enemy.damage = 2;
+    if (set == &a.enemy_set_c) {
+        pick_female_name(game, enemy);
+    } else {
+        pick_male_name(game, enemy);
+    }
+}
+
+void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name) {
+    enemy.actor = make_actor(set);
+    enemy.actor.x = 900;
+    enemy.actor.y = static_cast<float>(game_rand(game) % 50 + 550);
+    enemy.decide_tick = 0;
+    enemy.react_tick = 0;
+    enemy.down_tick = 0;
+    enemy.actor.speed = 150;
+    enemy.active = 1;
+    const int hp = game_rand(game) % 50 + 100;
+    enemy.hp = hp;
+    enemy.hp_max = hp;
+    enemy.attack_tick = 0;
+    enemy.land_y = 0;
+    enemy.pair_mark = 0;
+    enemy.windup_ms = 300;
+    enemy.uid = random_uid(game);
+    enemy.sort_mark = 0;
+    enemy.attack_started = 0;
+    set_name(enemy, name, static_cast<int>(name.size()));
+}
+
+void level_setup(Game& game, int level) {
+    AdventureState& a = game.adventure;
+    const LevelDefinition& def = level_definition(level);
+
+    a.level_loaded = 1;
+    a.enemy_count = def.sections[0];
+    a.section = 0;
+    a.ground_y = def.ground_y;
+
+    load_bitmap(game, def.background);
+
+    release_set(a.enemy_set_a);
+    release_set(a.enemy_set_b);
+    release_set(a.enemy_set_c);
+    if (!def.far_layer.bitmaps.empty()) release_set(a.layer_set);
+    release_enemies(a);
+    a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
+    release_set(a.pickup_set);
+    a.health_pickup.emplace();
+
+    load_set(a.enemy_set_a, def.set_a);
+    load_set(a.enemy_set_b, def.set_b);
+    load_set(a.enemy_set_c, def.set_c);
+    load_set(a.pickup_set, PICKUP_FILES);
+
+    // The pickup is spawned like an enemy (drawing its random numbers), then
+    // given its own art and hidden until a section places it.
+    spawn_enemy(game, *a.health_pickup);
+    a.health_pickup->actor = make_actor(&a.pickup_set);
+    a.health_pickup->active = 0;
+
+    if (!def.far_layer.bitmaps.empty()) {
+        load_set(a.layer_set, def.far_layer);
+        a.far_layer = make_actor(&a.layer_set);
+        a.far_layer.x = 0;
+        a.far_layer.y = def.far_layer_y;
+    }
+
+    for (Enemy& enemy : a.enemies) {
+        spawn_enemy(game, enemy);
+        if (def.set_a_hits_hard && enemy.actor.sprites == &a.enemy_set_a) enemy.damage = 10;
+    }
+
+    reset_scroll_rect(a, 0);
+    landing_line(game.player) = 0;
+    a.last_section = static_cast<int>(def.sections.size()) - 1;
+    a.wave_table = def.sections;
+    if (def.keyed_background) a.background_key = WHITE_KEY;
+}
+
+int level_tick(Game& game, int level) {
+    AdventureState& a = game.adventure;
+    if (a.level_loaded == 0) {
+        if (level == 1 && a.hero_chosen == 0) {
+            hero_select_tick(game);
+            return SCREEN_ADVENTURE;
+        }
+        level_setup(game, level);
+    }
+    if (level == 3) {
+        drift_far_layer(game);
+        if (a.adventure_won) return credits_roll_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+    }
+    if (a.paused == 0) return level_loop(game) ? SCREEN_TITLE : SCREEN_ADVENTURE;
+    return pause_menu_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+}
+
+void adventure_teardown(Game& game) {
+    AdventureState& a = game.adventure;
+    release_set(a.enemy_set_a);
+    release_set(a.enemy_set_b);
+    release_set(a.enemy_set_c);
+    release_set(a.select_set_d);
+    release_set(a.portrait_set);
+    release_enemies(a);
+    release_set(a.pickup_set);
+    release_set(a.layer_set);
+    a.health_pickup.reset();
+    release_background(game);
+}
+
+void leave_adventure(Game& game) {
+    AdventureState& a = game.adventure;
+    adventure_teardown(game);
+    a.hero_chosen = 0;
+    a.level_loaded = 0;
+    a.enemy_count = 0;
+    a.scroll_left = 0;
+    a.level = 1;
+    a.adventure_won = 0;
+    a.paused = 0;
+    // A boss fight left with its timer running must not end the next one early.
+    a.level_timer = 0;
+}
+
+}  // namespace bm

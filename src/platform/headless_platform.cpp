@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/sdl_surface.h"
+#include "platform/sound_file.h"
 
 namespace bm {
 
@@ -53,18 +54,11 @@ void HeadlessPlatform::play_sound(std::string_view wav_file) {
         return;
     }
     log_event("sound play " + name);
-    // The sound lasts as long as its file; a missing file plays nothing.
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV(host_path(name).c_str(), &spec, &buffer, &length)) {
-        const std::uint64_t frame_bytes =
-            static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * (spec.channels ? spec.channels : 1);
-        if (spec.freq > 0 && frame_bytes > 0) {
-            const std::uint64_t ms = (length / frame_bytes) * 1000u / static_cast<std::uint64_t>(spec.freq);
-            sound_ends_ms_ = elapsed_ms_ + (ms > 0 ? ms : 1);
-        }
-        SDL_FreeWAV(buffer);
+    // The sound lasts as long as its file; a missing or unusable file plays nothing.
+    Sound sound;
+    if (load_wav(name, sound)) {
+        const std::uint64_t ms = sound_ms(sound);
+        sound_ends_ms_ = elapsed_ms_ + (ms > 0 ? ms : 1);
     }
 }
 

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl_surface.h"
+#include "platform/sound_file.h"
 
 namespace bm {
 
@@ -56,6 +59,17 @@ public:
     bool open_window() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "brassmoth: no display available (%s)\n", SDL_GetError());
+            return false;
+        }
+        // With no display SDL falls back to a driver that draws into memory:
+        // the game would run unseen, at full speed, until someone kills it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && shows_nothing(driver) && !asked_for_by_name(driver)) {
+            std::fprintf(stderr,
+                         "brassmoth: no display to show the game on: the only video driver SDL found is \"%s\", "
+                         "which shows nothing (is DISPLAY or WAYLAND_DISPLAY set?). Start the game on a desktop, or "
+                         "set SDL_VIDEODRIVER=%s to run it without a display on purpose.\n",
+                         driver, driver);
             return false;
         }
         window_ = SDL_CreateWindow("Brassmoth Engine", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SCREEN_WIDTH,
@@ -127,22 +141,33 @@ public:
         renderer_ = nullptr;
     }
 
+    // A failure is told once on standard error as well as in the message box,
+    // which some window systems cannot show.
     void init_sound() override {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "brassmoth: no sound: the audio system did not start (%s); the game goes on without it\n",
+                         SDL_GetError());
             message_box("Sound messed up", "Could not create lpds");
             return;
         }
         audio_subsystem_ = true;
         SDL_AudioSpec want{};
         want.freq = 44100;
-        want.format = AUDIO_S16SYS;
+        want.format = AUDIO_S16LSB;  // sounds are converted to this; SDL converts further if the device needs it
         want.channels = 1;
         want.samples = 1024;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec_,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         if (device_ == 0) {
+            const char* driver = SDL_GetCurrentAudioDriver();
+            std::fprintf(stderr,
+                         "brassmoth: no sound: the default output device of the \"%s\" audio driver did not open (%s); "
+                         "the game goes on without it\n",
+                         driver ? driver : "?", SDL_GetError());
             message_box("Sound messed up", "Could not set coooperation level");
             return;
         }
+        device_format_ = {device_spec_.freq, device_spec_.channels, SampleType::S16};
         SDL_PauseAudioDevice(device_, 0);
     }
 
@@ -151,34 +176,15 @@ public:
         device_ = 0;
         if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_subsystem_ = false;
+        sounds_.clear();
     }
 
     void play_sound(std::string_view wav_file) override {
         if (device_ == 0) return;
         if (SDL_GetQueuedAudioSize(device_) > 0) return;  // one voice: a playing sound is not interrupted
-        SDL_AudioSpec spec;
-        Uint8* data = nullptr;
-        Uint32 length = 0;
-        const std::string path = host_path(wav_file);
-        if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return;  // a missing file plays nothing
-        SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device_spec_.format,
-                                            device_spec_.channels, device_spec_.freq);
-        if (built < 0) {
-            SDL_FreeWAV(data);
-            return;
-        }
-        if (built == 0) {
-            SDL_QueueAudio(device_, data, length);
-            SDL_FreeWAV(data);
-            return;
-        }
-        std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-        SDL_memcpy(buffer.data(), data, length);
-        SDL_FreeWAV(data);
-        cvt.buf = buffer.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) == 0) SDL_QueueAudio(device_, buffer.data(), static_cast<Uint32>(cvt.len_cvt));
+        const std::vector<std::uint8_t>* samples = converted(wav_file);
+        if (!samples || samples->empty()) return;  // a missing or unusable file plays nothing
+        SDL_QueueAudio(device_, samples->data(), static_cast<Uint32>(samples->size()));
     }
 
     void stop_sound() override {
@@ -260,6 +266,57 @@ public:
     void screen_changed(int, int) override {}
 
 private:
+    static bool shows_nothing(const char* driver) {
+        return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    }
+
+    // Whether SDL_VIDEODRIVER (a name or a comma-separated list) names the driver.
+    static bool asked_for_by_name(const char* driver) {
+        const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (!hint) return false;
+        const std::string_view asked(hint);
+        const std::string_view name(driver);
+        std::size_t start = 0;
+        while (start <= asked.size()) {
+            std::size_t end = asked.find(',', start);
+            if (end == std::string_view::npos) end = asked.size();
+            std::string_view item = asked.substr(start, end - start);
+            while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+            while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+            if (item.size() == name.size() && SDL_strncasecmp(item.data(), name.data(), name.size()) == 0) return true;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    // The file's samples in the device's format, converted on its first play and
+    // kept (a few sounds of at most MAX_CONVERTED_SOUND bytes each). Empty when
+    // the file does not load; a file that failed is looked at again next time.
+    const std::vector<std::uint8_t>* converted(std::string_view wav_file) {
+        for (const CachedSound& cached : sounds_) {
+            if (cached.name == wav_file) return &cached.samples;
+        }
+        Sound sound;
+        if (!load_wav(wav_file, sound)) return nullptr;
+        try {
+            CachedSound entry;
+            entry.name = std::string(wav_file);
+            if (!convert_sound(sound, device_format_, entry.samples)) return nullptr;
+            sound = {};
+            if (sounds_.size() >= MAX_CACHED_SOUNDS) sounds_.erase(sounds_.begin());
+            sounds_.push_back(std::move(entry));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return &sounds_.back().samples;
+    }
+
+    struct CachedSound {
+        std::string name;
+        std::vector<std::uint8_t> samples;
+    };
+    static constexpr std::size_t MAX_CACHED_SOUNDS = 8;
+
     static int SDLCALL watch_keys(void* self, SDL_Event* event) {
         if (event->type == SDL_KEYDOWN) {
             auto* platform = static_cast<SdlPlatform*>(self);
@@ -286,6 +343,8 @@ private:
     bool audio_subsystem_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec device_spec_{};
+    SoundFormat device_format_;
+    std::vector<CachedSound> sounds_;
 };
 
 }  // namespace

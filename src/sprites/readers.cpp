@@ -4,11 +4,10 @@
 // the old game read the same way here.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <utility>
 
+#include "platform/data_file.h"
 #include "sprites/reader_detail.h"
 #include "sprites/sprite_set.h"
 
@@ -429,27 +428,10 @@ std::array<int, HIT_VALUES> parse_hits(std::string_view contents, std::string_vi
 }
 
 bool read_data_file(std::string_view game_path, std::string& contents, bool* cut) {
-    contents.clear();
-    if (cut) *cut = false;
-    const std::string path = host_path(game_path);
-    if (path.empty()) return false;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    // Opened for reading only: a missing file stays missing.
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    char buffer[1 << 16];
-    while (contents.size() <= MAX_DATA_FILE) {
-        in.read(buffer, sizeof buffer);
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        contents.append(buffer, got);
-    }
-    if (contents.size() > MAX_DATA_FILE) {
-        contents.resize(MAX_DATA_FILE);
-        if (cut) *cut = true;
-    }
-    return true;
+    // Only a regular file is read: opened read-only and without blocking, so a
+    // missing file stays missing and a FIFO or a device named like a data file
+    // reads as missing instead of holding or flooding the game.
+    return read_regular_file(host_path(game_path), contents, MAX_DATA_FILE, cut) == FileProblem::None;
 }
 
 }  // namespace bm

@@ -5,12 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/data_file.h"
+#include "platform/sound_file.h"
 #include "platform/surface.h"
 #include "sprites/sprite_set.h"
 
@@ -176,6 +177,14 @@ bool exists(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+// "missing", or what the path is when it is there but not a regular file (the
+// game reads only regular files and takes anything else as missing).
+std::string absent(const std::string& path) {
+    const std::string kind = special_file_kind(path);
+    if (kind.empty()) return "missing";
+    return "is " + kind + ", not a regular file: the game takes it as missing";
+}
+
 // The frames' paths as the bitmap list names them (after its count line).
 std::vector<std::string> list_paths(const std::string& list_file) {
     std::string text;
@@ -239,6 +248,78 @@ bool mirrors(const Surface& a, const Surface& b) {
     return true;
 }
 
+// The BMP header, read without trusting it (a regular file only, its first
+// bytes only) and checked against what the game loads.
+bool loadable_bmp(const std::string& file, PictureInfo& info, std::uint32_t& compression, std::string& why) {
+    DataFile f;
+    if (open_data_file(file, f, &why) != FileProblem::None) return false;
+    if (f.size() > MAX_PICTURE_FILE) {
+        why = "is " + std::to_string(f.size()) + " bytes, larger than any picture the game loads (" +
+              std::to_string(MAX_PICTURE_FILE) + " bytes)";
+        return false;
+    }
+    std::string head;
+    if (!read_up_to(f, head, 54)) {
+        why = "cannot be read";
+        return false;
+    }
+    if (!check_bmp_header(head, f.size(), info, &why)) return false;
+    compression = head.size() >= 34 ? static_cast<unsigned char>(head[30]) | static_cast<unsigned char>(head[31]) << 8 : 0;
+    return true;
+}
+
+// ... and 24 bits a pixel, uncompressed, as the game's own pictures are.
+bool bmp_header(const std::string& file, int& w, int& h, std::string& why) {
+    PictureInfo info;
+    std::uint32_t compression = 0;
+    if (!loadable_bmp(file, info, compression, why)) return false;
+    w = info.width;
+    h = info.height;
+    if (info.bits != 24 || compression != 0) {
+        why = "is a " + std::to_string(info.bits) + "-bit" + (compression ? " compressed" : "") +
+              " BMP, not 24-bit uncompressed";
+        return false;
+    }
+    return true;
+}
+
+// A data text file the game cuts short.
+void check_data_size(const std::string& file, Problems& p) {
+    std::string text;
+    bool cut = false;
+    if (read_data_file(file, text, &cut) && cut)
+        p.add(file, "is larger than the " + std::to_string(MAX_DATA_FILE) + " bytes the game reads of it");
+}
+
+// The frame bitmaps a list names, one by one: each must be a regular file the
+// game loads, and together they must fit the set's memory budget.
+void check_frame_files(const std::string& list, Problems& p) {
+    std::size_t used = 0;
+    bool over = false;
+    for (const std::string& path : list_paths(list)) {
+        if (path.empty()) continue;
+        const std::string file = host_path(path);
+        if (!exists(file)) {
+            p.add(file, absent(file) + " (named by " + list + ")");
+            continue;
+        }
+        PictureInfo info;
+        std::uint32_t compression = 0;
+        std::string why;
+        if (!loadable_bmp(file, info, compression, why)) {
+            p.add(file, why + " (named by " + list + ")");
+            continue;
+        }
+        const std::size_t bytes = surface_bytes(info.width, info.height);
+        if (!over && used + bytes > SPRITE_SET_BUDGET) {
+            over = true;
+            p.add(file, "the frames of " + list + " take more than the " + std::to_string(SPRITE_SET_BUDGET >> 20) +
+                            " MB a sprite set may use: this one and the ones after it that do not fit stay empty");
+        }
+        if (used + bytes <= SPRITE_SET_BUDGET) used += bytes;
+    }
+}
+
 // The loader also warns when an animation shows a frame of the mirrored half;
 // that only matters for sets that turn.
 bool facing_warning(const LoadWarning& w) { return w.kind == LoadWarning::Kind::OutsideFacingHalf; }
@@ -248,14 +329,16 @@ void check_set(const SetRule& rule, Problems& p, std::map<std::string, std::pair
     bool present = true;
     for (const std::string& f : {list, anim}) {
         if (!exists(f)) {
-            p.add(f, "missing");
+            p.add(f, absent(f));
             present = false;
         }
     }
-    if (rule.hits_file && !exists(rule.hits_file)) p.add(rule.hits_file, "missing");
+    if (rule.hits_file && !exists(rule.hits_file)) p.add(rule.hits_file, absent(rule.hits_file));
     if (!present) return;
-    for (const std::string& path : list_paths(list))
-        if (!path.empty() && !exists(host_path(path))) p.add(host_path(path), "missing (named by " + list + ")");
+    check_data_size(list, p);
+    check_data_size(anim, p);
+    if (rule.hits_file) check_data_size(rule.hits_file, p);
+    check_frame_files(list, p);
 
     SpriteSet set;
     LoadWarnings warnings;
@@ -352,34 +435,10 @@ void check_set(const SetRule& rule, Problems& p, std::map<std::string, std::pair
     }
 }
 
-// The BMP header: 24 bits a pixel, uncompressed; width and height.
-bool bmp_header(const std::string& file, int& w, int& h, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char b[54] = {};
-    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) {
-        why = "is not a BMP file";
-        return false;
-    }
-    auto u32 = [&](int o) { return static_cast<std::uint32_t>(b[o] | (b[o + 1] << 8) | (b[o + 2] << 16) | (b[o + 3] << 24)); };
-    if (b[0] != 'B' || b[1] != 'M') {
-        why = "is not a BMP file";
-        return false;
-    }
-    w = static_cast<int>(u32(18));
-    h = static_cast<int>(u32(22));
-    if (h < 0) h = -h;
-    const int bpp = b[28] | (b[29] << 8);
-    if (bpp != 24 || u32(30) != 0) {
-        why = "is a " + std::to_string(bpp) + "-bit" + (u32(30) ? " compressed" : "") + " BMP, not 24-bit uncompressed";
-        return false;
-    }
-    return true;
-}
-
 void check_picture(const PictureRule& rule, const std::map<std::string, std::pair<int, int>>& sizes, Problems& p) {
     const std::string file = rule.file;
     if (!exists(file)) {
-        p.add(file, "missing");
+        p.add(file, absent(file));
         return;
     }
     int w = 0, h = 0;
@@ -389,9 +448,9 @@ void check_picture(const PictureRule& rule, const std::map<std::string, std::pai
         return;
     }
     if (w != 1024 || h != 768) p.add(file, "is " + std::to_string(w) + "x" + std::to_string(h) + ", not 1024x768");
-    SurfacePtr pic = load_bmp(file);
+    SurfacePtr pic = load_bmp(file, &why);
     if (!pic) {
-        p.add(file, "does not load");
+        p.add(file, "does not load: it " + why);
         return;
     }
     if (!rule.level) return;
@@ -432,53 +491,34 @@ void check_picture(const PictureRule& rule, const std::map<std::string, std::pai
 
 void check_sound(const SoundRule& rule, Problems& p) {
     const std::string file = rule.file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        p.add(file, "missing");
+    // Read as the game reads it: a regular file, and no more of it than the game takes.
+    std::string b;
+    bool cut = false;
+    std::string why;
+    const FileProblem problem = read_regular_file(file, b, static_cast<std::size_t>(MAX_SOUND_FILE), &cut, &why);
+    if (problem != FileProblem::None) {
+        p.add(file, problem == FileProblem::NotRegular ? why + ": the game plays nothing" : why);
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string b = ss.str();
-    auto u16 = [&](size_t o) { return static_cast<unsigned>(static_cast<unsigned char>(b[o]) | (static_cast<unsigned char>(b[o + 1]) << 8)); };
-    auto u32 = [&](size_t o) { return u16(o) | (u16(o + 2) << 16); };
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
-        p.add(file, "is not a RIFF WAVE file");
+    if (cut) {
+        p.add(file, "is larger than the " + std::to_string(MAX_SOUND_FILE) + " bytes of any sound the game plays: it plays nothing");
         return;
     }
-    size_t pos = 12;
-    unsigned format = 0, channels = 0, rate = 0, bits = 0;
-    size_t data_bytes = 0;
-    bool have_fmt = false, have_data = false;
-    while (pos + 8 <= b.size()) {
-        const std::string id = b.substr(pos, 4);
-        const size_t len = u32(pos + 4);
-        if (pos + 8 + len > b.size()) {
-            p.add(file, "chunk \"" + id + "\" runs past the end of the file");
-            return;
-        }
-        if (id == "fmt " && len >= 16) {
-            format = u16(pos + 8);
-            channels = u16(pos + 10);
-            rate = u32(pos + 12);
-            bits = u16(pos + 22);
-            have_fmt = true;
-        } else if (id == "data") {
-            data_bytes = len;
-            have_data = true;
-        }
-        pos += 8 + len + (len & 1);
-    }
-    if (!have_fmt || !have_data) {
-        p.add(file, have_fmt ? "has no data chunk" : "has no fmt chunk");
+    WavInfo info;
+    if (!parse_wav(b, info, nullptr, &why)) {
+        p.add(file, why + (b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 ? ": the game plays nothing" : ""));
         return;
     }
-    if (format != 1 || bits != 16 || channels != 1 || rate == 0) {
-        p.add(file, "is format " + std::to_string(format) + ", " + std::to_string(bits) + " bits, " +
-                        std::to_string(channels) + " channels; the game's sounds are 16-bit mono PCM");
+    if (info.data_cut) {
+        p.add(file, "chunk \"data\" runs past the end of the file");
         return;
     }
-    const double seconds = static_cast<double>(data_bytes) / (2.0 * rate);
+    if (info.format_tag != 1 || info.bits != 16 || info.format.channels != 1) {
+        p.add(file, "is format " + std::to_string(info.format_tag) + ", " + std::to_string(info.bits) + " bits, " +
+                        std::to_string(info.format.channels) + " channels; the game's sounds are 16-bit mono PCM");
+        return;
+    }
+    const double seconds = info.seconds();
     if (seconds < rule.min_seconds || seconds > rule.max_seconds) {
         std::ostringstream msg;
         msg.precision(3);

@@ -17,14 +17,39 @@ std::vector<std::string> split_words(const std::string& line) {
     return words;
 }
 
-bool to_number(const std::string& text, long long& out) {
+const char* const OPS[] = {"==", "!=", "<", "<=", ">", ">="};
+
+// What the script's numbers may be. The bounds keep every sum the runner and
+// the game's clocks make with them far from overflowing.
+constexpr long long MAX_FRAME_MS = 60000;             // one pass of a minute
+constexpr long long MAX_START_TICK = 0xFFFFFFFFLL;    // a 32-bit tick counter
+constexpr long long MAX_START_TIME = 1000000000000;   // about 31700 years, in seconds
+constexpr long long MAX_FRAMES = 1000000000;          // passes
+constexpr long long MAX_DURATION_MS = 10000000000LL;  // about 115 days, for wait and within
+constexpr long long MAX_MOUSE = 100000;               // pixels either way
+
+enum class Number { Ok, Missing, OutOfRange };
+
+// A whole number within [low, high]. Anything that is not one is Missing; a
+// number outside the range (or too large to read) is OutOfRange.
+Number read_number(const std::string& text, long long low, long long high, long long& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end;
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ptr != end || text.empty()) return Number::Missing;
+    if (ec == std::errc::result_out_of_range) return Number::OutOfRange;
+    if (ec != std::errc()) return Number::Missing;
+    if (value < low || value > high) return Number::OutOfRange;
+    out = value;
+    return Number::Ok;
 }
 
-const char* const OPS[] = {"==", "!=", "<", "<=", ">", ">="};
+std::string out_of_range(const std::string& verb, const std::string& text, long long low, long long high,
+                         const std::string& unit) {
+    return verb + " " + text + " is out of range: it takes " + std::to_string(low) + " to " + std::to_string(high) +
+           " " + unit;
+}
 
 }  // namespace
 
@@ -66,18 +91,33 @@ ParsedScript parse_script(const std::string& text) {
         while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
         const std::string& verb = words[0];
         const std::size_t args = words.size() - 1;
-        auto number_arg = [&](std::size_t i, long long low) -> bool {
-            return i < words.size() && to_number(words[i], c.number) && c.number >= low;
+        // The one number of a command (word i), read into c.number; "" when it
+        // is fine, else what is wrong with it.
+        auto number_arg = [&](std::size_t i, long long high, const std::string& needs, const std::string& unit) {
+            if (i >= words.size()) return needs;
+            switch (read_number(words[i], 0, high, c.number)) {
+                case Number::Ok: return std::string();
+                case Number::Missing: return needs;
+                case Number::OutOfRange: return out_of_range(i == 1 ? verb : words[i - 1], words[i], 0, high, unit);
+            }
+            return needs;
         };
+        std::string problem;
         if (verb == "frame-ms") {
-            if (args != 1 || !number_arg(1, 0)) return fail("frame-ms needs one number of milliseconds");
+            problem = number_arg(1, MAX_FRAME_MS, "frame-ms needs one number of milliseconds", "milliseconds");
+            if (args != 1) problem = "frame-ms needs one number of milliseconds";
+            if (!problem.empty()) return fail(problem);
             c.kind = ScriptCommand::Kind::FrameMs;
         } else if (verb == "start-tick") {
-            if (args != 1 || !number_arg(1, 0) || c.number > 0xFFFFFFFFLL) return fail("start-tick needs one tick count");
+            problem = number_arg(1, MAX_START_TICK, "start-tick needs one tick count", "ticks");
+            if (args != 1) problem = "start-tick needs one tick count";
+            if (!problem.empty()) return fail(problem);
             if (passes_seen) return fail("start-tick must come before the first pass");
             c.kind = ScriptCommand::Kind::StartTick;
         } else if (verb == "start-time") {
-            if (args != 1 || !number_arg(1, 0)) return fail("start-time needs one number of seconds");
+            problem = number_arg(1, MAX_START_TIME, "start-time needs one number of seconds", "seconds");
+            if (args != 1) problem = "start-time needs one number of seconds";
+            if (!problem.empty()) return fail(problem);
             c.kind = ScriptCommand::Kind::StartTime;
         } else if (verb == "hold" || verb == "release" || verb == "tap") {
             if (args == 0) return fail(verb + " needs at least one key");
@@ -92,18 +132,29 @@ ParsedScript parse_script(const std::string& text) {
             if (verb == "tap") passes_seen = true;
         } else if (verb == "mouse") {
             long long x = 0, y = 0;
-            if (args != 2 || !to_number(words[1], x) || !to_number(words[2], y) || x < -100000 || x > 100000 ||
-                y < -100000 || y > 100000)
-                return fail("mouse needs two numbers X Y");
+            if (args != 2) return fail("mouse needs two numbers X Y");
+            for (std::size_t i = 1; i <= 2; ++i) {
+                switch (read_number(words[i], -MAX_MOUSE, MAX_MOUSE, i == 1 ? x : y)) {
+                    case Number::Ok: break;
+                    case Number::Missing: return fail("mouse needs two numbers X Y");
+                    case Number::OutOfRange:
+                        return fail(out_of_range(std::string("mouse ") + (i == 1 ? "X" : "Y"), words[i], -MAX_MOUSE,
+                                                 MAX_MOUSE, "pixels"));
+                }
+            }
             c.kind = ScriptCommand::Kind::Mouse;
             c.x = static_cast<int>(x);
             c.y = static_cast<int>(y);
         } else if (verb == "frames") {
-            if (args != 1 || !number_arg(1, 0)) return fail("frames needs one count");
+            problem = number_arg(1, MAX_FRAMES, "frames needs one count", "passes");
+            if (args != 1) problem = "frames needs one count";
+            if (!problem.empty()) return fail(problem);
             c.kind = ScriptCommand::Kind::Frames;
             passes_seen = true;
         } else if (verb == "wait") {
-            if (args != 1 || !number_arg(1, 0)) return fail("wait needs one number of milliseconds");
+            problem = number_arg(1, MAX_DURATION_MS, "wait needs one number of milliseconds", "milliseconds");
+            if (args != 1) problem = "wait needs one number of milliseconds";
+            if (!problem.empty()) return fail(problem);
             c.kind = ScriptCommand::Kind::Wait;
             passes_seen = true;
         } else if (verb == "until" || verb == "expect") {
@@ -117,7 +168,10 @@ ParsedScript parse_script(const std::string& text) {
             }
             c.names = {words[1], words[2], words[3]};
             c.number = 60000;
-            if (with_within && !number_arg(5, 0)) return fail("within needs a number of milliseconds");
+            if (with_within) {
+                problem = number_arg(5, MAX_DURATION_MS, "within needs a number of milliseconds", "milliseconds");
+                if (!problem.empty()) return fail(problem);
+            }
             c.kind = until ? ScriptCommand::Kind::Until : ScriptCommand::Kind::Expect;
             if (until) passes_seen = true;
         } else if (verb == "print") {

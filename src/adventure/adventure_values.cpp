@@ -28,6 +28,35 @@
 
 namespace bm {
 
+namespace {
+
+const Fields<Enemy>& enemy_fields() {
+    static const Fields<Enemy> fields{
+        "ENEMY",
+        {
+            mount(&Enemy::actor, actor_fields()),
+            field("active", &Enemy::active),
+            field("decide_tick", &Enemy::decide_tick),
+            field("react_tick", &Enemy::react_tick),
+            field("down_tick", &Enemy::down_tick),
+            field("attack_tick", &Enemy::attack_tick),
+            field("hp", &Enemy::hp),
+            field("hp_max", &Enemy::hp_max),
+            field("name_len", &Enemy::name_len),
+            field("uid", &Enemy::uid),
+            field("sort_mark", &Enemy::sort_mark),
+            field("pair_mark", &Enemy::pair_mark),
+            field("attack_started", &Enemy::attack_started),
+            field("windup_ms", &Enemy::windup_ms),
+            field("damage", &Enemy::damage),
+            field("land_y", &Enemy::land_y),
+            field("name", &Enemy::name),
+        }};
+    return fields;
+}
+
+}  // namespace
+
 const Fields<Game>& adventure_fields() {
     static const Fields<AdventureState> state{
         "",
@@ -38,6 +67,45 @@ const Fields<Game>& adventure_fields() {
             field("points", &AdventureState::points),
             field("level_loaded", &AdventureState::level_loaded),
             field("hero_chosen", &AdventureState::hero_chosen),
+            field("ground_y", &AdventureState::ground_y),
+            field("enemy_count", &AdventureState::enemy_count),
+            list("enemies", [](const AdventureState& a, std::size_t i) { return element(a.enemies, i, a.enemy_count); },
+                 enemy_fields(), Index::Brackets),
+            field("section", &AdventureState::section),
+            field("last_section", &AdventureState::last_section),
+            computed("hud_target", [](const AdventureState& a) -> Value {
+                return a.hud_target == NO_TARGET ? Value(std::string("none")) : Value(a.hud_target);
+            }),
+            record("health_pickup",
+                   [](const AdventureState& a) { return a.health_pickup ? &*a.health_pickup : nullptr; },
+                   enemy_fields()),
+            record("far_layer", &AdventureState::far_layer, actor_fields()),
+            record("scroll_rect", &AdventureState::scroll_rect, rect_fields()),
+            computed("background_key", [](const AdventureState& a) -> Value {
+                const ColorKey& k = a.background_key;
+                return std::to_string(k.r) + "," + std::to_string(k.g) + "," + std::to_string(k.b);
+            }),
+            field("scroll_left", &AdventureState::scroll_left),
+            field("level_timer", &AdventureState::level_timer),
+            field("adventure_won", &AdventureState::adventure_won),
+            field("paused", &AdventureState::paused),
+            field("game_over_tick", &AdventureState::game_over_tick),
+            field("combo_count", &AdventureState::combo_count),
+            field("last_hit_tick", &AdventureState::last_hit_tick),
+            field("attack_latch", &AdventureState::attack_latch),
+            field("jump_latch", &AdventureState::jump_latch),
+            field("super_latch", &AdventureState::super_latch),
+            field("pause_latch", &AdventureState::pause_latch),
+            field("jump_refill_tick", &AdventureState::jump_refill_tick),
+            field("hero_fall_tick", &AdventureState::hero_fall_tick),
+            field("hero_choice", &AdventureState::hero_choice),
+            field("select_loaded", &AdventureState::select_loaded),
+            list("select_slots", [](const AdventureState& a, std::size_t i) { return element(a.select_slots, i); },
+                 actor_fields(), Index::Brackets),
+            record("hero_portrait", &AdventureState::portrait, actor_fields()),
+            field("roll_y", &AdventureState::roll_y, FloatText::Fixed),
+            field("roll_stage", &AdventureState::roll_stage),
+            field("roll_latch", &AdventureState::roll_latch),
         }};
     static const Fields<Game> fields{"", {mount(&Game::adventure, state)}};
     return fields;

@@ -53,13 +53,6 @@ bool frame_rect(const Actor& actor, Rect& rect) {
     return true;
 }
 
-template <typename T>
-std::string number_text(T value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 }  // namespace
 
 Actor make_actor(SpriteSet* sprites) {
@@ -206,7 +199,7 @@ void set_facing(Actor& actor, std::uint8_t facing) {
         // The body width, so the body stays about where it was in the mirrored
         // frames; in 64 bits, since a hits file may hold any int.
         const HitRecord& hits = hits_of(actor);
-        const auto width = static_cast<float>(std::int64_t{hits.body_right()} - hits.body_left());
+        const auto width = static_cast<float>(hits.body_width());
         if (facing == FACING_LEFT) {
             actor.x = actor.x - width;
         } else {
@@ -214,62 +207,6 @@ void set_facing(Actor& actor, std::uint8_t facing) {
         }
     }
     actor.facing = facing;
-}
-
-bool actor_field(const Actor& actor, std::string_view field, std::string& value) {
-    struct FloatField {
-        std::string_view name;
-        float Actor::*member;
-    };
-    struct IntField {
-        std::string_view name;
-        int Actor::*member;
-    };
-    struct ByteField {
-        std::string_view name;
-        std::uint8_t Actor::*member;
-    };
-    static constexpr FloatField FLOATS[] = {{"x", &Actor::x},         {"y", &Actor::y},
-                                            {"dir_x", &Actor::dir_x}, {"dir_y", &Actor::dir_y},
-                                            {"speed", &Actor::speed}, {"gravity", &Actor::gravity}};
-    static constexpr IntField INTS[] = {{"frame_cursor", &Actor::frame_cursor},
-                                        {"anim_index", &Actor::anim},
-                                        {"frame", &Actor::frame},
-                                        {"frame_tick", &Actor::frame_tick},
-                                        {"knockback_ticks", &Actor::knockback_ticks},
-                                        {"airborne", &Actor::airborne},
-                                        {"gravity_tick", &Actor::gravity_tick},
-                                        {"health", &Actor::health},
-                                        {"state", &Actor::state},
-                                        {"oldest_state", &Actor::oldest_state},
-                                        {"older_state", &Actor::older_state},
-                                        {"prev_state", &Actor::prev_state}};
-    static constexpr ByteField BYTES[] = {
-        {"animate", &Actor::animate}, {"use_gravity", &Actor::use_gravity}, {"facing", &Actor::facing}};
-
-    if (field == "anim") {
-        value = std::string(current_animation_name(actor));
-        return true;
-    }
-    for (const auto& f : FLOATS) {
-        if (f.name == field) {
-            value = number_text(actor.*f.member);
-            return true;
-        }
-    }
-    for (const auto& f : INTS) {
-        if (f.name == field) {
-            value = number_text(actor.*f.member);
-            return true;
-        }
-    }
-    for (const auto& f : BYTES) {
-        if (f.name == field) {
-            value = number_text(static_cast<int>(actor.*f.member));
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace bm

@@ -82,7 +82,5 @@ void set_facing(Actor& actor, std::uint8_t facing);
 // facing; an empty box when the actor has no set or there is no box n.
 Rect box_on_screen(const Actor& actor, int box);
 
-// The value of a field by name ("x", "state", "anim", ...), for the script runner.
-bool actor_field(const Actor& actor, std::string_view field, std::string& value);
 
 }  // namespace bm

@@ -371,28 +371,5 @@ TEST(Actor, DrawAtTruncatedPositionWithTheKey) {
     EXPECT_EQ(get_pixel(*screen, 5, 1), rgb(30, 0, 0));
 }
 
-TEST(Actor, FieldsByName) {
-    SpriteSet set = make_set({{"stand", {0}, 100}, {"walk", {1}, 90}});
-    Actor a = make_actor(&set);
-    a.x = 0.1f;
-    a.y = -12.5f;
-    a.facing = 1;
-    a.health = 1234;
-    set_animation(a, "walk");
-    set_state(a, 7);
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"x", "0.1"},     {"y", "-12.5"},   {"gravity", "1.5"},  {"facing", "1"},     {"health", "1234"},
-        {"anim", "walk"}, {"anim_index", "1"}, {"frame_tick", "90"}, {"state", "7"}, {"prev_state", "0"},
-        {"animate", "1"}, {"frame", "0"},
-    };
-    for (const auto& [field, expected] : cases) {
-        std::string value;
-        ASSERT_TRUE(actor_field(a, field, value)) << field;
-        EXPECT_EQ(value, expected) << field;
-    }
-    std::string value;
-    EXPECT_FALSE(actor_field(a, "colour", value));
-}
-
 }  // namespace
 }  // namespace bm

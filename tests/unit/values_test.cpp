@@ -2,10 +2,12 @@
 // records and in rows, the name list, and the game's own table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -197,20 +199,37 @@ TEST(Values, TheGamesNamesAreUniqueAndEachReads) {
     std::unique_ptr<Game> game = make_game(platform);
     Game& g = *game;
     hold_one_decoration(g.versus.scenery);
+    // Adventure's records that are there only while a level runs.
+    g.adventure.enemies.resize(1);
+    g.adventure.enemy_count = 1;
+    g.adventure.health_pickup.emplace();
 
     const std::vector<std::string> names = all_names(game_fields());
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
-    std::vector<std::string> actor;
+    // The fields of each placeholder word: ACTOR.x gives "x" under "ACTOR".
+    std::map<std::string, std::vector<std::string>> tables;
+    auto is_word = [](const std::string& w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
     for (const std::string& name : names) {
-        if (name.starts_with("ACTOR.")) actor.push_back(name.substr(6));
+        const std::size_t dot = name.find('.');
+        if (dot != std::string::npos && is_word(name.substr(0, dot))) {
+            tables[name.substr(0, dot)].push_back(name.substr(dot + 1));
+        }
     }
-    ASSERT_FALSE(actor.empty());
+    ASSERT_FALSE(tables["ACTOR"].empty());
+    ASSERT_FALSE(tables["ENEMY"].empty());
     for (std::string name : names) {
-        if (name.starts_with("ACTOR.")) continue;
+        const std::size_t first_dot = name.find('.');
+        if (first_dot != std::string::npos && is_word(name.substr(0, first_dot))) continue;
         if (const std::size_t n = name.find(".N."); n != std::string::npos) name.replace(n, 3, ".0.");
-        if (name.ends_with(".ACTOR")) {
-            const std::string head = name.substr(0, name.size() - 5);
-            for (const std::string& f : actor) {
+        if (const std::size_t n = name.find("[N]"); n != std::string::npos) name.replace(n, 3, "[0]");
+        const std::size_t last_dot = name.rfind('.');
+        if (last_dot != std::string::npos && is_word(name.substr(last_dot + 1))) {
+            const std::string head = name.substr(0, last_dot + 1);
+            const std::vector<std::string>& fields = tables[name.substr(last_dot + 1)];
+            EXPECT_FALSE(fields.empty()) << name;
+            for (const std::string& f : fields) {
                 EXPECT_TRUE(find_value(game_fields(), g, head + f)) << head + f;
             }
         } else {

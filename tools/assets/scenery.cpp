@@ -826,19 +826,12 @@ Image paint_temple_stage() {
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
     noise_texture(cv.surface(), 0, 563, SCREEN_W, SCREEN_H, 16, 0.12, 71, SCREEN_W);
-    // warm light from the braziers
-    for (double x : {40.0, 984.0}) {
-        glow(cr, x, 560, 160, {255, 170, 80}, 0.45);
-        polygon(cr, {{x - 26, 590}, {x + 26, 590}, {x + 14, 620}, {x - 14, 620}});
-        cel_fill(cr, {120, 90, 70}, line, 2, 0.5, -0.5, 5);
-        cairo_rectangle(cr, x - 5, 620, 10, 120);
-        cel_fill(cr, {100, 76, 60}, line, 2, 0.5, 0, 3);
-        std::vector<Pt> fl = {{x - 22, 592}, {x - 14, 560}, {x - 4, 574}, {x + 2, 540}, {x + 10, 570}, {x + 18, 556}, {x + 22, 592}};
-        smooth_closed(cr, fl);
-        fill_outline(cr, {255, 170, 60}, {180, 60, 30}, 1.5);
-        smooth_closed(cr, {{x - 10, 592}, {x - 4, 572}, {x + 2, 560}, {x + 8, 576}, {x + 12, 592}});
-        set_rgb(cr, {255, 236, 150});
-        cairo_fill(cr);
+    // warm light on the floor around the braziers that burn beside the
+    // levitating monks (they are drawn over this picture, x 75 + 175 k + 126)
+    for (int k = 0; k < 5; ++k) {
+        const double x = 75 + 175 * k + 126;
+        glow(cr, x, 620, 90, {255, 170, 80}, 0.28);
+        glow(cr, x, 548, 60, {255, 190, 110}, 0.22);  // on the carved face behind
     }
     // jungle leaves framing the top corners
     for (int side = 0; side < 2; ++side) {

@@ -228,80 +228,102 @@ Image girls_frame(int i, int n) {
     return flatten_keyed(cv, {255, 255, 255}, {50, 30, 40});
 }
 
+// A torch flame on a bowl: a few tongues whose heights and lean change from
+// frame to frame, never twice the same, so the fire flickers.
+void torch_flame(cairo_t* cr, double x, double base, double height, int frame, std::uint64_t seed) {
+    Random rnd(seed * 977 + static_cast<std::uint64_t>(frame) * 131 + 7);
+    const double lean = rnd.range(-3.5, 3.5);
+    const double tall = height * rnd.range(0.78, 1.08);
+    const double left = height * rnd.range(0.35, 0.62), right = height * rnd.range(0.35, 0.62);
+    const double w = height * 0.36;
+    auto shape = [&](double k) {
+        return std::vector<Pt>{{x - w * k, base},
+                               {x - w * 0.95 * k, base - left * 0.55 * k},
+                               {x - w * 0.55 * k + lean * 0.4, base - left * k},
+                               {x - w * 0.25 * k + lean * 0.5, base - tall * 0.55 * k},
+                               {x + lean, base - tall * k},
+                               {x + w * 0.3 * k + lean * 0.5, base - tall * 0.5 * k},
+                               {x + w * 0.6 * k + lean * 0.4, base - right * k},
+                               {x + w * 0.95 * k, base - right * 0.5 * k},
+                               {x + w * k, base},
+                               {x, base + w * 0.35 * k}};
+    };
+    smooth_closed(cr, shape(1.0));
+    fill_outline(cr, {236, 96, 30}, {120, 36, 22}, 1.3);
+    smooth_closed(cr, shape(0.72));
+    set_rgb(cr, {255, 164, 52});
+    cairo_fill(cr);
+    smooth_closed(cr, shape(0.45));
+    set_rgb(cr, {255, 228, 130});
+    cairo_fill(cr);
+}
+
+// A monk levitating cross-legged at the back of the floor beside a burning
+// brazier: small and a little dimmed by the distance, below the fighters'
+// heads and well behind their feet. 150 x 100, drawn at y 550.
 Image monk_frame(int i, int n) {
-    const int w = 130, h = 150;
+    const int w = 150, h = 100;
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
-    const double bob = 7 * std::sin(2 * PI * i / n);
+    const double t = static_cast<double>(i) / n;
+    const double bob = 3.0 * std::sin(2 * PI * t);
+    const Rgb line{74, 44, 36};
+    // the brazier beside it, a bowl on three legs (clear of the forest's big
+    // trunks at both ends of the row)
+    const double bx = 126;
+    polygon(cr, {{bx - 2.5, 74}, {bx - 9, 94}, {bx - 6, 94}, {bx, 76}, {bx + 6, 94}, {bx + 9, 94}, {bx + 2.5, 74}});
+    fill_outline(cr, {104, 80, 64}, line, 1.1);
+    polygon(cr, {{bx - 11, 66}, {bx + 11, 66}, {bx + 7, 76}, {bx - 7, 76}});
+    cel_fill(cr, {132, 100, 76}, line, 1.3, 0.5, -0.5, 3);
+    torch_flame(cr, bx, 67, 32, i, 3);
     // a swirl of air under the monk
     for (int k = 0; k < 2; ++k) {
-        double a0 = 2 * PI * i / n + k * PI;
+        double a0 = 2 * PI * t + k * PI;
         cairo_save(cr);
-        cairo_translate(cr, 65, 132 + bob * 0.3);
-        cairo_scale(cr, 1, 0.22);
+        cairo_translate(cr, 58, 88 + bob * 0.3);
+        cairo_scale(cr, 1, 0.24);
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 42 - k * 10, a0, a0 + 4.2);
+        cairo_arc(cr, 0, 0, 24 - k * 6, a0, a0 + 4.2);
         cairo_restore(cr);
-        set_rgb(cr, {60, 110, 150});
-        cairo_set_line_width(cr, 5);
+        set_rgb(cr, {84, 120, 146});
+        cairo_set_line_width(cr, 3.2);
         cairo_stroke_preserve(cr);
-        set_rgb(cr, {190, 226, 246});
-        cairo_set_line_width(cr, 2.5);
+        set_rgb(cr, {184, 212, 226});
+        cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
     Build b = character("ming").build;
     Style s;
-    s.outline = {60, 30, 20};
-    s.skin = {214, 160, 110};
+    s.outline = line;
+    s.skin = {196, 148, 108};
     s.hair_style = Hair::Bald;
     s.top = Top::Wrap;
-    s.top_main = {236, 136, 30};
-    s.top_trim = {180, 60, 30};
+    s.top_main = {212, 130, 50};
+    s.top_trim = {164, 66, 40};
     s.sleeve = 1.6;
-    s.belt = {180, 60, 30};
-    s.pants = {226, 126, 26};
+    s.belt = {164, 66, 40};
+    s.pants = {200, 120, 44};
     s.baggy = 1.3;
     s.boots = s.skin;
     s.boot = 0;
     Pose p;
     p.grounded = false;
     p.torso = 0;
-    p.head = 4;
+    p.head = 4 + 2 * std::sin(2 * PI * t);
     p.front_leg = {88, 158, 100};
     p.back_leg = {80, 150, 96};
     p.front_arm = {28, 118};
     p.back_arm = {22, 122};
     p.fist = 0;
-    draw_scaled(cr, b, s, p, 62, 34 + bob, 0.95, false, 2.0);
-    return flatten_keyed(cv, {255, 255, 255}, s.outline);
+    draw_scaled(cr, b, s, p, 56, 22 + bob, 0.5, false, 2.8);
+    return flatten_keyed(cv, {255, 255, 255}, line);
 }
 
-Image dancer_frame(int i, int n) {
-    const int w = 110, h = 130;
-    Canvas cv(w, h);
-    cairo_t* cr = cv.cr();
-    const double ph = 2 * PI * i / n;
+// A temple dancer on the colonnade stage, in her own colours: one foot planted
+// in a deep bend, the other raised behind, one hand lifted with the palm turned
+// back, the other held low; `ph` is where she is in the dance.
+void draw_dancer(cairo_t* cr, double cx, double feet_y, double ph, bool mirror, const Style& s) {
     Build b = character("mary").build;
-    Style s;
-    s.outline = {70, 30, 30};
-    s.skin = {206, 150, 110};
-    s.hair = {40, 26, 30};
-    s.hair_style = Hair::TopKnot;
-    s.top = Top::Bodysuit;
-    s.top_main = {232, 180, 60};
-    s.top_trim = {180, 40, 50};
-    s.sleeve = 0;
-    s.wraps = true;
-    s.wrap_colour = {240, 200, 80};
-    s.skirt = 34;
-    s.skirt_colour = {190, 40, 56};
-    s.belt = {240, 200, 80};
-    s.pants_len = 0;
-    s.boots = s.skin;
-    s.boot = 0;
-    s.energy = {240, 200, 80};
-    // a temple dance: one foot planted in a deep bend, the other raised behind,
-    // one hand lifted with the palm turned back, the other held low
     Pose p;
     p.torso = 6 * std::sin(ph);
     p.head = -8 - 6 * std::sin(ph);
@@ -313,8 +335,48 @@ Image dancer_frame(int i, int n) {
     p.drop = 14 + 3 * std::cos(2 * ph);
     p.back_leg = {-25 - 10 * std::sin(ph), 115 + 10 * std::sin(ph), -70};
     p.hair_swing = std::sin(ph);
-    draw_scaled(cr, b, s, p, 55, 22, 0.7, false, 2.4);
-    return flatten_keyed(cv, {255, 255, 255}, s.outline);
+    const double scale = 0.5;
+    const Joints j = place(b, p, FRAME_W / 2.0);
+    const double hx = cx + (mirror ? -1 : 1) * (j.head.x - j.front_leg.end.x) * scale;
+    draw_scaled(cr, b, s, p, hx, feet_y - (SOLE_Y - j.head.y) * scale, scale, mirror, 3.0);
+}
+
+Style dancer_style(Rgb top, Rgb skirt, Rgb trim, Rgb skin, Rgb hair) {
+    Style s;
+    s.outline = {70, 30, 40};
+    s.skin = skin;
+    s.hair = hair;
+    s.hair_style = Hair::TopKnot;
+    s.top = Top::Bodysuit;
+    s.top_main = top;
+    s.top_trim = trim;
+    s.sleeve = 0;
+    s.wraps = true;
+    s.wrap_colour = trim;
+    s.skirt = 34;
+    s.skirt_colour = skirt;
+    s.belt = trim;
+    s.pants_len = 0;
+    s.boots = s.skin;
+    s.boot = 0;
+    s.energy = trim;
+    return s;
+}
+
+// Two dancers facing each other half a beat apart, in jade and saffron and in
+// violet and rose, so the row of copies alternates; 116 x 130, drawn at y 410
+// with their feet on the stage floor.
+Image dancer_frame(int i, int n) {
+    const int w = 116, h = 130;
+    Canvas cv(w, h);
+    cairo_t* cr = cv.cr();
+    const double ph = 2 * PI * i / n;
+    static const Style jade = dancer_style({40, 138, 128}, {232, 158, 44}, {240, 206, 96}, {204, 150, 112}, {36, 24, 30});
+    static const Style violet = dancer_style({118, 62, 150}, {214, 80, 110}, {214, 214, 226}, {226, 178, 140},
+                                             {70, 40, 36});
+    draw_dancer(cr, 34, 112, ph, false, jade);
+    draw_dancer(cr, 84, 112, ph + PI * 0.75, true, violet);
+    return flatten_keyed(cv, {255, 255, 255}, {70, 30, 40});
 }
 
 // A sunbather lying on her front on a towel, lower legs swinging.
@@ -697,13 +759,14 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
     });
     tasks.push_back([](Output& out) {
         SpriteSetFiles monk = make_set("monk", "monk_bitmaps.txt", "monk_animation_format.txt", {255, 255, 255});
-        const int n = 8;
+        // sixteen entries each over the time eight used to take
+        const int n = 16;
         for (int i = 0; i < n; ++i) monk.frames.push_back(monk_frame(i, n));
-        monk.animations = {{"levitate", range_of(n), 120}};
+        monk.animations = {{"levitate", range_of(n), 60}};
         out.sprite_set(monk);
         SpriteSetFiles dancer = make_set("dancer", "dancer_bitmaps.txt", "dancer_animation_format.txt", {255, 255, 255});
         for (int i = 0; i < n; ++i) dancer.frames.push_back(dancer_frame(i, n));
-        dancer.animations = {{"dance", range_of(n), 130}};
+        dancer.animations = {{"dance", range_of(n), 65}};
         out.sprite_set(dancer);
     });
     tasks.push_back([](Output& out) {

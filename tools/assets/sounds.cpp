@@ -176,108 +176,185 @@ std::vector<float> punch() {
     return b.s;
 }
 
-// The select-screen music: 10 bars at 120 beats a minute in A minor, with a
-// pulse lead, a plucked bass, soft chords, kick, snare and hi-hat.
+// The select-screen music's bars and notes.
+struct Bar {
+    int root;
+    bool minor;
+    int drums;  // 0 none, 1 hi-hat and kick only, 2 the full kit, 3 the full kit ending in a fill
+};
+
+struct Note {
+    double at, len;  // in beats from the start of the piece
+    int midi;
+};
+
+void lead_note(Buffer& b, double start, double len, int midi, double gain, double release = 0.12) {
+    const double f = note_hz(midi);
+    const size_t i0 = static_cast<size_t>(start * RATE), cnt = static_cast<size_t>((len + release + 0.03) * RATE);
+    for (size_t k = 0; k < cnt; ++k) {
+        double t = static_cast<double>(k) / RATE;
+        double e = envelope(t, len, 0.01, 0.1, 0.6, release);
+        double vib = 1 + 0.006 * std::sin(2 * PI * 6 * t) * std::min(1.0, t * 2);
+        double ph = std::fmod(f * vib * t, 1.0);
+        double pulse = (ph < 0.3 ? 1.0 : -0.43);  // a 30% pulse
+        double soft = tone(f * vib * t, 6, 1.0, true);
+        b.add(i0 + k, gain * e * (0.45 * pulse + 0.55 * soft));
+    }
+}
+
+void kick(Buffer& b, double at, double gain) {
+    const size_t i0 = static_cast<size_t>(at * RATE);
+    double ph = 0;
+    for (size_t k = 0; k < RATE / 4; ++k) {
+        double t = static_cast<double>(k) / RATE;
+        ph += (50 + 110 * std::exp(-t * 35)) / RATE;
+        b.add(i0 + k, gain * std::sin(2 * PI * ph) * std::exp(-t * 14));
+    }
+}
+
+void snare(Buffer& b, Random& rnd, double at, double gain) {
+    const size_t i0 = static_cast<size_t>(at * RATE);
+    double lp = 0;
+    for (size_t k = 0; k < RATE / 5; ++k) {
+        double t = static_cast<double>(k) / RATE;
+        double n = rnd.range(-1, 1);
+        lp += 0.5 * (n - lp);
+        b.add(i0 + k, gain * (0.22 * lp + 0.12 * std::sin(2 * PI * 190 * t)) * std::exp(-t * 22));
+    }
+}
+
+void hat(Buffer& b, Random& rnd, double at, double gain) {
+    const size_t i0 = static_cast<size_t>(at * RATE);
+    double prev = 0;
+    for (size_t k = 0; k < RATE / 25; ++k) {
+        double t = static_cast<double>(k) / RATE;
+        double n = rnd.range(-1, 1);
+        b.add(i0 + k, gain * (n - prev) * std::exp(-t * 90));
+        prev = n;
+    }
+}
+
+void crash(Buffer& b, Random& rnd, double at, double seconds, double gain) {
+    const size_t i0 = static_cast<size_t>(at * RATE);
+    double prev = 0, lp = 0;
+    for (size_t k = 0; k < static_cast<size_t>(seconds * RATE); ++k) {
+        double t = static_cast<double>(k) / RATE;
+        double n = rnd.range(-1, 1);
+        double hp = n - prev;
+        prev = n;
+        lp += 0.6 * (hp - lp);
+        b.add(i0 + k, gain * lp * std::exp(-t * 2.2) * std::min(1.0, t * 400));
+    }
+}
+
+// The select-screen music: a one-minute piece at 120 beats a minute in A
+// minor, as long as the game plays a sound, for a player taking their time:
+// a bar of intro, the theme, a calmer middle part, the theme again doubled an
+// octave down, a two-bar turn, and a held A minor chord with a crash that
+// rings out to silence at the very end of the minute. A pulse lead, a plucked
+// bass, soft chords, kick, snare, hi-hat and fills.
 std::vector<float> select_music() {
     const double bpm = 120, beat = 60.0 / bpm, bar = 4 * beat;
-    const int bars = 10;
-    Buffer b(bars * bar + 0.6);
-    Random rnd(2024);
-    // chord roots per bar: Am F G E | Am F G E | F G
-    const int roots[bars] = {57, 53, 55, 52, 57, 53, 55, 52, 53, 52};
-    const bool minor[bars] = {true, false, false, false, true, false, false, false, false, false};
-    // the lead: (bar, beat offset, length in beats, midi)
-    struct N {
-        double at, len;
-        int midi;
+    const int Am = 57, Dm = 50, F = 53, G = 55, E = 52;
+    std::vector<Bar> bars;
+    auto section = [&](std::initializer_list<int> roots, int drums) {
+        for (int r : roots) bars.push_back({r, r == Am || r == Dm, drums});
+        bars.back().drums = drums == 2 ? 3 : drums;  // a fill leads into the next part
     };
-    const std::vector<N> lead = {
-        {0, 1, 76}, {1, 0.5, 74}, {1.5, 0.5, 72}, {2, 1, 69}, {3, 1, 72},
-        {4, 1.5, 77}, {5.5, 0.5, 76}, {6, 1, 74}, {7, 1, 72},
-        {8, 1, 74}, {9, 0.5, 76}, {9.5, 0.5, 79}, {10, 1.5, 76}, {11.5, 0.5, 74},
-        {12, 1, 71}, {13, 1, 68}, {14, 2, 71},
-        {16, 1, 76}, {17, 0.5, 74}, {17.5, 0.5, 72}, {18, 1, 69}, {19, 1, 72},
-        {20, 1.5, 77}, {21.5, 0.5, 79}, {22, 1, 81}, {23, 1, 77},
-        {24, 1, 79}, {25, 0.5, 77}, {25.5, 0.5, 76}, {26, 1, 74}, {27, 1, 71},
-        {28, 1, 76}, {29, 1, 75}, {30, 2, 76},
-        {32, 1, 77}, {33, 1, 76}, {34, 1, 74}, {35, 1, 72},
-        {36, 1, 71}, {37, 1, 68}, {38, 2, 64}};
-    for (const N& n : lead) {
-        const double start = n.at * beat, len = n.len * beat * 0.92;
-        const double f = note_hz(n.midi);
-        const size_t i0 = static_cast<size_t>(start * RATE), cnt = static_cast<size_t>((len + 0.15) * RATE);
-        for (size_t k = 0; k < cnt; ++k) {
-            double t = static_cast<double>(k) / RATE;
-            double e = envelope(t, len, 0.01, 0.1, 0.6, 0.12);
-            double vib = 1 + 0.006 * std::sin(2 * PI * 6 * t) * std::min(1.0, t * 2);
-            double ph = std::fmod(f * vib * t, 1.0);
-            double pulse = (ph < 0.3 ? 1.0 : -0.43);  // a 30% pulse
-            double soft = tone(f * vib * t, 6, 1.0, true);
-            b.add(i0 + k, 0.16 * e * (0.45 * pulse + 0.55 * soft));
+    section({Am}, 1);                              // intro, bar 0
+    section({Am, F, G, E, Am, F, G, E}, 2);        // the theme, bars 1-8
+    section({Dm, Am, E, Am, Dm, Am, F, E}, 2);     // the middle part, bars 9-16
+    section({Am, F, G, E, Am, F, G, E}, 2);        // the theme again, bars 17-24
+    section({F, E}, 2);                            // the turn, bars 25-26
+    bars.push_back({Am, true, 0});                 // the last chord, bars 27-28
+    bars.push_back({Am, true, 0});
+    const int count = static_cast<int>(bars.size());
+    // the last chord rings on past the last bar to the end of the minute
+    const double ring = 60.0 - count * bar;
+    Buffer b(count * bar + ring);
+    Random rnd(2024);
+
+    // the lead: the theme (8 bars), the middle part (8), the turn (2)
+    const std::vector<Note> theme = {
+        {0, 1, 76},    {1, 0.5, 74},  {1.5, 0.5, 72}, {2, 1, 69},    {3, 1, 72},  {4, 1.5, 77},    {5.5, 0.5, 76},
+        {6, 1, 74},    {7, 1, 72},    {8, 1, 74},     {9, 0.5, 76},  {9.5, 0.5, 79}, {10, 1.5, 76}, {11.5, 0.5, 74},
+        {12, 1, 71},   {13, 1, 68},   {14, 2, 71},    {16, 1, 76},   {17, 0.5, 74}, {17.5, 0.5, 72}, {18, 1, 69},
+        {19, 1, 72},   {20, 1.5, 77}, {21.5, 0.5, 79}, {22, 1, 81},  {23, 1, 77},  {24, 1, 79},     {25, 0.5, 77},
+        {25.5, 0.5, 76}, {26, 1, 74}, {27, 1, 71},    {28, 1, 76},   {29, 1, 75},  {30, 2, 76}};
+    const std::vector<Note> middle = {
+        {0, 2, 74},  {2, 1, 77},  {3, 1, 76},  {4, 3, 72},  {7, 1, 69},  {8, 2, 71},  {10, 1, 68}, {11, 1, 71},
+        {12, 4, 69}, {16, 2, 74}, {18, 1, 77}, {19, 1, 81}, {20, 2, 79}, {22, 1, 76}, {23, 1, 72}, {24, 2, 77},
+        {26, 1, 76}, {27, 1, 74}, {28, 3, 71}, {31, 1, 68}};
+    const std::vector<Note> turn = {{0, 1, 77}, {1, 1, 76}, {2, 1, 74}, {3, 1, 72},
+                                    {4, 1, 71}, {5, 1, 68}, {6, 2, 64}};
+    auto play = [&](const std::vector<Note>& line, int first_bar, int octave_below) {
+        for (const Note& n : line) {
+            const double start = (first_bar * 4 + n.at) * beat, len = n.len * beat * 0.92;
+            lead_note(b, start, len, n.midi, 0.16);
+            if (octave_below) lead_note(b, start, len, n.midi - 12, 0.08);
         }
-    }
-    for (int br = 0; br < bars; ++br) {
+    };
+    play(theme, 1, 0);
+    play(middle, 9, 0);
+    play(theme, 17, 1);
+    play(turn, 25, 0);
+    lead_note(b, (count - 2) * bar, 2.2, 69, 0.16, 1.6);  // the last note, held over the final chord and let go
+
+    for (int br = 0; br < count; ++br) {
         const double t0 = br * bar;
-        const int root = roots[br];
-        // plucked bass on the eighths: root, root, octave, root ...
-        for (int e = 0; e < 8; ++e) {
-            int midi = root - 12 + ((e % 4 == 2) ? 12 : 0);
+        const Bar& now = bars[br];
+        const bool last_chord = br >= count - 2;
+        // plucked bass on the eighths: root, root, octave, root ...; one long note at the end
+        for (int e = 0; e < (last_chord ? 1 : 8); ++e) {
+            if (last_chord && br == count - 1) break;
+            int midi = now.root - 12 + ((e % 4 == 2) ? 12 : 0);
             double f = note_hz(midi), start = t0 + e * beat / 2;
-            size_t i0 = static_cast<size_t>(start * RATE), cnt = static_cast<size_t>(beat / 2 * RATE);
+            double len = last_chord ? 2 * bar + ring : beat / 2;
+            size_t i0 = static_cast<size_t>(start * RATE), cnt = static_cast<size_t>(len * RATE);
             for (size_t k = 0; k < cnt; ++k) {
                 double t = static_cast<double>(k) / RATE;
-                double env = std::exp(-t * 7) * std::min(1.0, t * 300);
+                double env = std::exp(-t * (last_chord ? 1.6 : 7)) * std::min(1.0, t * 300);
                 b.add(i0 + k, 0.22 * env * tone(f * t, 5, 1.3, false));
             }
         }
-        // soft chord pad
-        const int third = minor[br] ? 3 : 4;
-        for (int off : {0, third, 7}) {
-            double f = note_hz(root + off);
-            size_t i0 = static_cast<size_t>(t0 * RATE), cnt = static_cast<size_t>(bar * RATE);
-            for (size_t k = 0; k < cnt; ++k) {
-                double t = static_cast<double>(k) / RATE;
-                double env = std::min(1.0, t * 8) * std::min(1.0, (bar - t) * 8);
-                b.add(i0 + k, 0.035 * env * tone(f * t, 3, 2.0, true));
+        // soft chord pad, swelling and dying away over the last two bars
+        const int third = now.minor ? 3 : 4;
+        if (!(last_chord && br == count - 1)) {
+            const double len = last_chord ? 2 * bar + ring : bar;
+            for (int off : {0, third, 7, 12}) {
+                if (off == 12 && !last_chord) continue;
+                double f = note_hz(now.root + off);
+                size_t i0 = static_cast<size_t>(t0 * RATE), cnt = static_cast<size_t>(len * RATE);
+                for (size_t k = 0; k < cnt; ++k) {
+                    double t = static_cast<double>(k) / RATE;
+                    double env = last_chord ? std::min(1.0, t * 8) * std::exp(-t * 0.6)
+                                            : std::min(1.0, t * 8) * std::min(1.0, (len - t) * 8);
+                    b.add(i0 + k, (last_chord ? 0.06 : 0.035) * env * tone(f * t, 3, 2.0, true));
+                }
             }
         }
         // drums
+        if (last_chord) {
+            if (br == count - 2) {
+                kick(b, t0, 0.55);
+                crash(b, rnd, t0, 3.5, 0.28);
+            }
+            continue;
+        }
         for (int q = 0; q < 8; ++q) {
             const double at = t0 + q * beat / 2;
-            const size_t i0 = static_cast<size_t>(at * RATE);
-            if (q % 4 == 0 || (br % 2 == 1 && q == 7)) {  // kick
-                double ph = 0;
-                for (size_t k = 0; k < RATE / 4; ++k) {
-                    double t = static_cast<double>(k) / RATE;
-                    ph += (50 + 110 * std::exp(-t * 35)) / RATE;
-                    b.add(i0 + k, 0.5 * std::sin(2 * PI * ph) * std::exp(-t * 14));
-                }
-            }
-            if (q % 4 == 2) {  // snare
-                double lp = 0;
-                for (size_t k = 0; k < RATE / 5; ++k) {
-                    double t = static_cast<double>(k) / RATE;
-                    double n = rnd.range(-1, 1);
-                    lp += 0.5 * (n - lp);
-                    b.add(i0 + k, (0.22 * lp + 0.12 * std::sin(2 * PI * 190 * t)) * std::exp(-t * 22));
-                }
-            }
-            {  // hi-hat on every eighth, accented off the beat
-                double prev = 0;
-                const double accent = (q % 2) ? 0.09 : 0.05;
-                for (size_t k = 0; k < RATE / 25; ++k) {
-                    double t = static_cast<double>(k) / RATE;
-                    double n = rnd.range(-1, 1);
-                    double hp = n - prev;
-                    prev = n;
-                    b.add(i0 + k, accent * hp * std::exp(-t * 90));
-                }
-            }
+            if (now.drums >= 2 && (q % 4 == 0 || (br % 2 == 1 && q == 7))) kick(b, at, 0.5);
+            if (now.drums == 1 && q == 0) kick(b, at, 0.4);
+            if (now.drums >= 2 && q % 4 == 2 && !(now.drums == 3 && q == 6)) snare(b, rnd, at, 1.0);
+            hat(b, rnd, at, (q % 2) ? 0.09 : 0.05);
         }
+        if (now.drums == 3)  // a fill of sixteenths over the last beat
+            for (int k = 0; k < 4; ++k) snare(b, rnd, t0 + 3 * beat + k * beat / 4, 0.6 + 0.12 * k);
+        if (br > 0 && bars[br - 1].drums == 3) crash(b, rnd, t0, 1.2, 0.16);
     }
     room(b.s, 0.18);
     normalise(b.s, 0.8);
-    fade_edges(b.s, 0.01, 1.6);
+    fade_edges(b.s, 0.01, 2.0);
     return b.s;
 }
 

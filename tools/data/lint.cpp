@@ -152,7 +152,7 @@ struct SoundRule {
 
 const std::vector<SoundRule>& sound_rules() {
     static const std::vector<SoundRule> rules = {
-        {"brassmoth.wav", 1.0, 3.5}, {"select.wav", 0.01, 0.15}, {"char_sel.wav", 15.0, 30.0},
+        {"brassmoth.wav", 1.0, 3.5}, {"select.wav", 0.01, 0.15}, {"char_sel.wav", 59.5, 60.0},
         {"health.wav", 0.1, 1.0},    {"punch.wav", 0.05, 0.3},
     };
     return rules;

@@ -137,6 +137,31 @@ void pick_female_name(Game& game, Enemy& enemy) {
     set_name(enemy, FEMALE_NAMES[i], static_cast<int>(FEMALE_NAMES[i].size()));
 }
 
+namespace {
+
+// What every spawn shares, drawing its random numbers in this order: the
+// height, the health, the identity.
+void enter_play(Game& game, Enemy& enemy) {
+    enemy.actor.y = static_cast<float>(game_rand(game) % 50 + 550);
+    enemy.decide_tick = 0;
+    enemy.react_tick = 0;
+    enemy.down_tick = 0;
+    enemy.actor.speed = 150;
+    enemy.active = 1;
+    const int hp = game_rand(game) % 50 + 100;
+    enemy.hp = hp;
+    enemy.hp_max = hp;
+    enemy.attack_tick = 0;
+    enemy.land_y = 0;
+    enemy.pair_mark = 0;
+    enemy.windup_ms = 300;
+    enemy.uid = random_uid(game);
+    enemy.sort_mark = 0;
+    enemy.attack_started = 0;
+}
+
+}  // namespace
+
 void spawn_enemy(Game& game, Enemy& enemy) {
     AdventureState& a = game.adventure;
     const int type = game_rand(game) % 150;
@@ -147,22 +172,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
     } else {
         enemy.actor.x = -20;
     }
-    enemy.actor.y = static_cast<float>(game_rand(game) % 50 + 550);
-    enemy.decide_tick = 0;
-    enemy.react_tick = 0;
-    enemy.down_tick = 0;
-    enemy.actor.speed = 150;
-    enemy.active = 1;
-    const int hp = game_rand(game) % 50 + 100;
-    enemy.hp = hp;
-    enemy.hp_max = hp;
-    enemy.attack_tick = 0;
-    enemy.land_y = 0;
-    enemy.pair_mark = 0;
-    enemy.uid = random_uid(game);
-    enemy.sort_mark = 0;
-    enemy.windup_ms = 300;
-    enemy.attack_started = 0;
+    enter_play(game, enemy);
     enemy.damage = 2;
     if (set == &a.enemy_set_c) {
         pick_female_name(game, enemy);
@@ -171,25 +181,11 @@ void spawn_enemy(Game& game, Enemy& enemy) {
     }
 }
 
+// A boss keeps the damage its record held; the roster sets it.
 void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name) {
     enemy.actor = make_actor(set);
     enemy.actor.x = 900;
-    enemy.actor.y = static_cast<float>(game_rand(game) % 50 + 550);
-    enemy.decide_tick = 0;
-    enemy.react_tick = 0;
-    enemy.down_tick = 0;
-    enemy.actor.speed = 150;
-    enemy.active = 1;
-    const int hp = game_rand(game) % 50 + 100;
-    enemy.hp = hp;
-    enemy.hp_max = hp;
-    enemy.attack_tick = 0;
-    enemy.land_y = 0;
-    enemy.pair_mark = 0;
-    enemy.windup_ms = 300;
-    enemy.uid = random_uid(game);
-    enemy.sort_mark = 0;
-    enemy.attack_started = 0;
+    enter_play(game, enemy);
     set_name(enemy, name, static_cast<int>(name.size()));
 }
 

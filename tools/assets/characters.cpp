@@ -585,8 +585,9 @@ void write_character(Output& out, const Character& c) {
     set.key = c.key;
     const std::vector<AnimPoses> anims = character_animations(c);
     // Frame numbers: the standing poses first (frame 0 shows before any
-    // animation has run), then the poses of the longest animations, whose
-    // frame lists need the one-digit numbers to stay within a line.
+    // animation has run), then one-digit numbers for the poses of any
+    // animation whose frame list would not fit its line with two-digit ones
+    // (a line holds 48 characters), then the rest, longest animations first.
     std::vector<const AnimPoses*> by_length;
     for (const AnimPoses& a : anims) by_length.push_back(&a);
     std::stable_sort(by_length.begin(), by_length.end(), [](const AnimPoses* x, const AnimPoses* y) {
@@ -594,9 +595,29 @@ void write_character(Output& out, const Character& c) {
         return x->sequence.size() > y->sequence.size();
     });
     std::vector<Pose> unique;
+    auto number_of = [&unique](const Pose& p) {
+        auto it = std::find(unique.begin(), unique.end(), p);
+        return it == unique.end() ? -1 : static_cast<int>(it - unique.begin());
+    };
+    auto number = [&](const Pose& p) {
+        if (number_of(p) < 0) unique.push_back(p);
+    };
+    for (int e : by_length.front()->sequence) number(by_length.front()->poses[e]);
+    for (const AnimPoses* a : by_length) {
+        int over = 3 * static_cast<int>(a->sequence.size()) - 1 - 48;  // characters too many
+        for (int e : a->sequence) {
+            const int f = number_of(a->poses[e]);
+            if (f >= 0 && f < 10) --over;  // a one-digit entry saves a character
+        }
+        for (int e : a->sequence) {
+            if (over <= 0 || unique.size() >= 10) break;
+            if (number_of(a->poses[e]) >= 0) continue;
+            number(a->poses[e]);
+            over -= static_cast<int>(std::count(a->sequence.begin(), a->sequence.end(), e));
+        }
+    }
     for (const AnimPoses* a : by_length)
-        for (int e : a->sequence)
-            if (std::find(unique.begin(), unique.end(), a->poses[e]) == unique.end()) unique.push_back(a->poses[e]);
+        for (int e : a->sequence) number(a->poses[e]);
     for (const AnimPoses& a : anims) {
         Animation anim{a.name, {}, a.delay};
         for (int e : a.sequence)

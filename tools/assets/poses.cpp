@@ -74,8 +74,8 @@ namespace {
 // feet spread and rises as they pass, the torso rocks with it, the head lags
 // a little behind the bob, and the arms swing against the legs.
 Pose walk_pose(const Manner& m, int i, int n) {
-    // half an entry on, so the entries include the moments the feet pass
-    const double phi = 2 * PI * (i + 0.5) / n;
+    // a quarter of an entry on, so an entry falls on the moment the feet pass
+    const double phi = 2 * PI * (i + 0.25) / n;
     const double stride = 19, lift = 11;
     Pose p = stand_pose(m, 0.3);
     auto foot = [&](double ph, double offset) {
@@ -145,10 +145,14 @@ std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
         for (double b : breath) add(a, stand_pose(m, b));
         out.push_back(a);
     }
-    // walk: ten entries over the two steps of a cycle
+    // walk: seventeen entries over the two steps of a cycle; a tap of the
+    // arrow plays the cycle through, so its length decides how far a tap walks
     {
-        AnimPoses a{"walk", {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 51};
-        for (int i = 0; i < 10; ++i) add(a, walk_pose(m, i, 10));
+        AnimPoses a{"walk", {}, {}, 30};
+        for (int i = 0; i < 17; ++i) {
+            add(a, walk_pose(m, i, 17));
+            a.sequence.push_back(i);
+        }
         out.push_back(a);
     }
     // l_punch: the fist drawn back and the weight rocked onto the back foot,
@@ -533,8 +537,11 @@ std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
         land.hair_swing = 1;
         out.push_back(played("jump2", {land, untuck, open}, 120));
 
-        // jump_kick: a flying side kick from the chamber, full stretch on its
-        // last entry; entry 0 pulls the leg back in when the kick repeats
+        // jump_kick: a flying side kick, at full stretch from its first entry
+        // to the last, the one that counts, with the chamber shown when it
+        // repeats. It keeps its two entries: the running jump kick turns into
+        // the falling jump at the top of its arc, so a kick that needed more
+        // entries to reach its last would never count on the way up.
         Pose chamber = tuck;
         chamber.torso = -4;
         chamber.front_leg = free_leg(80, 112, 80);
@@ -547,15 +554,7 @@ std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
         full.back_arm = {-25, 60};
         full.effect = FX_KICK_ARC;
         full.effect_t = 0.8;
-        full.impact = IMPACT_FOOT;
-        Pose drive = blend(chamber, full, 0.5);
-        drive.effect = FX_KICK_ARC;
-        drive.effect_t = 0.35;
-        drive.impact = IMPACT_NONE;
-        Pose recoil = blend(full, chamber, 0.55);
-        recoil.effect = FX_NONE;
-        recoil.impact = IMPACT_NONE;
-        AnimPoses k = played("jump_kick", {recoil, chamber, drive, full}, 120);
+        AnimPoses k = played("jump_kick", {chamber, full}, 240);
         k.strike_pose = index_of(k, full);
         k.strike_limb = 2;
         out.push_back(k);

@@ -8,6 +8,7 @@
 #include "adventure/adventure.h"
 #include "game/game.h"
 #include "app/screens.h"
+#include "game/characters.h"
 
 namespace bm {
 
@@ -26,8 +27,8 @@ constexpr std::array<BossEntry, 3> LEVEL_3_BOSSES{{{'C', "Myra", 1024}, {'A', "K
 const std::array<LevelDefinition, 3> LEVELS{{
     {"art\\forest2.bmp",
      650,
-     {"ming_bitmaps.txt", "ming_animation_format.txt", "Ming_Hits.txt", ColorKey{0, 0, 0}},
-     {"kazo_bitmaps.txt", "kazo_animation_format.txt", "Kazo_Hits.txt", ColorKey{255, 0, 255}},
+     fighter_files(FIGHTER_MING),
+     fighter_files(FIGHTER_KAZO),
      {"mary_bitmaps.txt", "mary_animation_format.txt", "Mary_Hits.txt", WHITE_KEY},
      {},
      0,
@@ -209,8 +210,13 @@ void level_setup(Game& game, int level) {
     release_set(a.pickup_set);
     a.health_pickup.emplace();
 
-    load_set(a.enemy_set_a, def.set_a);
-    load_set(a.enemy_set_b, def.set_b);
+    // Level 1 fights the heroes' own art; with mirror colours on, the hero's
+    // own set comes in its second colours.
+    const bool mirror = game.options.mirror_colours && level == 1;
+    load_set(a.enemy_set_a,
+             mirror && game.player_character == FIGHTER_MING ? second_colour_files(FIGHTER_MING) : def.set_a);
+    load_set(a.enemy_set_b,
+             mirror && game.player_character == FIGHTER_KAZO ? second_colour_files(FIGHTER_KAZO) : def.set_b);
     load_set(a.enemy_set_c, def.set_c);
     load_set(a.pickup_set, PICKUP_FILES);
 

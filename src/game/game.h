@@ -34,12 +34,21 @@ enum ScreenNumber : int {
 // The lowest row a mouse position is stored with: the shell caps mouse_y here.
 inline constexpr int MOUSE_Y_MAX = 766;
 
+// What a player can switch on beyond the game as it always played; everything
+// is off unless asked for.
+struct GameOptions {
+    // The opponent of a mirror match, and adventure enemies drawn from the
+    // hero's own art, wear the fighter's second colour set.
+    bool mirror_colours = false;
+};
+
 struct Game {
     explicit Game(Platform& platform_in) : platform(&platform_in) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     Platform* platform;
+    GameOptions options;
 
     // Shell.
     int screen = SCREEN_TITLE;

@@ -14,7 +14,7 @@ namespace bm {
 
 // The sounds the game plays: 4000 to 192000 samples a second, 1 to 8 channels,
 // at most 60 seconds long, from a file of at most 16 MB. The game's own sounds
-// are 16-bit mono at 44100 Hz; the longest, the select music, lasts under 30 s.
+// are 16-bit mono at 44100 Hz; the longest, the select music, lasts a minute.
 inline constexpr int MIN_SOUND_RATE = 4000;
 inline constexpr int MAX_SOUND_RATE = 192000;
 inline constexpr int MAX_SOUND_CHANNELS = 8;

@@ -8,12 +8,6 @@ namespace bm {
 
 namespace {
 
-constexpr SetFiles ROSTER[FIGHTER_COUNT] = {
-    {"ming_bitmaps.txt", "ming_animation_format.txt", "Ming_Hits.txt", ColorKey{0, 0, 0}},
-    {"kazo_bitmaps.txt", "kazo_animation_format.txt", "Kazo_Hits.txt", ColorKey{255, 0, 255}},
-    {"mw_bitmaps.txt", "mw_animation_format.txt", "mw_Hits.txt", ColorKey{255, 255, 255}},
-};
-
 constexpr SetFiles PAUSE_MENU{"pause_menu_bitmap.txt", "pause_menu_animation_format.txt", {}, ColorKey{255, 255, 255}};
 constexpr SetFiles MENU_CURSOR{"cursor_bitmap.txt", "cursor_animation_format.txt", {}, ColorKey{0, 0, 0}};
 constexpr SetFiles HEALTH_BAR{"health_bar_bitmaps.txt", "health_bar_animation.txt"};
@@ -28,11 +22,6 @@ void place_fighter(Actor& fighter, float x) {
 
 }  // namespace
 
-const SetFiles& fighter_files(int fighter) {
-    if (fighter < 0 || fighter >= FIGHTER_COUNT) return ROSTER[0];
-    return ROSTER[fighter];
-}
-
 int opponent_for_draw(int r) {
     if (r <= 25) return 1;
     if (r <= 50) return 0;
@@ -41,7 +30,11 @@ int opponent_for_draw(int r) {
 
 int load_opponent(Game& game) {
     int fighter = opponent_for_draw(game_rand(game) % 75);
-    load_actor(game.versus.opponent_sprites, game.versus.opponent, fighter_files(fighter));
+    // With mirror colours on, the CPU's copy of the player's own fighter wears
+    // the second colour set.
+    const bool mirror = game.options.mirror_colours && fighter == game.player_character;
+    load_actor(game.versus.opponent_sprites, game.versus.opponent,
+               mirror ? second_colour_files(fighter) : fighter_files(fighter));
     return fighter;
 }
 

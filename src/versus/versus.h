@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/characters.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/hit_record.h"
@@ -14,14 +15,6 @@ namespace bm {
 struct Game;
 
 // ---- Fighter roster and match set-up ----
-
-inline constexpr int FIGHTER_COUNT = 3;
-// Fighter 0, Ming, has two rules of her own: her light jumps come back whenever
-// she stands, and only her running jump kick knocks the opponent down.
-inline constexpr int FIGHTER_MING = 0;
-// The roster row of fighter 0, 1 or 2 (anything else gives fighter 0's row):
-// the fighter's two files, its hits file and its colour key.
-const SetFiles& fighter_files(int fighter);
 
 // The opponent a draw r of 0 to 74 gives: 0-25 fighter 1, 26-50 fighter 0, 51-74 fighter 2.
 int opponent_for_draw(int r);

@@ -135,6 +135,32 @@ TEST_F(VersusMatch, OpponentComesFromTheFirstDrawOfTheGenerator) {
     }
 }
 
+TEST_F(VersusMatch, MirrorMatchWearsTheSecondColoursOnlyWhenAskedFor) {
+    // The second colour sets: the same hits files, another animation list.
+    const char* names[] = {"ming_alt", "kazo_alt", "mw_alt"};
+    for (const char* n : names) {
+        ScratchDir::write(std::string(n) + "_animation_format.txt", animation_file({"stand", "walk", "alt"}));
+    }
+    for (const bool mirror_colours : {false, true}) {
+        f.game->options.mirror_colours = mirror_colours;
+        int mirrors = 0;
+        for (std::uint32_t seed = 1; seed < 40; ++seed) {
+            Random copy;
+            seed_random(copy, seed);
+            const int opponent = opponent_for_draw(next_random(copy) % 75);
+            game_srand(*f.game, seed);
+            set_up_match(*f.game, 1);
+            const bool mirror = opponent == 1;
+            mirrors += mirror ? 1 : 0;
+            const bool second_colours = f.versus().opponent_sprites.anim_count == 3;
+            EXPECT_EQ(second_colours, mirror_colours && mirror) << "seed " << seed;
+            EXPECT_EQ(f.versus().opponent_sprites.hits[8], 20 + 10 * opponent) << "same hits, seed " << seed;
+            EXPECT_EQ(f.game->player_sprites.anim_count, 2) << "the player keeps its own colours";
+        }
+        EXPECT_GT(mirrors, 0);
+    }
+}
+
 // ---- Stage scenery ------------------------------------------------------------
 
 void write_scenery_files() {

@@ -337,6 +337,27 @@ TEST(AdventureSections, SectionsWithoutAWalkFollowOnTheSameTick) {
     }
 }
 
+TEST(AdventureSections, LastEnemyLeavingPlayStillCountsOnThatTick) {
+    Adventure f;
+    f.start_level(1);
+    AdventureState& a = f.a();
+    for (Enemy& e : a.enemies) e.active = 0;
+    Enemy& last = a.enemies[0];
+    last.active = 1;
+    last.hp = 0;
+    last.actor.x = 900;
+    knock_down_enemy(*f.game, last);
+    last.down_tick = static_cast<int>(f.tick()) - 1501;  // lying long enough: it leaves on its next update
+    f.advance(16);
+    level_loop(*f.game);
+    EXPECT_EQ(last.active, 0);
+    EXPECT_EQ(a.scroll_left, 0);  // no walk yet
+    f.advance(16);
+    level_loop(*f.game);
+    EXPECT_EQ(a.scroll_left, 250);
+    EXPECT_EQ(a.section, 0);
+}
+
 struct ScrollCase {
     float hero_x;  // body left edge at hero_x + 60
     float dir_x;

@@ -3,13 +3,24 @@
 #   make test    the same set-up, then every test (normal and sanitizer builds, smoke test)
 #   make build   configure and build only
 #   make bench   the benchmarks
+#   make fuzz    every reader under libFuzzer (clang) for FUZZ_SECONDS each (default 60)
+#   make soak    random keys through every screen under the sanitizer build for SOAK_MINUTES (default 10)
+# BUILD_DIR, ASAN_DIR and FUZZ_DIR (default build, build-asan, build-fuzz) name the build directories.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev \
               fonts-dejavu-core libgtest-dev libbenchmark-dev
 TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick
+# clang and its libFuzzer runtime.
+FUZZ_DEPS := clang libclang-rt-dev
 
-.PHONY: play test build bench deps test-deps configure asan smoke clean
+BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 10
+
+.PHONY: play test build bench deps test-deps fuzz-deps configure asan smoke fuzz soak clean
 
 # Installs the Debian packages in $(1) that are not installed yet (nothing when all are).
 define install_missing
@@ -30,32 +41,51 @@ deps:
 test-deps: deps
 	$(call install_missing,$(TEST_DEPS))
 
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_DEPS))
+
 configure: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
-	cmake --build build -j$(JOBS)
+	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 play: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "brassmoth: no display to open the game on (DISPLAY is not set)"; exit 1; fi
-	cd build/data && ../brassmoth
+	cd $(BUILD_DIR)/data && ../brassmoth
 
 asan: test-deps build
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF \
-	  -DBRASSMOTH_DATA_DIR=$(CURDIR)/build/data
-	cmake --build build-asan -j$(JOBS)
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF \
+	  -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
+	cmake --build $(ASAN_DIR) -j$(JOBS)
 
 smoke: test-deps build
-	bash tests/smoke/run_real_game.sh build
+	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
 
+# The normal and sanitizer builds each run every test once; the sanitizer
+# build's include a soak of about 20 seconds and every fuzz harness over its
+# seed corpus.
 test: test-deps build asan
-	cd build && ctest --output-on-failure -j$(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
-	bash tests/smoke/run_real_game.sh build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
+	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
+
+# The fuzz build: clang with libFuzzer, AddressSanitizer and UBSan; only the
+# harnesses are built (the target `fuzzers`). New inputs stay in $(FUZZ_DIR);
+# an input that breaks something lands in $(FUZZ_DIR)/fuzz-findings and fails.
+fuzz: fuzz-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_FUZZ=ON -DBRASSMOTH_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(FUZZ_DIR)/data
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzzers
+	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+soak: asan
+	bash tests/soak/soak.sh $(ASAN_DIR) $(BUILD_DIR)/data $$(( $(SOAK_MINUTES) * 60 ))
 
 bench: build
-	build/brassmoth_bench
+	$(BUILD_DIR)/brassmoth_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

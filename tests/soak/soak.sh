@@ -1,0 +1,193 @@
+#!/bin/bash
+# The soak: the game in the headless runner under a long script of random keys
+# (brassmoth-soak-script) for SECONDS of wall time, its resident memory sampled
+# twice a second. It fails on
+#   - a sanitizer report, or any exit status but 0;
+#   - resident memory growing by more than GROWTH_KB (default 16 MB) between
+#     the middle of the run (after warm-up: every screen, sound and glyph has
+#     been loaded by then) and its end;
+#   - a broken invariant: a screen number that is none of the game's, a
+#     fighter's health outside -1 to 1500, a fighter or the hero off every
+#     edge of the screen for more than five samples in a row, the game quitting;
+#   - a state with no way forward: a step of the script that the game never
+#     let happen (its `until ... within` fails);
+#   - a screen never reached, or not one whole tour.
+# Adventure mode joins the tours once screen 4 shows something (its hero
+# select loads a picture); before, the stand-in shows a blank frame.
+# SOAK_START_TICK sets the tick count the game starts at (by default a random
+# count below 2^31), e.g. 4293767295 for a counter 20 minutes before it wraps.
+#   bash tests/soak/soak.sh BUILD_DIR DATA_DIR SECONDS [SEED]
+set -u
+BUILD=$(cd "$1" && pwd)
+DATA=$(cd "$2" && pwd)
+WALL=$3
+SEED=${4:-$(( ($(date +%s) ^ $$) % 1000000 ))}
+GROWTH_KB=${GROWTH_KB:-16384}
+runner="$BUILD/brassmoth-headless"
+generator="$BUILD/brassmoth-soak-script"
+for tool in "$runner" "$generator"; do
+    [ -x "$tool" ] || { echo "soak: $tool is missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# A small quarantine, so the sanitizer's own hold on freed memory settles
+# early instead of passing for growth.
+export ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=16:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+now_ms() { date +%s%3N; }
+start_ms=$(now_ms)
+failures=0
+fail() { echo "soak: FAIL: $*"; failures=$((failures + 1)); }
+
+# 1. Is adventure mode there yet?
+cat > "$work/probe.bms" <<'SCRIPT'
+hold Return
+until title_state == 1 within 10000
+release Return
+hold Return
+until screen == 4 within 3000
+release Return
+wait 1500
+print background
+SCRIPT
+adventure=""
+if "$runner" --data "$DATA" "$work/probe.bms" > "$work/probe.log" 2>&1 &&
+    grep -q ' print background=' "$work/probe.log" && ! grep -q ' print background=none$' "$work/probe.log"; then
+    adventure="--adventure"
+fi
+
+# Checks one run: its exit status, standard error and event log.
+check_run() {  # NAME STATUS LOG
+    local name=$1 status=$2 log=$3
+    if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]*Sanitizer' "$log"; then
+        fail "$name: a sanitizer report"
+        grep -E -A12 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log" | head -n 30
+    fi
+    if grep -qE '^[0-9]+ fail ' "$log"; then
+        fail "$name: a state with no way forward: $(grep -E '^[0-9]+ fail ' "$log" | head -n 1)"
+        grep -E '^[0-9]+ (print|screen)' "$log" | tail -n 6 | sed 's/^/    /'
+    elif [ "$status" -ne 0 ]; then
+        fail "$name: the runner exited with status $status"
+        tail -n 5 "$log" | sed 's/^/    /'
+    fi
+    awk -v name="$name" '
+        BEGIN { split("0 1 2 3 4 5", s); for (i in s) valid[s[i]] = 1 }
+        function bad(what) { if (shown++ < 5) print "soak: FAIL: " name ": " what " (at " $1 " ms)"; errors++ }
+        function num(x) { return x != "" && x != "?" }
+        function off(who, x, y) {
+            if (!num(x) || !num(y)) return
+            if (x + 0 < -400 || x + 0 > 1024 || y + 0 < -400 || y + 0 > 768) {
+                if (++away[who] == 6) bad(who " off every edge of the screen for six samples (x " x ", y " y ")")
+            } else away[who] = 0
+        }
+        $2 == "screen" && $4 == "->" { if (!($5 in valid)) bad("screen " $5); seen[$5] = 1 }
+        $2 == "quit" { bad("the game quit") }
+        $2 == "print" {
+            delete v
+            for (i = 3; i <= NF; i++) { k = index($i, "="); v[substr($i, 1, k - 1)] = substr($i, k + 1) }
+            if ($3 ~ /^soak_tour_/) tours++
+            sc = v["screen"]
+            if (sc != "" && !(sc in valid)) bad("screen " sc)
+            if (sc == 3) {
+                split("player opponent", f)
+                for (j = 1; j <= 2; j++) {
+                    h = v[f[j] ".health"]
+                    if (num(h) && (h + 0 < -1 || h + 0 > 1500)) bad(f[j] " health " h)
+                    off(f[j], v[f[j] ".x"], v[f[j] ".y"])
+                }
+            } else if (sc == 4 && v["hero_chosen"] == 1) {
+                off("hero", v["player.x"], v["player.y"])
+            } else { away["player"] = 0; away["opponent"] = 0; away["hero"] = 0 }
+        }
+        { last = $1 }
+        END {
+            list = ""
+            for (k in seen) list = list " " k
+            printf "%s %d %s\n", last + 0, tours + 0, list > "/dev/stderr"
+            exit errors > 0
+        }' "$log" 2> "$work/$name.summary" || failures=$((failures + 1))
+}
+
+# 2. One short tour, timed: how fast this build runs the game.
+clock=${SOAK_START_TICK:+--start-tick $SOAK_START_TICK}
+"$generator" "$SEED" 0 --short $adventure $clock > "$work/tour.bms"
+t0=$(now_ms)
+"$runner" --data "$DATA" "$work/tour.bms" > "$work/tour.log" 2>&1
+status=$?
+t1=$(now_ms)
+check_run tour "$status" "$work/tour.log"
+read -r tour_ms _ _ < "$work/tour.summary"
+rate=$(( tour_ms / ( (t1 - t0) > 0 ? (t1 - t0) : 1 ) ))  # virtual ms a wall ms
+[ "$rate" -ge 1 ] || rate=1
+
+# 3. The soak itself: a script for the wall time that is left.
+left_ms=$(( WALL * 1000 - (t1 - start_ms) ))
+[ "$left_ms" -ge 5000 ] || left_ms=5000
+minutes=$(( left_ms * rate * 9 / 10 / 60000 ))
+[ "$minutes" -ge 1 ] || minutes=1
+short=""
+[ "$WALL" -lt 300 ] && short="--short"
+"$generator" $((SEED + 1)) "$minutes" $short $adventure $clock > "$work/soak.bms"
+: > "$work/rss.txt"
+"$runner" --data "$DATA" "$work/soak.bms" > "$work/soak.log" 2>&1 &
+pid=$!
+deadline=$(( $(now_ms) + 3 * left_ms + 60000 ))
+while kill -0 "$pid" 2>/dev/null; do
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$rss" ] && echo "$rss" >> "$work/rss.txt"
+    if [ "$(now_ms)" -gt "$deadline" ]; then
+        fail "the soak run did not end in three times its planned time: frozen, or far slower than the timed tour"
+        kill "$pid"
+        break
+    fi
+    sleep 0.5
+done
+wait "$pid"
+status=$?
+pid=""
+end_ms=$(now_ms)
+check_run soak "$status" "$work/soak.log"
+read -r soak_ms tours screens < "$work/soak.summary"
+
+for screen in 0 1 2 3 5 ${adventure:+4}; do
+    case " $screens " in *" $screen "*) ;; *) fail "screen $screen was never reached" ;; esac
+done
+[ "${tours:-0}" -ge 1 ] || fail "not one whole tour in the soak run"
+
+# Memory: resident size in the middle of the run against its end.
+read -r first last middle end peak samples < <(awk '
+    { r[NR] = $1 }
+    END {
+        n = NR; if (n == 0) { print 0, 0, 0, 0, 0, 0; exit }
+        for (i = int(n * 0.4) + 1; i <= int(n * 0.6); i++) if (r[i] > m) m = r[i]
+        for (i = int(n * 0.8) + 1; i <= n; i++) if (r[i] > e) e = r[i]
+        for (i = 1; i <= n; i++) if (r[i] > p) p = r[i]
+        if (m == 0) m = r[n]; if (e == 0) e = r[n]
+        print r[1], r[n], m, e, p, n
+    }' "$work/rss.txt")
+if [ "$samples" -lt 10 ]; then
+    fail "only $samples memory samples"
+elif [ $((end - middle)) -gt "$GROWTH_KB" ]; then
+    fail "resident memory grew from $((middle / 1024)) MB after warm-up to $((end / 1024)) MB at the end"
+fi
+
+virtual_ms=$(( tour_ms + soak_ms ))
+included="not in this build"
+[ -n "$adventure" ] && included="included"
+printf 'soak: seed %s, %d s of wall time, %d.%02d virtual hours (%d tours), adventure mode %s\n' \
+    "$SEED" $(( (end_ms - start_ms) / 1000 )) $(( virtual_ms / 3600000 )) $(( virtual_ms % 3600000 * 100 / 3600000 )) \
+    "${tours:-0}" "$included"
+printf 'soak: resident memory %d MB at the start, %d MB after warm-up, %d MB at the end (peak %d MB, %d samples)\n' \
+    $((first / 1024)) $((middle / 1024)) $((last / 1024)) $((peak / 1024)) "$samples"
+if [ "$failures" -gt 0 ]; then
+    echo "soak: failed (scripts and logs kept in $BUILD/soak-failed/)"
+    mkdir -p "$BUILD/soak-failed" && cp "$work"/*.bms "$work"/*.log "$work/rss.txt" "$BUILD/soak-failed/" 2>/dev/null
+    exit 1
+fi
+echo "soak: passed"

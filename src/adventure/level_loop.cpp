@@ -26,8 +26,8 @@ constexpr int PICKUP_REACH_Y = 80;
 constexpr std::uint32_t BOSSES_DOWN_MS = 2500;
 constexpr std::uint32_t LEVEL_CHANGE_MS = 3000;
 
-// The game is over: "GAME OVER" stays; after a while Enter, pressed anew, goes
-// back to the title with a fresh set of lives.
+// The game is over: "GAME OVER" stays; once it has shown for a while, an Enter
+// pressed from then on goes back to the title with a fresh set of lives.
 bool game_over(Game& game) {
     AdventureState& a = game.adventure;
     draw_text(game, 500, 500, "GAME OVER", 9, TEXT_HIGHLIGHTED);
@@ -38,7 +38,11 @@ bool game_over(Game& game) {
         a.pause_latch = 0;
         return false;
     }
-    if (a.pause_latch != 0 || t - a.game_over_tick < GAME_OVER_HOLD_MS) return false;
+    if (t - a.game_over_tick < GAME_OVER_HOLD_MS) {
+        a.pause_latch = 1;  // a press made too early must be let go first
+        return false;
+    }
+    if (a.pause_latch != 0) return false;
     leave_adventure(game);
     a.lives = 7;
     a.jumps = 3;

@@ -730,6 +730,9 @@ TEST(AdventureGameOver, EnterAfterThreeSecondsGoesToTheTitleWithFreshCounters) {
     f.hold(Key::Return);
     EXPECT_EQ(level_tick(*f.game, 1), SCREEN_ADVENTURE);
     EXPECT_EQ(a.lives, -1);
+    // A press made before then, still held past the three seconds, must be let go first.
+    f.advance(16);
+    EXPECT_EQ(level_tick(*f.game, 1), SCREEN_ADVENTURE);
 
     f.release(Key::Return);
     f.advance(1);

@@ -75,7 +75,8 @@ const std::vector<std::string> LEVEL_KEYS = {"Left", "Right", "Up", "Down", "A",
 
 const std::string WATCH_VERSUS =
     "screen player.x player.y player.health opponent.x opponent.y opponent.health fighting round_number";
-const std::string WATCH_ADVENTURE = "screen player.x player.y player.health level lives hero_chosen paused";
+const std::string WATCH_ADVENTURE =
+    "screen player.x player.y player.health level lives hero_chosen paused game_over_tick adventure_won";
 const std::string WATCH_FRONT = "screen menu_item options_state";
 
 // Random presses of `keys` for about `ms` virtual milliseconds: taps, holds
@@ -276,14 +277,16 @@ void adventure_leg(Script& s) {
             s.tap("Return");
         }
     }
-    // Out from anywhere in adventure mode: a credits roll (even one that
-    // starts after a level change now) stops by itself, then Enter leaves it,
-    // or leaves a game over; from the level Enter opens the pause menu and
-    // Space leaves it; hero select takes Space too.
+    // Out from anywhere in adventure mode. A credits roll (even one that
+    // starts after a level change now) stops by itself, then Enter leaves it;
+    // Enter leaves a game over three seconds old, and one pressed sooner
+    // counts once let go, three seconds on; in the level Enter opens the
+    // pause menu, which Space leaves; hero select takes Space and then the
+    // level's pause menu.
     s.line("print " + WATCH_ADVENTURE);
     s.wait(21000);
     s.tap("Return");
-    s.wait(300);
+    s.wait(3000);
     s.line("hold Space Return");
     s.until("screen == 0", 60000, 3000);
     s.line("release Space Return");

@@ -144,7 +144,7 @@ bool in_child(const std::string& what, int seconds, const std::function<bool()>&
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-class Folder : public ::testing::Test {
+class DataLimits : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "brassmoth-limits-XXXXXX").string();
@@ -194,14 +194,14 @@ std::vector<PictureCase> oversized_pictures() {
     };
 }
 
-TEST_F(Folder, PicturesThatClaimTooMuchDoNotLoadAndAllocateLittle) {
+TEST_F(DataLimits, PicturesThatClaimTooMuchDoNotLoadAndAllocateLittle) {
     for (const PictureCase& c : oversized_pictures()) {
         const std::string file = write("picture.bmp", c.file);
         EXPECT_TRUE(in_child(c.what, 10, [&] { return !load_bmp(file); })) << c.what;
     }
 }
 
-TEST_F(Folder, RefusedPicturesSayWhy) {
+TEST_F(DataLimits, RefusedPicturesSayWhy) {
     for (const PictureCase& c : oversized_pictures()) {
         std::string why;
         EXPECT_FALSE(load_bmp(write("picture.bmp", c.file), &why)) << c.what;
@@ -209,7 +209,7 @@ TEST_F(Folder, RefusedPicturesSayWhy) {
     }
 }
 
-TEST_F(Folder, PicturesWithinTheLimitsLoad) {
+TEST_F(DataLimits, PicturesWithinTheLimitsLoad) {
     struct Good {
         const char* what;
         std::string file;
@@ -231,7 +231,7 @@ TEST_F(Folder, PicturesWithinTheLimitsLoad) {
     }
 }
 
-TEST_F(Folder, PictureBudgetStopsASetOfHugeFrames) {
+TEST_F(DataLimits, PictureBudgetStopsASetOfHugeFrames) {
     const std::string frame = write("frame.bmp", bmp24(1024, 768));
     const std::size_t one = surface_bytes(1024, 768);
     PictureBudget budget;
@@ -294,7 +294,7 @@ TEST(SoundLimits, RatesLengthsAndFormats) {
     EXPECT_EQ(info.frames, 32u);
 }
 
-TEST_F(Folder, OneHertzWavOnTheRealBackEndPlaysNothingAndAllocatesLittle) {
+TEST_F(DataLimits, OneHertzWavOnTheRealBackEndPlaysNothingAndAllocatesLittle) {
     // 8 KB at 1 Hz once cost 1.9 GB and a freeze; 1 MB made the game abort.
     const std::string small = write("small.wav", wav(1, 1, 16, 8000));
     const std::string large = write("large.wav", wav(1, 1, 16, 1 << 20));
@@ -324,7 +324,7 @@ TEST_F(Folder, OneHertzWavOnTheRealBackEndPlaysNothingAndAllocatesLittle) {
     }));
 }
 
-TEST_F(Folder, HeadlessBackEndTrustsNoSoundHeader) {
+TEST_F(DataLimits, HeadlessBackEndTrustsNoSoundHeader) {
     const std::string one_hertz = write("slow.wav", wav(1, 1, 16, 8000));
     const std::string huge_claim = write("claim.wav", wav(44100, 1, 16, 0xAD000000u, 64));
     EXPECT_TRUE(in_child("headless plays", 10, [&] {
@@ -342,7 +342,7 @@ TEST_F(Folder, HeadlessBackEndTrustsNoSoundHeader) {
 
 // --- files that are not files ------------------------------------------------------
 
-TEST_F(Folder, FifosAndDevicesNamedLikeDataFilesAreNotRead) {
+TEST_F(DataLimits, FifosAndDevicesNamedLikeDataFilesAreNotRead) {
     for (const char* name : {"fifo_bitmaps.txt", "fifo_animation.txt", "fifo.bmp", "fifo.wav"}) {
         ASSERT_EQ(mkfifo(path(name).c_str(), 0600), 0) << name;
     }
@@ -379,7 +379,7 @@ TEST_F(Folder, FifosAndDevicesNamedLikeDataFilesAreNotRead) {
     }));
 }
 
-TEST_F(Folder, SpecialFilesAreNamedForWhatTheyAre) {
+TEST_F(DataLimits, SpecialFilesAreNamedForWhatTheyAre) {
     ASSERT_EQ(mkfifo(path("fifo.bmp").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir_ / "zero.wav");
     fs::create_directory(dir_ / "folder.txt");
@@ -400,7 +400,7 @@ TEST_F(Folder, SpecialFilesAreNamedForWhatTheyAre) {
     EXPECT_EQ(read_regular_file(path("absent"), contents, 10), FileProblem::Missing);
 }
 
-TEST_F(Folder, RunningOutOfMemoryIsAFailedLoad) {
+TEST_F(DataLimits, RunningOutOfMemoryIsAFailedLoad) {
     if (UNDER_ASAN) GTEST_SKIP() << "the sanitizer reserves more address space than a limit leaves";
     const std::string picture = write("big.bmp", bmp24(4096, 3072));
     const std::string music = write("long.wav", wav(44100, 2, 16, 44100 * 4 * 20));

@@ -1,36 +1,156 @@
-// brassmoth: the game, full-screen on this machine's display.
+// brassmoth: the game on this machine's display, full screen unless asked
+// otherwise; `brassmoth --help` lists the options.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/settings.h"
 #include "app/shell.h"
 #include "platform/platform.h"
 
+#ifndef BRASSMOTH_VERSION
+#define BRASSMOTH_VERSION "unknown"
+#endif
+// Where `make install` puts the data: relative to the installed program's
+// folder, and as the absolute path it was installed to.
+#ifndef BRASSMOTH_DATA_FROM_BIN
+#define BRASSMOTH_DATA_FROM_BIN "../share/brassmoth"
+#endif
+#ifndef BRASSMOTH_INSTALLED_DATA
+#define BRASSMOTH_INSTALLED_DATA "/usr/local/share/brassmoth"
+#endif
+
 namespace {
 
-// The files the first screens read. A folder with none of them is not the
-// game's data folder: the game would show a black screen and say nothing.
-bool holds_game_data() {
-    for (const char* file : {"art/splash1.bmp", "art/splash2.bmp", "art/title.bmp", "girls_bitmaps.txt", "brassmoth.wav"}) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error)) return true;
+constexpr int EXIT_USAGE = 2;
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string working_directory() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+bm::DataPlaces data_places(const bm::CommandLine& line) {
+    bm::DataPlaces places;
+    places.option = line.data_dir;
+    places.environment = environment("BRASSMOTH_DATA");
+    places.working = working_directory();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && program.has_parent_path()) {
+        places.installed.push_back((program.parent_path() / BRASSMOTH_DATA_FROM_BIN).lexically_normal().string());
     }
-    return false;
+    places.installed.push_back(BRASSMOTH_INSTALLED_DATA);
+    return places;
+}
+
+bm::UserFolders user_folders() {
+    return {environment("HOME"), environment("XDG_CONFIG_HOME"), environment("XDG_PICTURES_DIR")};
+}
+
+int show_help(const bm::CommandLine& line) {
+    std::fputs(bm::usage_text().c_str(), stdout);
+    const bm::DataChoice data = bm::choose_data_dir(data_places(line));
+    const bm::UserFolders folders = user_folders();
+    const std::string settings = bm::settings_file(folders);
+    const std::string shots = bm::screenshots_dir(folders);
+    std::printf("\nOn this machine:\n  data folder      %s\n  settings file    %s%s\n  screenshots      %s\n",
+                data.dir.empty() ? "(none found)" : data.dir.c_str(), settings.empty() ? "(no home folder)" : settings.c_str(),
+                !settings.empty() && !std::filesystem::exists(settings) ? " (not there: the usual settings)" : "",
+                shots.empty() ? "(no home folder)" : shots.c_str());
+    return 0;
+}
+
+int write_settings(const bm::UserFolders& folders) {
+    const std::string file = bm::settings_file(folders);
+    if (file.empty()) {
+        std::fprintf(stderr, "brassmoth: no settings folder: neither XDG_CONFIG_HOME nor HOME is set\n");
+        return 1;
+    }
+    std::string why;
+    if (!bm::write_default_settings(file, &why)) {
+        std::fprintf(stderr, "brassmoth: no settings written: %s\n", why.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "brassmoth: wrote the usual settings to %s\n", file.c_str());
+    return 0;
+}
+
+bm::Settings read_settings(const bm::UserFolders& folders) {
+    bm::Settings settings;
+    const std::string file = bm::settings_file(folders);
+    if (file.empty()) return settings;
+    std::vector<bm::SettingsProblem> problems;
+    std::string why;
+    if (bm::read_settings_file(file, settings, problems, &why) == bm::SettingsFile::Unusable) {
+        std::fprintf(stderr, "brassmoth: settings file %s not read: %s; the usual settings apply\n", file.c_str(),
+                     why.c_str());
+    }
+    for (const bm::SettingsProblem& problem : problems) {
+        std::fprintf(stderr, "brassmoth: %s:%d: %s; the line is ignored\n", file.c_str(), problem.line,
+                     problem.text.c_str());
+    }
+    return settings;
 }
 
 }  // namespace
 
-int main(int, char**) {
-    auto platform = bm::create_sdl_platform();
+int main(int argc, char** argv) {
+    const bm::CommandLine line = bm::parse_command_line(argc, argv);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "brassmoth: %s\nTry 'brassmoth --help' for the options.\n", line.error.c_str());
+        return EXIT_USAGE;
+    }
+    if (line.help) return show_help(line);
+    if (line.version) {
+        std::printf("brassmoth %s\n", BRASSMOTH_VERSION);
+        return 0;
+    }
+    const bm::UserFolders folders = user_folders();
+    if (line.write_settings) return write_settings(folders);
+
+    const bm::DataChoice data = bm::choose_data_dir(data_places(line));
+    for (const std::string& warning : data.warnings) std::fprintf(stderr, "brassmoth: %s\n", warning.c_str());
+    if (data.fatal) return EXIT_USAGE;
+    if (!data.dir.empty() && chdir(data.dir.c_str()) != 0) {
+        std::fprintf(stderr, "brassmoth: cannot enter the data folder %s\n", data.dir.c_str());
+        return 1;
+    }
+
+    const bm::Settings settings = read_settings(folders);
+    bm::PlatformOptions options;
+    bm::apply_to_platform(settings, options);
+    if (line.windowed) options.windowed = true;
+    if (line.fullscreen) options.windowed = false;
+    options.controller_mappings = bm::controller_mappings_file(folders);
+    options.screenshot_dir = bm::screenshots_dir(folders);
+
+    auto platform = bm::create_sdl_platform(options);
     if (!platform) return 1;
-    if (!holds_game_data()) {
-        std::error_code error;
-        const std::string here = std::filesystem::current_path(error).string();
+    if (data.dir.empty()) {
+        const std::string here = working_directory();
         std::fprintf(stderr,
                      "brassmoth: no game data in %s: the game reads its pictures (art/), sprite files and sounds "
-                     "from the folder it is started in; start it in its data folder (build/data)\n",
+                     "from its data folder; start it in that folder or name it with --data DIR or BRASSMOTH_DATA "
+                     "(build/data in a build tree)\n",
                      here.empty() ? "this folder" : here.c_str());
     }
-    return bm::run_game(*platform);
+
+    // The shell's program (run_game), with the player's options in the game record.
+    auto game = bm::make_game(*platform);
+    game->options.mirror_colours = settings.mirror_colours || line.mirror_colours;
+    while (bm::run_pass(*game)) {
+    }
+    bm::shutdown(*game);
+    return 0;
 }

@@ -5,6 +5,8 @@
 // sound, cursor change and message box reported as an event).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,8 +72,33 @@ protected:
     TextCachePtr text_;
 };
 
+inline constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Count);
+
+// How the real back end opens its window and reads its input, from the command
+// line and the settings file. The defaults are the game as it always ran: full
+// screen, smooth scaling to the whole monitor, presents waiting for the display,
+// the usual keys, and neither screenshots nor extra pad mappings.
+struct PlatformOptions {
+    bool windowed = false;         // start in a window (F11 and Alt+Enter switch at any time)
+    bool nearest_scaling = false;  // blocky pixels instead of smooth scaling
+    bool whole_multiples = false;  // scale the picture by 1x, 2x, ... only
+    bool vsync = true;             // presents wait for the display
+    // An SDL key name for each game key ("Left Shift", "Keypad 8", "W"); an empty
+    // name keeps the usual key.
+    std::array<std::string, KEY_COUNT> key_names;
+    // Extra game-controller mappings (gamecontrollerdb.txt), read when the file exists.
+    std::string controller_mappings;
+    // Where F12 writes its screenshots (made when the first one is taken); empty: F12 does nothing.
+    std::string screenshot_dir;
+};
+
+// Whether SDL knows the name as a key name (any case).
+bool is_key_name(std::string_view name);
+// SDL's name of the key the game reads by default for a game key ("Return", "Up", "A").
+std::string usual_key_name(Key key);
+
 // The real back end. Returns an empty pointer (after printing one line to stderr)
 // when no display can be opened.
-std::unique_ptr<Platform> create_sdl_platform();
+std::unique_ptr<Platform> create_sdl_platform(const PlatformOptions& options = {});
 
 }  // namespace bm

@@ -1,7 +1,9 @@
-// The real back end: one full-screen window showing the 1024x768 back buffer
-// scaled to the monitor with its aspect kept, and one audio voice.
+// The real back end: one window, full screen or not, showing the 1024x768 back
+// buffer scaled with its aspect kept, the keyboard and any gamepads, and one
+// audio voice.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -10,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_surface.h"
 #include "platform/sound_file.h"
 
@@ -42,9 +47,29 @@ SDL_Scancode scancode_of(Key key) {
     return SDL_SCANCODE_UNKNOWN;
 }
 
+// A window starts at the largest whole multiple of the game's size that fits
+// the desktop's usable area, and never below the game's size.
+int window_scale(int usable_w, int usable_h) {
+    const int scale = std::min(usable_w / SCREEN_WIDTH, usable_h / SCREEN_HEIGHT);
+    return scale < 1 ? 1 : scale;
+}
+
+// The key that resolves a binding: SDL's key of that name where this keyboard
+// layout has it, else the key of that name at its usual place.
+SDL_Scancode scancode_of_name(const std::string& name) {
+    const SDL_Keycode keycode = SDL_GetKeyFromName(name.c_str());
+    SDL_Scancode code = keycode == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(keycode);
+    if (code == SDL_SCANCODE_UNKNOWN) code = SDL_GetScancodeFromName(name.c_str());
+    return code;
+}
+
+bool is_enter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
+
 class SdlPlatform final : public Platform {
 public:
-    SdlPlatform() = default;
+    explicit SdlPlatform(const PlatformOptions& options) : options_(options) {
+        for (std::size_t k = 0; k < KEY_COUNT; ++k) keys_[k] = scancode_of(static_cast<Key>(k));
+    }
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -52,6 +77,7 @@ public:
         release_sound();
         release_display();
         SDL_DelEventWatch(&SdlPlatform::watch_keys, this);
+        gamepads_.stop();
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -72,13 +98,13 @@ public:
                          driver, driver);
             return false;
         }
-        window_ = SDL_CreateWindow("Brassmoth Engine", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SCREEN_WIDTH,
-                                   SCREEN_HEIGHT, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        if (!window_) {
+        if (!create_game_window()) {
             std::fprintf(stderr, "brassmoth: cannot open the game window (%s)\n", SDL_GetError());
             return false;
         }
         user_event_ = SDL_RegisterEvents(1);
+        bind_keys();
+        gamepads_.start(options_.controller_mappings);
         SDL_AddEventWatch(&SdlPlatform::watch_keys, this);
         text_ = create_text_cache();
         return true;
@@ -87,7 +113,7 @@ public:
     bool init_display() override {
         if (renderer_) return true;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        renderer_ = SDL_CreateRenderer(window_, -1, options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return false;
         // The logical size letterboxes the picture and reports mouse positions in
@@ -100,6 +126,7 @@ public:
             release_display();
             return false;
         }
+        apply_scaling();
         SDL_RendererInfo info;
         pace_ = !(SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC));
         probe_frames_ = 0;
@@ -200,13 +227,22 @@ public:
     std::int64_t calendar_time() override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
     bool key_down(Key key) override {
-        const SDL_Scancode code = scancode_of(key);
-        if (code == SDL_SCANCODE_UNKNOWN) return false;
+        if (key == Key::Count) return false;
+        const std::size_t k = static_cast<std::size_t>(key);
+        const SDL_Scancode code = keys_[k];
         const Uint8* state = SDL_GetKeyboardState(nullptr);
-        bool down = state[code] != 0;
-        if (key == Key::Return) down = down || state[SDL_SCANCODE_KP_ENTER] != 0;
+        bool down = code != SDL_SCANCODE_UNKNOWN && state[code] != 0;
+        if (code == SDL_SCANCODE_RETURN) down = down || state[SDL_SCANCODE_KP_ENTER] != 0;
+        // Alt+Enter switches the window; it is no Enter for the game.
+        if (is_enter(code) && (SDL_GetModState() & KMOD_ALT) != 0) down = false;
+        if (!down && gamepads_.count() > 0) {
+            const PadSnapshot pads = gamepads_.snapshot();
+            const Uint32 now = SDL_GetTicks();
+            update_pad_chord(pad_chord_, pads, now);
+            down = pad_key_down(pads, pad_chord_, key, now);
+        }
         // A press shorter than one pass still counts for that pass.
-        return down || pressed_[static_cast<std::size_t>(key)];
+        return down || pressed_[k];
     }
 
     bool take_message(Message& message) override {
@@ -226,11 +262,14 @@ public:
                     return true;
                 }
                 case SDL_KEYDOWN:
+                    window_key(event.key);
+                    continue;
                 case SDL_KEYUP:
                 case SDL_TEXTINPUT:
                 case SDL_TEXTEDITING:
                     continue;  // keys are polled, not taken as messages
                 default:
+                    if (gamepads_.handle(event)) continue;  // pads are polled too
                     if (event.type == user_event_) {
                         message.type = static_cast<Message::Type>(event.user.code);
                         return true;
@@ -318,19 +357,125 @@ private:
     static constexpr std::size_t MAX_CACHED_SOUNDS = 8;
 
     static int SDLCALL watch_keys(void* self, SDL_Event* event) {
+        auto* platform = static_cast<SdlPlatform*>(self);
         if (event->type == SDL_KEYDOWN) {
-            auto* platform = static_cast<SdlPlatform*>(self);
-            for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-                const SDL_Scancode code = scancode_of(static_cast<Key>(k));
-                if (event->key.keysym.scancode == code ||
-                    (k == static_cast<int>(Key::Return) && event->key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-                    platform->pressed_[static_cast<std::size_t>(k)] = true;
-                }
+            const SDL_Scancode pressed = event->key.keysym.scancode;
+            const bool alt = (event->key.keysym.mod & KMOD_ALT) != 0;
+            for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+                const SDL_Scancode code = platform->keys_[k];
+                if (code == SDL_SCANCODE_UNKNOWN) continue;
+                const bool hit = pressed == code || (code == SDL_SCANCODE_RETURN && pressed == SDL_SCANCODE_KP_ENTER);
+                if (hit && !(alt && is_enter(pressed))) platform->pressed_[k] = true;
+            }
+        } else if (event->type == SDL_CONTROLLERBUTTONDOWN) {
+            const PadButton button = pad_button_of(event->cbutton.button);
+            if (button != PadButton::Count) {
+                const Key key = pad_button_key(button, platform->gamepads_.snapshot());
+                if (key != Key::Count) platform->pressed_[static_cast<std::size_t>(key)] = true;
             }
         }
         return 0;
     }
 
+    // The window: full screen on the desktop as the game always started, or a
+    // resizable window of a whole multiple of the game's size.
+    bool create_game_window() {
+        if (!options_.windowed) {
+            window_ = SDL_CreateWindow("Brassmoth Engine", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                       SCREEN_WIDTH, SCREEN_HEIGHT, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return window_ != nullptr;
+        }
+        const WindowSize size = window_size(0);
+        window_ = SDL_CreateWindow("Brassmoth Engine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                   SDL_WINDOW_RESIZABLE);
+        if (window_) SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+        return window_ != nullptr;
+    }
+
+    struct WindowSize {
+        int w = SCREEN_WIDTH;
+        int h = SCREEN_HEIGHT;
+    };
+    static WindowSize window_size(int display) {
+        SDL_Rect usable{};
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+        const int scale = window_scale(usable.w, usable.h);
+        return {SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
+    }
+
+    // F11 and Alt+Enter switch between full screen and a window; F12 takes a screenshot.
+    void window_key(const SDL_KeyboardEvent& key) {
+        if (key.repeat != 0) return;
+        const SDL_Scancode code = key.keysym.scancode;
+        if (code == SDL_SCANCODE_F11 || (is_enter(code) && (key.keysym.mod & KMOD_ALT) != 0)) {
+            toggle_full_screen();
+        } else if (code == SDL_SCANCODE_F12) {
+            screenshot();
+        }
+    }
+
+    void toggle_full_screen() {
+        if (!window_) return;
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!full) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                std::fprintf(stderr, "brassmoth: cannot switch to full screen (%s)\n", SDL_GetError());
+            }
+            return;
+        }
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            std::fprintf(stderr, "brassmoth: cannot leave full screen (%s)\n", SDL_GetError());
+            return;
+        }
+        const WindowSize size = window_size(SDL_GetWindowDisplayIndex(window_));
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+        SDL_SetWindowSize(window_, size.w, size.h);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+
+    // Between two passes the back buffer holds the frame on the screen: the
+    // game draws every frame over the last one and never clears it.
+    void screenshot() {
+        if (options_.screenshot_dir.empty()) return;
+        if (!back_buffer_) {
+            std::fprintf(stderr, "brassmoth: no screenshot: nothing is shown yet\n");
+            return;
+        }
+        std::string written;
+        std::string why;
+        if (save_screenshot(*back_buffer_, options_.screenshot_dir, std::time(nullptr), &written, &why)) {
+            std::fprintf(stderr, "brassmoth: screenshot saved to %s\n", written.c_str());
+        } else {
+            std::fprintf(stderr, "brassmoth: no screenshot: %s\n", why.c_str());
+        }
+    }
+
+    // The scaling filter and whole-multiple scaling of the settings.
+    void apply_scaling() {
+        SDL_SetTextureScaleMode(texture_, options_.nearest_scaling ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (options_.whole_multiples) SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    }
+
+    // Game keys bound by name in the settings; the others keep their usual keys.
+    void bind_keys() {
+        for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+            const std::string& name = options_.key_names[k];
+            if (name.empty()) continue;
+            const SDL_Scancode code = scancode_of_name(name);
+            if (code == SDL_SCANCODE_UNKNOWN) {
+                std::fprintf(stderr, "brassmoth: no key \"%s\" on this keyboard; %s keeps its usual key\n",
+                             name.c_str(), usual_key_name(static_cast<Key>(k)).c_str());
+                continue;
+            }
+            keys_[k] = code;
+        }
+    }
+
+    PlatformOptions options_;
+    std::array<SDL_Scancode, KEY_COUNT> keys_{};
+    Gamepads gamepads_;
+    PadChord pad_chord_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -349,8 +494,19 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> create_sdl_platform() {
-    auto platform = std::make_unique<SdlPlatform>();
+bool is_key_name(std::string_view name) {
+    const std::string text(name);
+    return !text.empty() && (SDL_GetKeyFromName(text.c_str()) != SDLK_UNKNOWN ||
+                             SDL_GetScancodeFromName(text.c_str()) != SDL_SCANCODE_UNKNOWN);
+}
+
+std::string usual_key_name(Key key) {
+    if (key == Key::Count) return {};
+    return SDL_GetScancodeName(scancode_of(key));
+}
+
+std::unique_ptr<Platform> create_sdl_platform(const PlatformOptions& options) {
+    auto platform = std::make_unique<SdlPlatform>(options);
     if (!platform->open_window()) return {};
     return platform;
 }

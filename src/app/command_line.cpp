@@ -1,0 +1,168 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace bm {
+
+namespace {
+
+enum OptionCode : int {
+    OPTION_DATA = 'd',
+    OPTION_HELP = 'h',
+    OPTION_VERSION = 'V',
+    OPTION_WINDOWED = 256,
+    OPTION_FULLSCREEN,
+    OPTION_MIRROR_COLOURS,
+    OPTION_WRITE_SETTINGS,
+};
+
+constexpr option OPTIONS[] = {
+    {"data", required_argument, nullptr, OPTION_DATA},
+    {"windowed", no_argument, nullptr, OPTION_WINDOWED},
+    {"fullscreen", no_argument, nullptr, OPTION_FULLSCREEN},
+    {"mirror-colours", no_argument, nullptr, OPTION_MIRROR_COLOURS},
+    {"write-settings", no_argument, nullptr, OPTION_WRITE_SETTINGS},
+    {"help", no_argument, nullptr, OPTION_HELP},
+    {"version", no_argument, nullptr, OPTION_VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option as the player wrote it, for a message about it.
+std::string written_option(char** argv, int index) {
+    return index > 0 && argv[index - 1] ? std::string(argv[index - 1]) : std::string("?");
+}
+
+// Why getopt refused an option: a long one it does not know (or that names
+// more than one), a value given to a long one that takes none, or a short one
+// it does not know.
+std::string refused_option(const std::string& written, int short_option) {
+    if (written.rfind("--", 0) == 0) {
+        const std::size_t equals = written.find('=');
+        if (equals != std::string::npos) {
+            const std::string name = written.substr(2, equals - 2);
+            for (const option& o : OPTIONS) {
+                if (o.name && name == o.name) return "the option --" + name + " takes no value";
+            }
+        }
+        return "unknown or ambiguous option " + written;
+    }
+    return short_option != 0 ? std::string("unknown option -") + static_cast<char>(short_option)
+                             : "unknown option " + written;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, char** argv) {
+    CommandLine line;
+    // getopt keeps its place in globals of the C library: start it afresh, and
+    // let it print nothing (the messages below say what is wrong).
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int code = getopt_long(argc, argv, ":hV", OPTIONS, nullptr);
+        if (code == -1) break;
+        switch (code) {
+            case OPTION_DATA:
+                if (optarg && *optarg) {
+                    line.data_dir = optarg;
+                } else if (line.error.empty()) {
+                    line.error = "the option --data needs a folder";
+                }
+                break;
+            case OPTION_WINDOWED:
+                line.windowed = true;
+                line.fullscreen = false;
+                break;
+            case OPTION_FULLSCREEN:
+                line.fullscreen = true;
+                line.windowed = false;
+                break;
+            case OPTION_MIRROR_COLOURS: line.mirror_colours = true; break;
+            case OPTION_WRITE_SETTINGS: line.write_settings = true; break;
+            case OPTION_HELP: line.help = true; break;
+            case OPTION_VERSION: line.version = true; break;
+            case ':':
+                if (line.error.empty()) line.error = "the option " + written_option(argv, optind) + " needs a value";
+                break;
+            default:
+                if (line.error.empty()) line.error = refused_option(written_option(argv, optind), optopt);
+                break;
+        }
+    }
+    if (line.error.empty() && optind < argc) line.error = std::string("unexpected argument ") + argv[optind];
+    return line;
+}
+
+std::string usage_text() {
+    return "Usage: brassmoth [OPTION]...\n"
+           "A two-dimensional fighting game: adventure and versus modes.\n"
+           "\n"
+           "  --data DIR        read the game's data from DIR\n"
+           "  --windowed        start in a window\n"
+           "  --fullscreen      start full screen (the usual way)\n"
+           "  --mirror-colours  the CPU's copy of your own fighter, and level 1's enemies\n"
+           "                    drawn from your hero's art, wear a second colour set\n"
+           "  --write-settings  write a settings file with every setting at its usual\n"
+           "                    value, with comments, and quit (an existing one is kept)\n"
+           "  -h, --help        show this help and quit\n"
+           "  -V, --version     show the version and quit\n"
+           "\n"
+           "The data folder is the first of: --data, $BRASSMOTH_DATA, the working\n"
+           "directory when it holds the game's data, the installed data folder.\n"
+           "Settings are read from $XDG_CONFIG_HOME/brassmoth/brassmoth.ini\n"
+           "(~/.config/brassmoth/brassmoth.ini); the command line wins over them.\n"
+           "\n"
+           "While playing: Escape quits, F11 or Alt+Enter switches between full screen\n"
+           "and a window, F12 saves a screenshot in $XDG_PICTURES_DIR/brassmoth\n"
+           "(~/Pictures/brassmoth). Gamepads: d-pad or left stick for the arrows, A B X Y\n"
+           "for A S Q D, Start for Enter, Back for Space, Back and Start held for a\n"
+           "second to quit.\n";
+}
+
+bool holds_game_data(const std::string& dir) {
+    const std::filesystem::path base(dir.empty() ? "." : dir);
+    for (const char* file : {"art/splash1.bmp", "art/splash2.bmp", "art/title.bmp", "girls_bitmaps.txt", "brassmoth.wav"}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(base / file, error)) return true;
+    }
+    return false;
+}
+
+DataChoice choose_data_dir(const DataPlaces& places) {
+    DataChoice choice;
+    if (!places.option.empty()) {
+        if (holds_game_data(places.option)) {
+            choice.dir = places.option;
+        } else {
+            choice.fatal = true;
+            choice.warnings.push_back("no game data in " + places.option +
+                                      " (given with --data): the folder needs the game's art/ folder, sprite "
+                                      "files and sounds");
+        }
+        return choice;
+    }
+    if (!places.environment.empty()) {
+        if (holds_game_data(places.environment)) {
+            choice.dir = places.environment;
+            return choice;
+        }
+        choice.warnings.push_back("no game data in " + places.environment +
+                                  " (named by BRASSMOTH_DATA); looking in the usual places");
+    }
+    if (holds_game_data(places.working)) {
+        choice.dir = places.working;
+        return choice;
+    }
+    for (const std::string& dir : places.installed) {
+        if (!dir.empty() && holds_game_data(dir)) {
+            choice.dir = dir;
+            return choice;
+        }
+    }
+    return choice;
+}
+
+}  // namespace bm

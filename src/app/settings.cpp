@@ -1,0 +1,359 @@
+#include "app/settings.h"
+
+#include <ini.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/data_file.h"
+
+namespace bm {
+
+namespace {
+
+// A settings file is a few hundred bytes; anything past this is not one.
+constexpr std::size_t MAX_SETTINGS_FILE = 64 * 1024;
+constexpr std::size_t MAX_USER_DIRS_FILE = 64 * 1024;
+
+constexpr std::array<std::string_view, KEY_COUNT> KEY_SETTING_NAMES = {
+    "enter", "space", "escape", "up", "down", "left", "right", "a", "s", "d", "q", "g",
+};
+
+bool absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::optional<bool> yes_or_no(std::string_view value) {
+    const std::string v = lower(value);
+    if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
+    if (v == "no" || v == "false" || v == "off" || v == "0") return false;
+    return std::nullopt;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// What the ini reader is handed, one line at a time, and what became of each line.
+struct Parse {
+    std::string_view rest;
+    int line = 0;
+    std::string_view current;  // the line being parsed
+    bool used = false;         // the handler was called for it
+    bool reported = false;     // it is already in `problems`
+    Settings settings;
+    std::vector<SettingsProblem>* problems = nullptr;
+
+    void problem(std::string text) {
+        if (reported) return;  // once a line
+        reported = true;
+        problems->push_back({line, std::move(text)});
+    }
+
+    // A line the reader said nothing about is blank, a comment or a [section];
+    // anything else it could not read.
+    void finish_line() {
+        if (line == 0 || used || reported) return;
+        std::string_view t = trimmed(current);
+        if (line == 1 && t.substr(0, 3) == "\xEF\xBB\xBF") t = trimmed(t.substr(3));
+        if (t.empty() || t.front() == ';' || t.front() == '#') return;
+        if (t.front() == '[') {
+            const std::size_t close = t.find(']');
+            const std::size_t comment = t.find(" ;");
+            if (close != std::string_view::npos && (comment == std::string_view::npos || close < comment)) return;
+            problem("a section name needs its closing ]");
+            return;
+        }
+        problem("not a setting: a setting reads NAME = VALUE");
+    }
+};
+
+// fgets for the ini reader, over the text in memory. A line too long for the
+// reader, or with a NUL byte in it, is handed over empty and reported.
+char* next_line(char* out, int size, void* stream) {
+    auto* p = static_cast<Parse*>(stream);
+    p->finish_line();
+    if (p->rest.empty() || size < 2) return nullptr;
+    std::size_t end = p->rest.find('\n');
+    const std::size_t taken = end == std::string_view::npos ? p->rest.size() : end + 1;
+    std::string_view line = p->rest.substr(0, end == std::string_view::npos ? p->rest.size() : end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    p->rest.remove_prefix(taken);
+    ++p->line;
+    p->current = line;
+    p->used = false;
+    p->reported = false;
+    // The reader keeps one byte for its NUL and wants room to see the line end.
+    const std::size_t room = static_cast<std::size_t>(size) - 2;
+    if (line.find('\0') != std::string_view::npos) {
+        p->problem("the line holds a NUL byte");
+        line = {};
+    } else if (line.size() > room) {
+        p->problem("the line is longer than " + std::to_string(room) + " characters");
+        line = {};
+    }
+    std::memcpy(out, line.data(), line.size());
+    out[line.size()] = '\n';
+    out[line.size() + 1] = '\0';
+    return out;
+}
+
+void set_key(Parse& p, Key key, std::string_view value) {
+    const std::string name(value);
+    if (name.empty()) {
+        p.problem("no key name for " + std::string(settings_key_name(key)));
+    } else if (!is_key_name(name)) {
+        p.problem("\"" + name + "\" is not a key name SDL knows (names like Return, Left Shift, Keypad 8, W)");
+    } else {
+        p.settings.key_names[static_cast<std::size_t>(key)] = name;
+    }
+}
+
+void set_bool(Parse& p, bool& field, std::string_view name, std::string_view value) {
+    if (const std::optional<bool> v = yes_or_no(value)) {
+        field = *v;
+    } else {
+        p.problem(std::string(name) + " is yes or no, not \"" + std::string(value) + "\"");
+    }
+}
+
+int on_setting(void* user, const char* section_c, const char* name_c, const char* value_c) {
+    auto* p = static_cast<Parse*>(user);
+    p->used = true;
+    const std::string section = lower(section_c ? section_c : "");
+    const std::string name = lower(name_c ? name_c : "");
+    const std::string_view value = value_c ? value_c : "";
+    if (section == "keys") {
+        for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+            if (name == KEY_SETTING_NAMES[k]) {
+                set_key(*p, static_cast<Key>(k), value);
+                return 1;
+            }
+        }
+    } else if (section == "display") {
+        if (name == "window") {
+            set_bool(*p, p->settings.windowed, name, value);
+            return 1;
+        }
+        if (name == "filter") {
+            const std::string v = lower(value);
+            if (v == "linear" || v == "nearest") {
+                p->settings.nearest_scaling = v == "nearest";
+            } else {
+                p->problem("filter is linear or nearest, not \"" + std::string(value) + "\"");
+            }
+            return 1;
+        }
+        if (name == "whole_multiples") {
+            set_bool(*p, p->settings.whole_multiples, name, value);
+            return 1;
+        }
+        if (name == "vsync") {
+            set_bool(*p, p->settings.vsync, name, value);
+            return 1;
+        }
+    } else if (section == "game") {
+        if (name == "mirror_colours") {
+            set_bool(*p, p->settings.mirror_colours, name, value);
+            return 1;
+        }
+    } else {
+        p->problem(section.empty() ? "the setting " + name + " is outside any section ([keys], [display], [game])"
+                                   : "unknown section [" + section + "]");
+        return 1;
+    }
+    p->problem("unknown setting " + name + " in [" + section + "]");
+    return 1;
+}
+
+// The pictures folder named by user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
+std::string pictures_from_user_dirs(const UserFolders& folders) {
+    const std::string config = absolute(folders.config_home) ? folders.config_home
+                               : absolute(folders.home)      ? folders.home + "/.config"
+                                                             : std::string();
+    if (config.empty()) return {};
+    std::string text;
+    if (read_regular_file(config + "/user-dirs.dirs", text, MAX_USER_DIRS_FILE) != FileProblem::None) return {};
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = trimmed(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        constexpr std::string_view KEY = "XDG_PICTURES_DIR=";
+        if (line.substr(0, KEY.size()) != KEY) continue;
+        std::string_view value = line.substr(KEY.size());
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        if (value.substr(0, 5) == "$HOME") {
+            if (!absolute(folders.home)) return {};
+            return folders.home + std::string(value.substr(5));
+        }
+        if (!value.empty() && value.front() == '/') return std::string(value);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string settings_dir(const UserFolders& folders) {
+    if (absolute(folders.config_home)) return folders.config_home + "/brassmoth";
+    if (absolute(folders.home)) return folders.home + "/.config/brassmoth";
+    return {};
+}
+
+std::string settings_file(const UserFolders& folders) {
+    const std::string dir = settings_dir(folders);
+    return dir.empty() ? dir : dir + "/brassmoth.ini";
+}
+
+std::string controller_mappings_file(const UserFolders& folders) {
+    const std::string dir = settings_dir(folders);
+    return dir.empty() ? dir : dir + "/gamecontrollerdb.txt";
+}
+
+std::string screenshots_dir(const UserFolders& folders) {
+    if (absolute(folders.pictures_home)) return folders.pictures_home + "/brassmoth";
+    const std::string named = pictures_from_user_dirs(folders);
+    if (!named.empty()) return named + "/brassmoth";
+    if (absolute(folders.home)) return folders.home + "/Pictures/brassmoth";
+    return {};
+}
+
+std::string_view settings_key_name(Key key) {
+    const auto k = static_cast<std::size_t>(key);
+    return k < KEY_COUNT ? KEY_SETTING_NAMES[k] : std::string_view();
+}
+
+Settings parse_settings(std::string_view text, std::vector<SettingsProblem>& problems) {
+    Parse p;
+    p.rest = text;
+    p.problems = &problems;
+    const std::size_t before = problems.size();
+    const int first_error = ini_parse_stream(&next_line, &p, &on_setting, &p);
+    p.finish_line();  // the last line
+    // A line the reader refused that the checks above let through.
+    if (first_error > 0) {
+        const bool known = std::any_of(problems.begin() + static_cast<std::ptrdiff_t>(before), problems.end(),
+                                       [&](const SettingsProblem& q) { return q.line == first_error; });
+        if (!known) problems.push_back({first_error, "not a setting: a setting reads NAME = VALUE"});
+        std::sort(problems.begin() + static_cast<std::ptrdiff_t>(before), problems.end(),
+                  [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
+    }
+    return p.settings;
+}
+
+SettingsFile read_settings_file(const std::string& path, Settings& settings, std::vector<SettingsProblem>& problems,
+                                std::string* why) {
+    std::string text;
+    bool cut = false;
+    const FileProblem problem = read_regular_file(path, text, MAX_SETTINGS_FILE + 1, &cut, why);
+    if (problem == FileProblem::Missing) return SettingsFile::Missing;
+    if (problem != FileProblem::None) return SettingsFile::Unusable;
+    if (cut || text.size() > MAX_SETTINGS_FILE) {
+        if (why) *why = "it is larger than " + std::to_string(MAX_SETTINGS_FILE / 1024) + " KB";
+        return SettingsFile::Unusable;
+    }
+    settings = parse_settings(text, problems);
+    return SettingsFile::Read;
+}
+
+std::string default_settings_text() {
+    std::string text =
+        "; Brassmoth settings. The game reads this file when it starts and never\n"
+        "; writes it. A line that starts with ; or # is a comment; a setting that is\n"
+        "; left out, or commented out, keeps the game as it always played.\n"
+        "\n"
+        "[keys]\n"
+        "; Each of the game's keys can be given another key by its SDL name: letters\n"
+        "; and digits as they are (W, 8), and names like Return, Space, Tab,\n"
+        "; Backspace, Left Shift, Right Ctrl, Left Alt, Keypad 8, Keypad Enter, F1.\n"
+        "; A key given here is found by the name on its cap in your keyboard layout.\n"
+        "; Without a line, a game key is the key in the usual place, whatever the\n"
+        "; layout, so the lines below are commented out: remove the ; to use one.\n"
+        "; F11, Alt+Enter (window) and F12 (screenshot) keep their jobs as well.\n";
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+        text += "; " + std::string(KEY_SETTING_NAMES[k]) + " = " + usual_key_name(static_cast<Key>(k)) + "\n";
+    }
+    text +=
+        "\n"
+        "[display]\n"
+        "; window = yes starts the game in a window instead of full screen (the\n"
+        "; --windowed and --fullscreen options win over it). F11 or Alt+Enter\n"
+        "; switch at any time.\n"
+        "window = no\n"
+        "; How the 1024x768 picture is scaled to the screen: linear (smooth) or\n"
+        "; nearest (sharp pixels).\n"
+        "filter = linear\n"
+        "; whole_multiples = yes scales by 1x, 2x, 3x ... only, with a black border\n"
+        "; round the picture, so every pixel of the game is the same size.\n"
+        "whole_multiples = no\n"
+        "; vsync = no stops waiting for the display on every frame; the game still\n"
+        "; keeps its own pace.\n"
+        "vsync = yes\n"
+        "\n"
+        "[game]\n"
+        "; mirror_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
+        "; enemies drawn from your hero's art, wear a second colour set (also\n"
+        "; --mirror-colours).\n"
+        "mirror_colours = no\n";
+    return text;
+}
+
+bool write_default_settings(const std::string& path, std::string* why) {
+    const std::filesystem::path file(path);
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        if (why) *why = "cannot make the folder " + file.parent_path().string() + " (" + error.message() + ")";
+        return false;
+    }
+    // O_EXCL: a file already there, or a link there, is never written through.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        if (why) {
+            *why = e == EEXIST ? path + " is already there; it is kept as it is"
+                               : "cannot write " + path + " (" + std::strerror(e) + ")";
+        }
+        return false;
+    }
+    const std::string text = default_settings_text();
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    if (done != text.size() || !closed) {
+        std::filesystem::remove(file, error);
+        if (why) *why = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void apply_to_platform(const Settings& settings, PlatformOptions& options) {
+    options.key_names = settings.key_names;
+    options.windowed = settings.windowed;
+    options.nearest_scaling = settings.nearest_scaling;
+    options.whole_multiples = settings.whole_multiples;
+    options.vsync = settings.vsync;
+}
+
+}  // namespace bm

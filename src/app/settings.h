@@ -1,0 +1,74 @@
+// The player's settings file, brassmoth.ini in the settings folder: key
+// bindings, window or full screen, scaling, vsync and the game's options. The
+// game only reads it; `brassmoth --write-settings` writes one with every
+// setting at its usual value. Every setting left out keeps the game as it
+// always played.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace bm {
+
+struct Settings {
+    // An SDL key name for each game key (by Key); empty keeps the usual key.
+    std::array<std::string, KEY_COUNT> key_names;
+    bool windowed = false;
+    bool nearest_scaling = false;
+    bool whole_multiples = false;
+    bool vsync = true;
+    bool mirror_colours = false;
+};
+
+// A line that was not used, and why.
+struct SettingsProblem {
+    int line = 0;
+    std::string text;
+};
+
+// The user's folders as the environment names them; unset variables are empty.
+struct UserFolders {
+    std::string home;           // $HOME
+    std::string config_home;    // $XDG_CONFIG_HOME
+    std::string pictures_home;  // $XDG_PICTURES_DIR
+};
+
+// $XDG_CONFIG_HOME/brassmoth, or ~/.config/brassmoth (XDG_CONFIG_HOME that is
+// not an absolute path does not count); empty when neither can be found.
+std::string settings_dir(const UserFolders& folders);
+// The settings file and the extra gamepad mappings in that folder.
+std::string settings_file(const UserFolders& folders);
+std::string controller_mappings_file(const UserFolders& folders);
+// Where screenshots go: $XDG_PICTURES_DIR/brassmoth, else the pictures folder
+// named in the user's user-dirs.dirs, else ~/Pictures/brassmoth; empty when
+// there is no home folder either.
+std::string screenshots_dir(const UserFolders& folders);
+
+// The game's name of a game key in the [keys] section: "enter", "up", "a", ...
+std::string_view settings_key_name(Key key);
+
+// Reads settings from the text of an ini file. Lines that are not settings,
+// unknown names and values that do not fit are left out and each is added to
+// `problems` once, with its line number.
+Settings parse_settings(std::string_view text, std::vector<SettingsProblem>& problems);
+
+enum class SettingsFile { Missing, Read, Unusable };
+// Reads the file when there is one (Missing leaves `settings` as it was). A
+// file that cannot be read at all is Unusable, with *why saying so.
+SettingsFile read_settings_file(const std::string& path, Settings& settings, std::vector<SettingsProblem>& problems,
+                                std::string* why);
+
+// A settings file with every setting at its usual value, each explained.
+std::string default_settings_text();
+// Writes default_settings_text() to `path`, making its folder; never replaces
+// a file that is already there. On false *why says what went wrong.
+bool write_default_settings(const std::string& path, std::string* why);
+
+// The platform's share of the settings.
+void apply_to_platform(const Settings& settings, PlatformOptions& options);
+
+}  // namespace bm

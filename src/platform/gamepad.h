@@ -1,0 +1,61 @@
+// Gamepads as the game sees them: a few buttons and the left stick turned into
+// the keys the screens already poll, so every screen works with a pad without
+// knowing it is there.
+//
+//   d-pad, left stick     arrows
+//   A, B, X, Y            A, S, Q, D
+//   Start                 Enter
+//   Back                  Space
+//   Back + Start, 1 s     Escape (held together for a second: quits, like Escape)
+//
+// This part knows no SDL: the real back end reads its pads into a PadSnapshot
+// and asks here which keys that gives.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace bm {
+
+enum class PadButton { South, East, West, North, Back, Start, Up, Down, Left, Right, Count };
+inline constexpr std::size_t PAD_BUTTON_COUNT = static_cast<std::size_t>(PadButton::Count);
+
+// How far the stick must lean (of 32767) to count as an arrow.
+inline constexpr int PAD_STICK_THRESHOLD = 16000;
+// How long Back and Start must be held together to quit.
+inline constexpr std::uint32_t PAD_QUIT_HOLD_MS = 1000;
+
+// The buttons held on all connected pads together, and the left stick that
+// leans furthest on each axis (negative: left and up).
+struct PadSnapshot {
+    std::array<bool, PAD_BUTTON_COUNT> held{};
+    int stick_x = 0;
+    int stick_y = 0;
+
+    bool down(PadButton button) const { return held[static_cast<std::size_t>(button)]; }
+};
+
+// When Back and Start were first seen held together; empty while they are not.
+struct PadChord {
+    std::optional<std::uint32_t> since;
+};
+
+// Notes whether Back and Start are held together at `now_ms` (milliseconds of
+// any clock that only moves forward, wrapping at 32 bits).
+void update_pad_chord(PadChord& chord, const PadSnapshot& pads, std::uint32_t now_ms);
+
+// Whether the pads give the key down, after update_pad_chord for the same
+// moment. While Back and Start are held together they give neither Space nor
+// Enter, and Escape once the chord has been held PAD_QUIT_HOLD_MS.
+bool pad_key_down(const PadSnapshot& pads, const PadChord& chord, Key key, std::uint32_t now_ms);
+
+// The key one button gives on its own (Key::Count for none), for a press that
+// comes and goes between two polls: Back and Start give theirs only while the
+// other one is not held.
+Key pad_button_key(PadButton button, const PadSnapshot& pads);
+
+}  // namespace bm

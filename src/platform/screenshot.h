@@ -1,0 +1,21 @@
+// Screenshots of the presented frame, as the player asks for them with F12.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "platform/surface.h"
+
+namespace bm {
+
+// "brassmoth-2024-05-17_21-04-09.png" for that local time.
+std::string screenshot_name(const std::tm& local_time);
+
+// Writes the frame as a PNG into `dir` (made when missing), named by the local
+// time `now`; a name already taken gets "-2", "-3", ... so no file is ever
+// replaced. On success *written is the file's path; on failure *why says what
+// went wrong, in words for a person.
+bool save_screenshot(const Surface& frame, const std::string& dir, std::time_t now, std::string* written,
+                     std::string* why);
+
+}  // namespace bm

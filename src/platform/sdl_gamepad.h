@@ -1,0 +1,49 @@
+// Inside the platform layer only: the pads SDL's game-controller system has
+// opened for the game, opened and closed as they come and go.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gamepad.h"
+
+namespace bm {
+
+// Our button for an SDL game-controller button; PadButton::Count for one the game does not use.
+PadButton pad_button_of(int sdl_button);
+
+class Gamepads {
+public:
+    Gamepads() = default;
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
+    ~Gamepads();
+
+    // Starts SDL's game-controller system, then adds the mappings of
+    // `mappings_file` when it names a file that exists. A failure is said once
+    // on standard error; the game goes on with the keyboard.
+    void start(const std::string& mappings_file);
+    // Closes every pad and stops the game-controller system (before SDL_Quit).
+    void stop();
+
+    // Pad and joystick events: opens a pad when it is connected, closes it when
+    // it goes, and tells on standard error about a joystick SDL has no mapping
+    // for. Returns true for every pad or joystick event (the caller drops them:
+    // the game polls its pads).
+    bool handle(const SDL_Event& event);
+
+    // What every open pad holds now, together.
+    PadSnapshot snapshot() const;
+    std::size_t count() const { return pads_.size(); }
+
+private:
+    void open(int device_index);
+    void close(SDL_JoystickID instance);
+
+    bool started_ = false;
+    std::vector<SDL_GameController*> pads_;
+};
+
+}  // namespace bm

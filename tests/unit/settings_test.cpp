@@ -1,0 +1,220 @@
+// The settings file: what each setting does, each bad line told once with its
+// number and left out, the file written by --write-settings read back to the
+// usual settings, and the folders it and the screenshots live in.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace bm {
+namespace {
+
+std::string key_name(const Settings& s, Key key) { return s.key_names[static_cast<std::size_t>(key)]; }
+
+std::string told(const std::vector<SettingsProblem>& problems) {
+    std::string out;
+    for (const SettingsProblem& p : problems) out += std::to_string(p.line) + ": " + p.text + "\n";
+    return out;
+}
+
+TEST(Settings, NothingSetIsTheGameAsItAlwaysPlayed) {
+    std::vector<SettingsProblem> problems;
+    const Settings s = parse_settings("", problems);
+    EXPECT_TRUE(problems.empty());
+    for (const std::string& name : s.key_names) EXPECT_EQ(name, "");
+    EXPECT_FALSE(s.windowed);
+    EXPECT_FALSE(s.nearest_scaling);
+    EXPECT_FALSE(s.whole_multiples);
+    EXPECT_TRUE(s.vsync);
+    EXPECT_FALSE(s.mirror_colours);
+    PlatformOptions options;
+    apply_to_platform(s, options);
+    const PlatformOptions usual;
+    EXPECT_EQ(options.windowed, usual.windowed);
+    EXPECT_EQ(options.nearest_scaling, usual.nearest_scaling);
+    EXPECT_EQ(options.whole_multiples, usual.whole_multiples);
+    EXPECT_EQ(options.vsync, usual.vsync);
+    EXPECT_EQ(options.key_names, usual.key_names);
+}
+
+TEST(Settings, EverySettingIsRead) {
+    std::vector<SettingsProblem> problems;
+    const Settings s = parse_settings(
+        "[keys]\n"
+        "enter = Tab\n"
+        "A = Left Ctrl   ; names and sections in any case\n"
+        "up: W\n"
+        "g = keypad 5\n"
+        "[Display]\n"
+        "window = yes\n"
+        "filter = Nearest\n"
+        "whole_multiples = on\n"
+        "vsync = 0\n"
+        "[game]\n"
+        "mirror_colours = true\n",
+        problems);
+    EXPECT_EQ(told(problems), "");
+    EXPECT_EQ(key_name(s, Key::Return), "Tab");
+    EXPECT_EQ(key_name(s, Key::A), "Left Ctrl");
+    EXPECT_EQ(key_name(s, Key::Up), "W");
+    EXPECT_EQ(key_name(s, Key::G), "keypad 5");
+    EXPECT_EQ(key_name(s, Key::Space), "");
+    EXPECT_TRUE(s.windowed);
+    EXPECT_TRUE(s.nearest_scaling);
+    EXPECT_TRUE(s.whole_multiples);
+    EXPECT_FALSE(s.vsync);
+    EXPECT_TRUE(s.mirror_colours);
+    PlatformOptions options;
+    apply_to_platform(s, options);
+    EXPECT_EQ(options.key_names[static_cast<std::size_t>(Key::Return)], "Tab");
+    EXPECT_TRUE(options.windowed && options.nearest_scaling && options.whole_multiples && !options.vsync);
+}
+
+TEST(Settings, EachBadLineIsToldOnceWithItsNumberAndLeftOut) {
+    std::vector<SettingsProblem> problems;
+    const std::string long_line = "enter = " + std::string(300, 'x');
+    const Settings s = parse_settings(
+        "mirror_colours = yes\n"           // 1: before any section
+        "[keys]\n"                         // 2
+        "enter = Bogus Key\n"              // 3: not a key name
+        "space =\n"                        // 4: no key name
+        "jump = S\n"                       // 5: not a game key
+        "just some words\n"                // 6: not a setting
+        "[display\n"                       // 7: no closing ]
+        "[display]\n"                      // 8
+        "window = maybe\n"                 // 9
+        "filter = bicubic\n"               // 10
+        "; a comment\n"                    // 11
+        "# another\n"                      // 12
+        "\n"                               // 13
+        "[sound]\n"                        // 14
+        "volume = 3\n"                     // 15: unknown section
+        "[keys]\n"                         // 16
+        + long_line + "\n"                 // 17: too long for the reader
+        "down = Keypad 2\r\n"              // 18: CRLF line ends are fine
+        "left = Left",                     // 19: no line end at the end
+        problems);
+    const std::vector<int> expected = {1, 3, 4, 5, 6, 7, 9, 10, 15, 17};
+    std::vector<int> lines;
+    for (const SettingsProblem& p : problems) lines.push_back(p.line);
+    EXPECT_EQ(lines, expected) << told(problems);
+    for (const SettingsProblem& p : problems) EXPECT_FALSE(p.text.empty());
+    // What was fine still counts; what was not keeps the usual value.
+    EXPECT_EQ(key_name(s, Key::Down), "Keypad 2");
+    EXPECT_EQ(key_name(s, Key::Left), "Left");
+    EXPECT_EQ(key_name(s, Key::Return), "");
+    EXPECT_FALSE(s.windowed);
+    EXPECT_FALSE(s.nearest_scaling);
+    EXPECT_FALSE(s.mirror_colours);
+}
+
+TEST(Settings, TheWrittenDefaultsReadBackAsTheUsualSettings) {
+    std::vector<SettingsProblem> problems;
+    const std::string text = default_settings_text();
+    const Settings s = parse_settings(text, problems);
+    EXPECT_EQ(told(problems), "");
+    const Settings usual;
+    EXPECT_EQ(s.key_names, usual.key_names);
+    EXPECT_EQ(s.windowed, usual.windowed);
+    EXPECT_EQ(s.vsync, usual.vsync);
+    EXPECT_EQ(s.mirror_colours, usual.mirror_colours);
+    // Each key line, once its ; is taken away, binds the usual key's name.
+    std::string uncommented;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+            const std::string prefix = "; " + std::string(settings_key_name(static_cast<Key>(k))) + " = ";
+            if (line.rfind(prefix, 0) == 0) line = line.substr(2);
+        }
+        uncommented += line + "\n";
+    }
+    const Settings bound = parse_settings(uncommented, problems);
+    EXPECT_EQ(told(problems), "");
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+        EXPECT_EQ(bound.key_names[k], usual_key_name(static_cast<Key>(k))) << settings_key_name(static_cast<Key>(k));
+    }
+}
+
+class SettingsFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::path(::testing::TempDir()) / ("brassmoth_settings_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    std::filesystem::path root_;
+};
+
+TEST_F(SettingsFolder, WritingNeverReplacesAFile) {
+    const std::string file = (root_ / "cfg" / "brassmoth" / "brassmoth.ini").string();
+    std::string why;
+    ASSERT_TRUE(write_default_settings(file, &why)) << why;
+    Settings s;
+    std::vector<SettingsProblem> problems;
+    EXPECT_EQ(read_settings_file(file, s, problems, &why), SettingsFile::Read);
+    EXPECT_TRUE(problems.empty());
+
+    { std::ofstream(file) << "[display]\nwindow = yes\n"; }
+    EXPECT_FALSE(write_default_settings(file, &why));
+    EXPECT_NE(why.find("already there"), std::string::npos) << why;
+    s = Settings{};
+    EXPECT_EQ(read_settings_file(file, s, problems, &why), SettingsFile::Read);
+    EXPECT_TRUE(s.windowed) << "the player's file is untouched";
+
+    // A link where the file would go is not written through.
+    const std::string target = (root_ / "elsewhere.txt").string();
+    const std::string link = (root_ / "link.ini").string();
+    std::filesystem::create_symlink(target, link);
+    EXPECT_FALSE(write_default_settings(link, &why));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(SettingsFolder, FilesThatAreNotSettingsAreNotRead) {
+    Settings s;
+    std::vector<SettingsProblem> problems;
+    std::string why;
+    EXPECT_EQ(read_settings_file((root_ / "none.ini").string(), s, problems, &why), SettingsFile::Missing);
+    EXPECT_EQ(read_settings_file(root_.string(), s, problems, &why), SettingsFile::Unusable);
+    const std::string big = (root_ / "big.ini").string();
+    { std::ofstream(big) << "[display]\nwindow = yes\n" << std::string(100000, ';') << "\n"; }
+    EXPECT_EQ(read_settings_file(big, s, problems, &why), SettingsFile::Unusable);
+    EXPECT_NE(why.find("larger"), std::string::npos) << why;
+    EXPECT_FALSE(s.windowed);
+}
+
+TEST_F(SettingsFolder, WhereTheFilesAre) {
+    const UserFolders xdg{"/home/p", "/cfg", "/pics"};
+    EXPECT_EQ(settings_file(xdg), "/cfg/brassmoth/brassmoth.ini");
+    EXPECT_EQ(controller_mappings_file(xdg), "/cfg/brassmoth/gamecontrollerdb.txt");
+    EXPECT_EQ(screenshots_dir(xdg), "/pics/brassmoth");
+
+    // A relative XDG folder does not count.
+    const UserFolders relative{"/home/p", "cfg", "pics"};
+    EXPECT_EQ(settings_file(relative), "/home/p/.config/brassmoth/brassmoth.ini");
+    EXPECT_EQ(screenshots_dir(relative), "/home/p/Pictures/brassmoth");
+
+    const UserFolders nothing{"", "", ""};
+    EXPECT_EQ(settings_file(nothing), "");
+    EXPECT_EQ(screenshots_dir(nothing), "");
+
+    // The pictures folder the desktop named in user-dirs.dirs.
+    const std::string config = (root_ / "config").string();
+    std::filesystem::create_directories(config);
+    { std::ofstream(config + "/user-dirs.dirs") << "# made by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                  "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"; }
+    EXPECT_EQ(screenshots_dir({"/home/p", config, ""}), "/home/p/Bilder/brassmoth");
+    { std::ofstream(config + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/shots\"\n"; }
+    EXPECT_EQ(screenshots_dir({"/home/p", config, ""}), "/srv/shots/brassmoth");
+    EXPECT_EQ(screenshots_dir({"/home/p", config, "/pics"}), "/pics/brassmoth") << "the variable wins";
+}
+
+}  // namespace
+}  // namespace bm

@@ -8,7 +8,7 @@
 # BUILD_DIR, ASAN_DIR and FUZZ_DIR (default build, build-asan, build-fuzz) name the build directories.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev \
+BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libinih-dev \
               fonts-dejavu-core libgtest-dev libbenchmark-dev
 TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick
 # clang and its libFuzzer runtime.

@@ -12,8 +12,7 @@
 #   - a state with no way forward: a step of the script that the game never
 #     let happen (its `until ... within` fails);
 #   - a screen never reached, or not one whole tour.
-# Adventure mode joins the tours once screen 4 shows something (its hero
-# select loads a picture); before, the stand-in shows a blank frame.
+# Adventure mode is part of every tour (its hero select loads a picture).
 # SOAK_START_TICK sets the tick count the game starts at (by default a random
 # count below 2^31), e.g. 4293767295 for a counter 20 minutes before it wraps.
 #   bash tests/soak/soak.sh BUILD_DIR DATA_DIR SECONDS [SEED]

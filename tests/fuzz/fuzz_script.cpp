@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Kind::Tap: check(!c.keys.empty(), "key commands name keys"); break;
             case Kind::Mouse: check(c.x >= -100000 && c.x <= 100000 && c.y >= -100000 && c.y <= 100000, "mouse within range"); break;
             case Kind::Expect: check(c.names.size() == 3, "conditions have three parts"); break;
-            case Kind::Print:
-            case Kind::Shot: break;
+            default: break;  // print, shot and any command added later
         }
         if (c.kind == Kind::Until) check(c.names.size() == 3, "conditions have three parts");
     }

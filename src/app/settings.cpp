@@ -25,6 +25,7 @@ constexpr std::size_t MAX_USER_DIRS_FILE = 64 * 1024;
 
 constexpr std::array<std::string_view, KEY_COUNT> KEY_SETTING_NAMES = {
     "enter", "space", "escape", "up", "down", "left", "right", "a", "s", "d", "q", "g",
+    "f1", "f2", "f3", "f5", "f6",  // the training aids' keys
 };
 
 bool absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }

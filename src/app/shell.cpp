@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "app/screens.h"
+#include "app/training_aids.h"
 
 namespace bm {
 
@@ -38,7 +39,9 @@ int run_screen(Game& game) {
     }
 }
 
-bool run_pass(Game& game) {
+bool run_pass(Game& game) { return run_pass(game, nullptr); }
+
+bool run_pass(Game& game, TrainingAids* aids) {
     if (game.loop_ended) return false;
     Platform& platform = *game.platform;
 
@@ -58,9 +61,13 @@ bool run_pass(Game& game) {
         game.loop_ended = true;
         return false;
     }
-    const int next = run_screen(game);
-    if (next != game.screen) platform.screen_changed(game.screen, next);
-    game.screen = next;
+    const bool tick = aids == nullptr || aids_before_tick(game, *aids);
+    if (tick) {
+        const int next = run_screen(game);
+        if (next != game.screen) platform.screen_changed(game.screen, next);
+        game.screen = next;
+    }
+    if (aids) aids_after_tick(game, *aids, tick);
 
     platform.flip();
     game.previous_tick = game.current_tick;
@@ -87,9 +94,14 @@ void shutdown(Game& game) {
     game.platform->release_sound();
 }
 
-int run_game(Platform& platform) {
-    auto game = make_game(platform);
-    while (run_pass(*game)) {
+int run_game(Platform& platform, bool debug) {
+    // The game's clock goes through the aids, which can stop it.
+    FrozenClock clock(platform);
+    TrainingAids aids;
+    aids.clock = &clock;
+    aids.debug = debug;
+    auto game = make_game(clock);
+    while (run_pass(*game, &aids)) {
     }
     shutdown(*game);
     return 0;

@@ -5,13 +5,20 @@
 
 namespace bm {
 
+struct TrainingAids;
+
 // Runs the tick of the current screen and returns the screen to run next.
 int run_screen(Game& game);
 // One pass of the main loop. Returns false once the loop has ended.
 bool run_pass(Game& game);
+// The same with the training aids (app/training_aids.h): while they hold the
+// game frozen the screen's tick does not run, and their overlays go over the
+// frame before the flip.
+bool run_pass(Game& game, TrainingAids* aids);
 // Releases everything that is still present, in the shell's fixed order.
 void shutdown(Game& game);
-// The program: loop until it ends, then shut down. Returns 0.
-int run_game(Platform& platform);
+// The program, with its training aids (on every screen when `debug`): loop
+// until it ends, then shut down. Returns 0.
+int run_game(Platform& platform, bool debug = false);
 
 }  // namespace bm

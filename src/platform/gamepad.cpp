@@ -33,6 +33,11 @@ bool pad_key_down(const PadSnapshot& pads, const PadChord& chord, Key key, std::
             // Unsigned difference: right across the clock's wrap.
             return chord_now && chord.since && now_ms - *chord.since >= PAD_QUIT_HOLD_MS;
         case Key::G:
+        case Key::F1:
+        case Key::F2:
+        case Key::F3:
+        case Key::F5:
+        case Key::F6:
         case Key::Count: break;
     }
     return false;

@@ -20,7 +20,9 @@ namespace bm {
 inline constexpr int SCREEN_WIDTH = 1024;
 inline constexpr int SCREEN_HEIGHT = 768;
 
-enum class Key { Return, Space, Escape, Up, Down, Left, Right, A, S, D, Q, G, Count };
+// The game's keys, then the function keys of the training aids (hit boxes,
+// state panel, input display, freeze and one step), which no screen reads.
+enum class Key { Return, Space, Escape, Up, Down, Left, Right, A, S, D, Q, G, F1, F2, F3, F5, F6, Count };
 
 // One message of the window's queue, as the main loop takes them one per pass.
 struct Message {
@@ -41,8 +43,10 @@ public:
     virtual void flip() = 0;
     virtual void release_clipper() = 0;
     virtual void release_display() = 0;
-    Surface* back_buffer() { return back_buffer_.get(); }
-    TextCache* text() { return text_.get(); }
+    // Virtual so that a layer over a platform (a recorder, a replay) can hand
+    // out the one below's.
+    virtual Surface* back_buffer() { return back_buffer_.get(); }
+    virtual TextCache* text() { return text_.get(); }
 
     // Sound: init_sound reports its own failures in message boxes. A play request
     // while a sound is still playing is ignored; stop cuts the playing sound.

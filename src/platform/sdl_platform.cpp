@@ -42,6 +42,11 @@ SDL_Scancode scancode_of(Key key) {
         case Key::D: return SDL_SCANCODE_D;
         case Key::Q: return SDL_SCANCODE_Q;
         case Key::G: return SDL_SCANCODE_G;
+        case Key::F1: return SDL_SCANCODE_F1;
+        case Key::F2: return SDL_SCANCODE_F2;
+        case Key::F3: return SDL_SCANCODE_F3;
+        case Key::F5: return SDL_SCANCODE_F5;
+        case Key::F6: return SDL_SCANCODE_F6;
         case Key::Count: break;
     }
     return SDL_SCANCODE_UNKNOWN;

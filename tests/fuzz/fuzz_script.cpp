@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Kind::Tap: check(!c.keys.empty(), "key commands name keys"); break;
             case Kind::Mouse: check(c.x >= -100000 && c.x <= 100000 && c.y >= -100000 && c.y <= 100000, "mouse within range"); break;
             case Kind::Expect: check(c.names.size() == 3, "conditions have three parts"); break;
+            case Kind::Pass:
+                check(!c.flips.empty() && c.flips.size() <= bm::MAX_PASS_FLIPS, "a pass lists one to 64 flips");
+                for (long long ms : c.flips) check(ms >= 0 && ms <= bm::MAX_PASS_MS, "pass within its range");
+                break;
+            case Kind::Take: check(c.x >= -100000 && c.x <= 100000 && c.y >= -100000 && c.y <= 100000, "take mouse within range"); break;
             default: break;  // print, shot and any command added later
         }
         if (c.kind == Kind::Until) check(c.names.size() == 3, "conditions have three parts");

@@ -1,17 +1,21 @@
-// brassmoth-headless [--data DIR] SCRIPT: the real game on the headless back end,
-// driven by a script (see README.md for the commands). --names lists every name
-// a script can read.
+// brassmoth-headless [--data DIR] [--record FILE] [--debug] SCRIPT: the real game
+// on the headless back end, driven by a script (see README.md for the commands),
+// with the training aids as the real game has them. --record writes the run as
+// a recording that replays it; --names lists every name a script can read.
 #include <unistd.h>
 
 #include <charconv>
+#include <deque>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "app/recording.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "app/training_aids.h"
 #include "game/game.h"
 #include "game/values.h"
 #include "platform/headless_platform.h"
@@ -35,6 +39,7 @@ const Fields<Watched>& watched_fields() {
             computed("cursor", [](const Watched& w) -> Value {
                 return std::string(w.platform->cursor_shown() ? "shown" : "hidden");
             }),
+            computed("random", [](const Watched& w) -> Value { return w.game->random.state; }),
             mount([](const Watched& w) { return w.game; }, game_fields()),
         }};
     return fields;
@@ -68,16 +73,59 @@ bool compare(const std::string& left, const std::string& op, const std::string& 
     return order >= 0;
 }
 
+// What a script hands the game below the recorder: the messages of `take`,
+// ahead of the queue, and the milliseconds of each flip of a `pass`.
+class ScriptFeed final : public PlatformLayer {
+public:
+    explicit ScriptFeed(HeadlessPlatform& platform) : PlatformLayer(platform), platform_(platform) {}
+
+    void take_next(const Message& message) { taken_.push_back(message); }
+    void set_pass(const std::vector<long long>& flips) { flips_.assign(flips.begin(), flips.end()); }
+    void end_pass() { flips_.clear(); }
+
+    bool take_message(Message& message) override {
+        if (taken_.empty()) return PlatformLayer::take_message(message);
+        message = taken_.front();
+        taken_.pop_front();
+        return true;
+    }
+    void flip() override {
+        if (!flips_.empty()) {
+            platform_.set_frame_ms(static_cast<int>(flips_.front()));
+            if (flips_.size() > 1) flips_.pop_front();
+        }
+        PlatformLayer::flip();
+    }
+
+private:
+    HeadlessPlatform& platform_;
+    std::deque<Message> taken_;
+    std::deque<long long> flips_;
+};
+
 class Runner {
 public:
-    Runner(std::ostream& out, std::string shot_dir) : out_(out), platform_(out), shot_dir_(std::move(shot_dir)) {}
+    Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug)
+        : out_(out), platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record) {
+        aids_.debug = debug;
+    }
 
     int run(const ParsedScript& script) {
         // Settings that must hold before the first pass are applied first.
         for (const ScriptCommand& c : script.commands) {
             if (c.kind == ScriptCommand::Kind::StartTick) platform_.set_start_tick(static_cast<std::uint32_t>(c.number));
         }
-        game_ = make_game(platform_);
+        // The game runs on the aids' clock, over the recorder when there is one,
+        // over the messages that `take` hands it first.
+        Platform* below = &taken_;
+        if (record_) {
+            recorder_.emplace(taken_, *record_);
+            if (aids_.debug) recorder_->note("debug");
+            below = &*recorder_;
+        }
+        clock_.emplace(*below);
+        aids_.clock = &*clock_;
+        game_ = make_game(*clock_);
         int status = 0;
         for (const ScriptCommand& c : script.commands) {
             status = execute(c);
@@ -90,7 +138,7 @@ public:
 private:
     // One pass of the main loop; false once the game has ended.
     bool pass() {
-        if (!run_pass(*game_)) {
+        if (!run_pass(*game_, &aids_)) {
             finish();
             return false;
         }
@@ -101,6 +149,7 @@ private:
         if (finished_) return;
         finished_ = true;
         if (game_->loop_ended) platform_.log_event("quit");
+        if (recorder_) recorder_->finish(final_checks(*game_));
         shutdown(*game_);
     }
 
@@ -121,10 +170,30 @@ private:
         return compare(*value, c.names[1], c.names[2]);
     }
 
+    // A line that reads the game, kept in the recording at the same place so its
+    // replay reads the same.
+    void note(const std::string& line) {
+        if (recorder_) recorder_->note(line);
+    }
+
     int execute(const ScriptCommand& c) {
         using Kind = ScriptCommand::Kind;
         switch (c.kind) {
-            case Kind::FrameMs: platform_.set_frame_ms(static_cast<int>(c.number)); return 0;
+            case Kind::FrameMs:
+                frame_ms_ = static_cast<int>(c.number);
+                platform_.set_frame_ms(frame_ms_);
+                return 0;
+            case Kind::Pass:
+                taken_.set_pass(c.flips);
+                pass();
+                taken_.end_pass();
+                platform_.set_frame_ms(frame_ms_);
+                return 0;
+            case Kind::Take: taken_.take_next(Message{c.message, c.x, c.y}); return 0;
+            case Kind::Debug:
+                aids_.debug = true;
+                note("debug");
+                return 0;
             case Kind::StartTick: return 0;  // applied before the first pass
             case Kind::StartTime: platform_.set_start_time(c.number); return 0;
             case Kind::Hold:
@@ -165,15 +234,18 @@ private:
                     if (!pass()) return fail(c, "the game ended; " + why);
                     stalled = platform_.elapsed_ms() == before ? stalled + 1 : 0;
                 }
+                note("expect " + c.names[0] + " " + c.names[1] + " " + c.names[2]);
                 return 0;
             }
             case Kind::Expect: {
+                note(c.text);
                 std::string why;
                 bool known = false;
                 if (!holds(c, why, known)) return fail(c, why);
                 return 0;
             }
             case Kind::Print: {
+                note(c.text);
                 std::string line = "print";
                 for (const std::string& name : c.names) {
                     line += " " + name + "=" + lookup(*game_, platform_, name).value_or("?");
@@ -182,6 +254,7 @@ private:
                 return 0;
             }
             case Kind::Shot: {
+                note(c.text);
                 const Surface* frame = platform_.presented();
                 SurfacePtr blank;
                 if (!frame) {
@@ -199,14 +272,22 @@ private:
 
     std::ostream& out_;
     HeadlessPlatform platform_;
+    ScriptFeed taken_;
     std::string shot_dir_;
+    std::ostream* record_;
+    std::optional<Recorder> recorder_;
+    std::optional<FrozenClock> clock_;
+    TrainingAids aids_;
     std::unique_ptr<Game> game_;
+    int frame_ms_ = 16;
     bool finished_ = false;
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] SCRIPT   (SCRIPT - reads standard input)\n"
-                 "       brassmoth-headless --names               (every name a script can read)\n";
+    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--debug] SCRIPT   (SCRIPT - reads standard input)\n"
+                 "       brassmoth-headless --names               (every name a script can read)\n"
+                 "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
+                 "  --debug        the training aids (F1 to F6) on every screen\n";
     return 2;
 }
 
@@ -221,6 +302,8 @@ int print_names() {
 int main(int argc, char** argv) {
     std::string data_dir;
     std::string script_path;
+    std::string record_path;
+    bool debug = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--names") {
@@ -230,6 +313,11 @@ int main(int argc, char** argv) {
         if (arg == "--data") {
             if (i + 1 >= argc) return bm::usage();
             data_dir = argv[++i];
+        } else if (arg == "--record") {
+            if (i + 1 >= argc) return bm::usage();
+            record_path = argv[++i];
+        } else if (arg == "--debug") {
+            debug = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return bm::usage();
         } else if (script_path.empty()) {
@@ -260,6 +348,15 @@ int main(int argc, char** argv) {
         std::cerr << "brassmoth-headless: " << script_path << ":" << script.error << "\n";
         return 2;
     }
+    // The recording opens where the runner was started, before it enters the data directory.
+    bm::RunRequest request;
+    request.record_file = record_path;
+    bm::PreparedRun prepared;
+    std::string why;
+    if (!bm::prepare_run(request, prepared, why)) {
+        std::cerr << "brassmoth-headless: " << why << "\n";
+        return 2;
+    }
     std::string start_dir = ".";
     if (char* cwd = getcwd(nullptr, 0)) {
         start_dir = cwd;
@@ -269,6 +366,14 @@ int main(int argc, char** argv) {
         std::cerr << "brassmoth-headless: cannot enter data directory " << data_dir << "\n";
         return 2;
     }
-    bm::Runner runner(std::cout, start_dir);
-    return runner.run(script);
+    bm::Runner runner(std::cout, start_dir, prepared.record.get(), debug);
+    const int status = runner.run(script);
+    if (prepared.record) {
+        prepared.record->close();
+        if (!*prepared.record) {
+            std::cerr << "brassmoth-headless: the recording " << record_path << " could not be written in full\n";
+            return status == 0 ? 1 : status;
+        }
+    }
+    return status;
 }

@@ -1,0 +1,109 @@
+// Recordings: a run of the game written down as a headless script (see
+// README.md), which brassmoth-headless replays to the same screens, random
+// numbers and frames, and which the game itself replays in its window. A
+// player's bug report is the recorded file.
+//
+// The recorder is a layer over the platform the game runs on. It reads the
+// clock, the calendar and the keys once a pass, as the headless platform gives
+// them, and writes per pass the keys that changed, the message the pass took
+// from outside the game and the milliseconds the clock moved on by at its flip
+// (two numbers for a pass that also shows a frame of its own, like "LOADING"):
+//
+//   # brassmoth recording
+//   start-tick 4711230
+//   start-time 1766064000
+//   hold Return
+//   take mouse 512 300
+//   pass 16
+//   release Return
+//   pass 17
+//
+// The game reads its clock when it likes, so while recording every read in a
+// pass gives the tick of that pass's start or its last flip (as headless runs
+// always do), and the calendar counts whole seconds on from the last start-time
+// line (a new one whenever the real calendar's seconds turn at another moment).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/platform_layer.h"
+#include "app/script.h"
+
+namespace bm {
+
+struct Game;
+struct GameOptions;
+
+// The first line of every recording; a file that starts otherwise is never overwritten.
+inline constexpr std::string_view RECORDING_HEADER = "# brassmoth recording";
+
+class Recorder final : public PlatformLayer {
+public:
+    // Starts the script with the clock's tick now; the calendar time follows on the first pass.
+    Recorder(Platform& below, std::ostream& out);
+
+    // A line of its own at this point of the script (a comment, `debug`, a shot of the runner's).
+    void note(std::string_view line);
+    // The end of the run: `closing` (lines checking the final state), then the
+    // last pass if the game ended on one that it did not finish.
+    void finish(std::string_view closing = {});
+
+    std::uint32_t tick_count() override { return tick_; }
+    std::int64_t calendar_time() override;
+    bool key_down(Key key) override;
+    bool take_message(Message& message) override;
+    void post_message(Message::Type type) override;
+    void flip() override;
+
+private:
+    void begin_pass();
+    void end_pass();
+
+    std::ostream& out_;
+    std::uint32_t tick_ = 0;
+    std::uint64_t elapsed_ = 0;  // milliseconds since the start, as a replay counts them
+    std::optional<std::int64_t> calendar_base_;  // what the last start-time line said
+    std::vector<std::uint32_t> flips_;           // the milliseconds of this pass's flips so far
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+    bool in_pass_ = false;
+    int posted_quits_ = 0;  // quit messages the game posted that are still queued
+    bool finished_ = false;
+};
+
+// The lines that check a finished run's state in its replay: `expect NAME == VALUE`
+// for the shell's, both modes' and the random generator's main values.
+std::string final_checks(const Game& game);
+
+// What the command line asks of a run beyond the game itself.
+struct RunRequest {
+    bool debug = false;        // the training aids on every screen
+    std::string record_file;   // write the run to this file as a script
+    std::string replay_file;   // replay this script in the window instead of the keyboard
+};
+// The files of a request, opened and read before any window opens.
+struct PreparedRun {
+    bool debug = false;
+    std::string record_file;
+    std::unique_ptr<std::ofstream> record;
+    std::optional<ParsedScript> replay;
+    std::string replay_file;
+};
+// Opens the record file (refusing one that exists and is not a recording, or
+// that is not a plain file) and reads the replay (refusing one that does not
+// read, is not a script, or asks for what the window cannot do). On false,
+// `why` says what is wrong in a line for a person.
+bool prepare_run(const RunRequest& request, PreparedRun& run, std::string& why);
+// The game on the platform as the run asks (recording, replaying or neither),
+// with the training aids and the player's options. Returns the exit status.
+int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& options);
+
+}  // namespace bm

@@ -1,0 +1,258 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iterator>
+#include <sstream>
+
+namespace bm {
+
+namespace {
+
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+const char* const OPS[] = {"==", "!=", "<", "<=", ">", ">="};
+
+// What the script's numbers may be. The bounds keep every sum the runner and
+// the game's clocks make with them far from overflowing.
+constexpr long long MAX_FRAME_MS = 60000;             // one pass of a minute
+constexpr long long MAX_START_TICK = 0xFFFFFFFFLL;    // a 32-bit tick counter
+constexpr long long MAX_START_TIME = 1000000000000;   // about 31700 years, in seconds
+constexpr long long MAX_FRAMES = 1000000000;          // passes
+constexpr long long MAX_DURATION_MS = 10000000000LL;  // about 115 days, for wait and within
+
+enum class Number { Ok, Missing, OutOfRange };
+
+// A whole number within [low, high]. Anything that is not one is Missing; a
+// number outside the range (or too large to read) is OutOfRange.
+Number read_number(const std::string& text, long long low, long long high, long long& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ptr != end || text.empty()) return Number::Missing;
+    if (ec == std::errc::result_out_of_range) return Number::OutOfRange;
+    if (ec != std::errc()) return Number::Missing;
+    if (value < low || value > high) return Number::OutOfRange;
+    out = value;
+    return Number::Ok;
+}
+
+std::string out_of_range(const std::string& verb, const std::string& text, long long low, long long high,
+                         const std::string& unit) {
+    return verb + " " + text + " is out of range: it takes " + std::to_string(low) + " to " + std::to_string(high) +
+           " " + unit;
+}
+
+}  // namespace
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    Key key;
+};
+// Every key by the name a recording writes, in the order of the Key enum.
+constexpr KeyName KEY_NAMES[] = {
+    {"Return", Key::Return}, {"Space", Key::Space}, {"Escape", Key::Escape}, {"Up", Key::Up},
+    {"Down", Key::Down},     {"Left", Key::Left},   {"Right", Key::Right},   {"A", Key::A},
+    {"S", Key::S},           {"D", Key::D},         {"Q", Key::Q},           {"G", Key::G},
+    {"F1", Key::F1},         {"F2", Key::F2},       {"F3", Key::F3},         {"F5", Key::F5},
+    {"F6", Key::F6},
+};
+static_assert(std::size(KEY_NAMES) == static_cast<std::size_t>(Key::Count), "every key has a name");
+
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+}  // namespace
+
+std::optional<Key> key_by_name(const std::string& name) {
+    const std::string lower = lower_case(name);
+    if (lower == "enter") return Key::Return;
+    for (const KeyName& k : KEY_NAMES) {
+        if (lower == lower_case(k.name)) return k.key;
+    }
+    return std::nullopt;
+}
+
+std::string_view key_name(Key key) {
+    for (const KeyName& k : KEY_NAMES) {
+        if (k.key == key) return k.name;
+    }
+    return "?";
+}
+
+ParsedScript parse_script(const std::string& text) {
+    ParsedScript script;
+    std::istringstream in(text);
+    std::string raw;
+    int line_number = 0;
+    bool passes_seen = false;
+    auto fail = [&](const std::string& message) {
+        script.error = std::to_string(line_number) + ": " + message;
+        return script;
+    };
+    while (std::getline(in, raw)) {
+        ++line_number;
+        std::string line = raw;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto words = split_words(line);
+        if (words.empty()) continue;
+        ScriptCommand c;
+        c.line = line_number;
+        c.text = line.substr(line.find_first_not_of(" \t"));
+        while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
+        const std::string& verb = words[0];
+        const std::size_t args = words.size() - 1;
+        // The one number of a command (word i), read into c.number; "" when it
+        // is fine, else what is wrong with it.
+        auto number_arg = [&](std::size_t i, long long high, const std::string& needs, const std::string& unit) {
+            if (i >= words.size()) return needs;
+            switch (read_number(words[i], 0, high, c.number)) {
+                case Number::Ok: return std::string();
+                case Number::Missing: return needs;
+                case Number::OutOfRange: return out_of_range(i == 1 ? verb : words[i - 1], words[i], 0, high, unit);
+            }
+            return needs;
+        };
+        std::string problem;
+        if (verb == "frame-ms") {
+            problem = number_arg(1, MAX_FRAME_MS, "frame-ms needs one number of milliseconds", "milliseconds");
+            if (args != 1) problem = "frame-ms needs one number of milliseconds";
+            if (!problem.empty()) return fail(problem);
+            c.kind = ScriptCommand::Kind::FrameMs;
+        } else if (verb == "start-tick") {
+            problem = number_arg(1, MAX_START_TICK, "start-tick needs one tick count", "ticks");
+            if (args != 1) problem = "start-tick needs one tick count";
+            if (!problem.empty()) return fail(problem);
+            if (passes_seen) return fail("start-tick must come before the first pass");
+            c.kind = ScriptCommand::Kind::StartTick;
+        } else if (verb == "start-time") {
+            problem = number_arg(1, MAX_START_TIME, "start-time needs one number of seconds", "seconds");
+            if (args != 1) problem = "start-time needs one number of seconds";
+            if (!problem.empty()) return fail(problem);
+            c.kind = ScriptCommand::Kind::StartTime;
+        } else if (verb == "hold" || verb == "release" || verb == "tap") {
+            if (args == 0) return fail(verb + " needs at least one key");
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const auto key = key_by_name(words[i]);
+                if (!key) return fail("unknown key '" + words[i] + "'");
+                c.keys.push_back(*key);
+            }
+            c.kind = verb == "hold" ? ScriptCommand::Kind::Hold
+                     : verb == "release" ? ScriptCommand::Kind::Release
+                                         : ScriptCommand::Kind::Tap;
+            if (verb == "tap") passes_seen = true;
+        } else if (verb == "mouse") {
+            long long x = 0, y = 0;
+            if (args != 2) return fail("mouse needs two numbers X Y");
+            for (std::size_t i = 1; i <= 2; ++i) {
+                switch (read_number(words[i], -MAX_MOUSE, MAX_MOUSE, i == 1 ? x : y)) {
+                    case Number::Ok: break;
+                    case Number::Missing: return fail("mouse needs two numbers X Y");
+                    case Number::OutOfRange:
+                        return fail(out_of_range(std::string("mouse ") + (i == 1 ? "X" : "Y"), words[i], -MAX_MOUSE,
+                                                 MAX_MOUSE, "pixels"));
+                }
+            }
+            c.kind = ScriptCommand::Kind::Mouse;
+            c.x = static_cast<int>(x);
+            c.y = static_cast<int>(y);
+        } else if (verb == "frames") {
+            problem = number_arg(1, MAX_FRAMES, "frames needs one count", "passes");
+            if (args != 1) problem = "frames needs one count";
+            if (!problem.empty()) return fail(problem);
+            c.kind = ScriptCommand::Kind::Frames;
+            passes_seen = true;
+        } else if (verb == "wait") {
+            problem = number_arg(1, MAX_DURATION_MS, "wait needs one number of milliseconds", "milliseconds");
+            if (args != 1) problem = "wait needs one number of milliseconds";
+            if (!problem.empty()) return fail(problem);
+            c.kind = ScriptCommand::Kind::Wait;
+            passes_seen = true;
+        } else if (verb == "until" || verb == "expect") {
+            const bool until = verb == "until";
+            const bool with_within = until && args == 5 && words[4] == "within";
+            if (!(args == 3 || with_within)) {
+                return fail(verb + " needs NAME OP VALUE" + std::string(until ? " [within MS]" : ""));
+            }
+            if (std::find(std::begin(OPS), std::end(OPS), words[2]) == std::end(OPS)) {
+                return fail("unknown operator '" + words[2] + "'");
+            }
+            c.names = {words[1], words[2], words[3]};
+            c.number = 60000;
+            if (with_within) {
+                problem = number_arg(5, MAX_DURATION_MS, "within needs a number of milliseconds", "milliseconds");
+                if (!problem.empty()) return fail(problem);
+            }
+            c.kind = until ? ScriptCommand::Kind::Until : ScriptCommand::Kind::Expect;
+            if (until) passes_seen = true;
+        } else if (verb == "print") {
+            if (args == 0) return fail("print needs at least one name");
+            c.kind = ScriptCommand::Kind::Print;
+            c.names.assign(words.begin() + 1, words.end());
+        } else if (verb == "pass") {
+            if (args == 0 || args > MAX_PASS_FLIPS) return fail("pass needs one to 64 numbers of milliseconds");
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                long long ms = 0;
+                switch (read_number(words[i], 0, MAX_PASS_MS, ms)) {
+                    case Number::Ok: break;
+                    case Number::Missing: return fail("pass needs numbers of milliseconds");
+                    case Number::OutOfRange: return fail(out_of_range(verb, words[i], 0, MAX_PASS_MS, "milliseconds"));
+                }
+                c.flips.push_back(ms);
+            }
+            c.number = c.flips.front();
+            c.kind = ScriptCommand::Kind::Pass;
+            passes_seen = true;
+        } else if (verb == "take") {
+            const std::string what = args >= 1 ? words[1] : "";
+            if (what == "mouse") {
+                long long x = 0, y = 0;
+                if (args != 3) return fail("take mouse needs two numbers X Y");
+                for (std::size_t i = 2; i <= 3; ++i) {
+                    switch (read_number(words[i], -MAX_MOUSE, MAX_MOUSE, i == 2 ? x : y)) {
+                        case Number::Ok: break;
+                        case Number::Missing: return fail("take mouse needs two numbers X Y");
+                        case Number::OutOfRange:
+                            return fail(out_of_range(std::string("take mouse ") + (i == 2 ? "X" : "Y"), words[i],
+                                                     -MAX_MOUSE, MAX_MOUSE, "pixels"));
+                    }
+                }
+                c.message = Message::Type::MouseMove;
+                c.x = static_cast<int>(x);
+                c.y = static_cast<int>(y);
+            } else if ((what == "other" || what == "quit") && args == 1) {
+                c.message = what == "quit" ? Message::Type::Quit : Message::Type::Other;
+            } else {
+                return fail("take needs mouse X Y, other or quit");
+            }
+            c.kind = ScriptCommand::Kind::Take;
+        } else if (verb == "debug") {
+            if (args != 0) return fail("debug takes nothing");
+            c.kind = ScriptCommand::Kind::Debug;
+        } else if (verb == "shot") {
+            if (args != 1) return fail("shot needs one file name");
+            c.kind = ScriptCommand::Kind::Shot;
+            c.file = words[1];
+        } else {
+            return fail("unknown command '" + verb + "'");
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+}  // namespace bm

@@ -128,14 +128,7 @@ int main(int argc, char** argv) {
     }
 
     const bm::Settings settings = read_settings(folders);
-    bm::PlatformOptions options;
-    bm::apply_to_platform(settings, options);
-    if (line.windowed) options.windowed = true;
-    if (line.fullscreen) options.windowed = false;
-    options.controller_mappings = bm::controller_mappings_file(folders);
-    options.screenshot_dir = bm::screenshots_dir(folders);
-
-    auto platform = bm::create_sdl_platform(options);
+    auto platform = bm::create_sdl_platform(bm::platform_options(settings, line, folders));
     if (!platform) return 1;
     if (data.dir.empty()) {
         const std::string here = working_directory();
@@ -148,7 +141,7 @@ int main(int argc, char** argv) {
 
     // The shell's program (run_game), with the player's options in the game record.
     auto game = bm::make_game(*platform);
-    game->options.mirror_colours = settings.mirror_colours || line.mirror_colours;
+    game->options = bm::game_options(settings, line);
     while (bm::run_pass(*game)) {
     }
     bm::shutdown(*game);

@@ -107,7 +107,7 @@ char* next_line(char* out, int size, void* stream) {
         p->problem("the line is longer than " + std::to_string(room) + " characters");
         line = {};
     }
-    std::memcpy(out, line.data(), line.size());
+    if (!line.empty()) std::memcpy(out, line.data(), line.size());
     out[line.size()] = '\n';
     out[line.size() + 1] = '\0';
     return out;
@@ -349,12 +349,22 @@ bool write_default_settings(const std::string& path, std::string* why) {
     return true;
 }
 
-void apply_to_platform(const Settings& settings, PlatformOptions& options) {
+PlatformOptions platform_options(const Settings& settings, const CommandLine& line, const UserFolders& folders) {
+    PlatformOptions options;
     options.key_names = settings.key_names;
-    options.windowed = settings.windowed;
+    options.windowed = (settings.windowed || line.windowed) && !line.fullscreen;
     options.nearest_scaling = settings.nearest_scaling;
     options.whole_multiples = settings.whole_multiples;
     options.vsync = settings.vsync;
+    options.controller_mappings = controller_mappings_file(folders);
+    options.screenshot_dir = screenshots_dir(folders);
+    return options;
+}
+
+GameOptions game_options(const Settings& settings, const CommandLine& line) {
+    GameOptions options;
+    options.mirror_colours = settings.mirror_colours || line.mirror_colours;
+    return options;
 }
 
 }  // namespace bm

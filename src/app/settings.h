@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
+#include "game/game.h"
 #include "platform/platform.h"
 
 namespace bm {
@@ -68,7 +70,11 @@ std::string default_settings_text();
 // a file that is already there. On false *why says what went wrong.
 bool write_default_settings(const std::string& path, std::string* why);
 
-// The platform's share of the settings.
-void apply_to_platform(const Settings& settings, PlatformOptions& options);
+// What the window, the keys and the pads start with: the settings, with the
+// command line's --windowed or --fullscreen over them, and the folders of the
+// pad mappings and the screenshots.
+PlatformOptions platform_options(const Settings& settings, const CommandLine& line, const UserFolders& folders);
+// The game record's options: each is on when the settings or the command line ask for it.
+GameOptions game_options(const Settings& settings, const CommandLine& line);
 
 }  // namespace bm

@@ -32,14 +32,14 @@ TEST(Settings, NothingSetIsTheGameAsItAlwaysPlayed) {
     EXPECT_FALSE(s.whole_multiples);
     EXPECT_TRUE(s.vsync);
     EXPECT_FALSE(s.mirror_colours);
-    PlatformOptions options;
-    apply_to_platform(s, options);
+    const PlatformOptions options = platform_options(s, CommandLine{}, UserFolders{});
     const PlatformOptions usual;
     EXPECT_EQ(options.windowed, usual.windowed);
     EXPECT_EQ(options.nearest_scaling, usual.nearest_scaling);
     EXPECT_EQ(options.whole_multiples, usual.whole_multiples);
     EXPECT_EQ(options.vsync, usual.vsync);
     EXPECT_EQ(options.key_names, usual.key_names);
+    EXPECT_FALSE(game_options(s, CommandLine{}).mirror_colours);
 }
 
 TEST(Settings, EverySettingIsRead) {
@@ -69,10 +69,29 @@ TEST(Settings, EverySettingIsRead) {
     EXPECT_TRUE(s.whole_multiples);
     EXPECT_FALSE(s.vsync);
     EXPECT_TRUE(s.mirror_colours);
-    PlatformOptions options;
-    apply_to_platform(s, options);
+    const PlatformOptions options = platform_options(s, CommandLine{}, UserFolders{"/home/p", "", ""});
     EXPECT_EQ(options.key_names[static_cast<std::size_t>(Key::Return)], "Tab");
     EXPECT_TRUE(options.windowed && options.nearest_scaling && options.whole_multiples && !options.vsync);
+    EXPECT_EQ(options.controller_mappings, "/home/p/.config/brassmoth/gamecontrollerdb.txt");
+    EXPECT_EQ(options.screenshot_dir, "/home/p/Pictures/brassmoth");
+    EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
+}
+
+TEST(Settings, TheCommandLineWinsOverTheFile) {
+    Settings windowed;
+    windowed.windowed = true;
+    CommandLine full;
+    full.fullscreen = true;
+    EXPECT_FALSE(platform_options(windowed, full, {}).windowed);
+    EXPECT_TRUE(platform_options(windowed, CommandLine{}, {}).windowed);
+    CommandLine window;
+    window.windowed = true;
+    EXPECT_TRUE(platform_options(Settings{}, window, {}).windowed);
+    EXPECT_FALSE(platform_options(Settings{}, CommandLine{}, {}).windowed);
+    CommandLine mirror;
+    mirror.mirror_colours = true;
+    EXPECT_TRUE(game_options(Settings{}, mirror).mirror_colours);
+    EXPECT_FALSE(game_options(Settings{}, CommandLine{}).mirror_colours);
 }
 
 TEST(Settings, EachBadLineIsToldOnceWithItsNumberAndLeftOut) {

@@ -3,6 +3,8 @@
 #   make test    the same set-up, then every test (normal and sanitizer builds, smoke test)
 #   make build   configure and build only
 #   make bench   the benchmarks
+#   make install the game, its data, desktop entry, icon and metainfo under PREFIX (default
+#                /usr/local; DESTDIR is honoured: make install DESTDIR=/tmp/tree)
 #   make fuzz    every reader under libFuzzer (clang) for FUZZ_SECONDS each (default 60)
 #   make soak    random keys through every screen under the sanitizer build for SOAK_MINUTES (default 10)
 # BUILD_DIR, ASAN_DIR and FUZZ_DIR (default build, build-asan, build-fuzz) name the build directories.
@@ -10,7 +12,9 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libinih-dev \
               fonts-dejavu-core libgtest-dev libbenchmark-dev
-TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick
+# openbox: a window manager on the virtual display, for the full-screen switch;
+# desktop-file-utils and appstream validate the desktop entry and the metainfo.
+TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream
 # clang and its libFuzzer runtime.
 FUZZ_DEPS := clang libclang-rt-dev
 
@@ -19,8 +23,9 @@ ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 10
+PREFIX ?= /usr/local
 
-.PHONY: play test build bench deps test-deps fuzz-deps configure asan smoke fuzz soak clean
+.PHONY: play test build bench deps test-deps fuzz-deps configure asan smoke fuzz soak install clean
 
 # Installs the Debian packages in $(1) that are not installed yet (nothing when all are).
 define install_missing
@@ -62,6 +67,15 @@ asan: test-deps build
 
 smoke: test-deps build
 	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
+	bash tests/smoke/desktop_comforts.sh $(BUILD_DIR)
+	bash tests/smoke/install_tree.sh $(BUILD_DIR)
+
+# The installed game looks for its data beside itself first (bin/../share/brassmoth),
+# so a tree installed under DESTDIR works wherever it is.
+install: build
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
 
 # The normal and sanitizer builds each run every test once; the sanitizer
 # build's include a soak of about 20 seconds and every fuzz harness over its
@@ -70,6 +84,8 @@ test: test-deps build asan
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
 	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
+	bash tests/smoke/desktop_comforts.sh $(BUILD_DIR)
+	bash tests/smoke/install_tree.sh $(BUILD_DIR)
 
 # The fuzz build: clang with libFuzzer, AddressSanitizer and UBSan; only the
 # harnesses are built (the target `fuzzers`). New inputs stay in $(FUZZ_DIR);

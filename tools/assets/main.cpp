@@ -1,6 +1,7 @@
 // brassmoth-assets OUTDIR: draws, composes and synthesizes every file the game
 // reads into OUTDIR. The output is the same, byte for byte, on every run.
 // With --sheet FILE.png it also writes a contact sheet of every sprite set.
+// brassmoth-assets --icons DIR writes the desktop icon at every size instead.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "characters.h"
+#include "icon.h"
 #include "output.h"
 #include "pictures.h"
 #include "sheet.h"
@@ -44,7 +46,8 @@ void run(const std::vector<Task>& tasks, art::Output& out) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: brassmoth-assets [--sheet FILE.png] OUTDIR\n");
+    std::fprintf(stderr, "usage: brassmoth-assets [--sheet FILE.png] OUTDIR\n"
+                         "       brassmoth-assets --icons DIR\n");
     return 2;
 }
 
@@ -52,6 +55,11 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::string sheet, dir;
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+        if (art::write_icons(argv[2])) return 0;
+        std::fprintf(stderr, "brassmoth-assets: cannot write the icons in %s\n", argv[2]);
+        return 1;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
             if (i + 1 >= argc) return usage();

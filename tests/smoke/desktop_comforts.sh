@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The real game on a virtual desktop (Xvfb with a window manager), driven with
+# xdotool as a player would, started from a folder that is not its data folder:
+#  1. --windowed opens a window of the largest whole multiple of 1024x768 that
+#     fits the desktop (2048x1536 on 2200x1700).
+#  2. F12 saves the shown frame under $XDG_PICTURES_DIR/brassmoth and says
+#     where; it is the same picture the headless runner shows.
+#  3. The credits page's hover areas hit under the pointer in the doubled
+#     window, and after F11 in the letterboxed full screen, where the picture
+#     has black bars; Alt+Enter goes back to the window.
+#  4. A settings file that starts the game in a window and binds Enter to Tab:
+#     Return no longer leaves the first splash, Tab does; its bad line is told
+#     once with its number. --fullscreen wins over the file's window.
+# Usage: desktop_comforts.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+game="$build/brassmoth"
+runner="$build/brassmoth-headless"
+data="$build/data"
+for tool in "$game" "$runner"; do [ -x "$tool" ] || { echo "comforts: $tool is missing"; exit 1; }; done
+for cmd in xvfb-run xdotool xwininfo openbox convert compare; do
+    command -v "$cmd" > /dev/null || { echo "comforts: $cmd is missing (make test-deps)"; exit 1; }
+done
+
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+
+# What the headless runner shows on the same steps, to compare the real
+# game's screenshots with.
+mkdir -p "$work/ref"
+cat > "$work/ref/ref.bms" <<'SCRIPT'
+frames 2
+shot splash1.png
+tap Return
+wait 800
+shot splash2.png
+tap Return
+until menu_item == 0
+wait 400
+tap Down
+wait 300
+tap Down
+wait 300
+tap Down
+wait 400
+tap Return
+until screen == 5 within 2000
+wait 300
+tap Down
+wait 300
+tap Return
+until options_state == 4 within 1000
+wait 300
+tap Return
+expect credits_y == 100
+wait 300
+mouse 0 0
+frames 2
+expect credits_hover_groups == -
+shot credits_none.png
+mouse 400 700
+frames 2
+expect credits_hover_groups == A
+shot credits_a.png
+SCRIPT
+(cd "$work/ref" && "$runner" --data "$data" ref.bms > ref.log) || { echo "comforts: the reference script failed"; cat "$work/ref/ref.log"; exit 1; }
+
+cat > "$work/inside.sh" <<'INSIDE'
+set -u
+game=$1; data=$2; work=$3
+fail=0
+problem() { echo "FAIL: $*"; fail=1; }
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
+export SDL_AUDIODRIVER=dummy
+unset BRASSMOTH_DATA
+mkdir -p "$HOME" "$work/elsewhere"
+cd "$work/elsewhere"
+openbox --sm-disable > "$work/wm.log" 2>&1 &
+wm=$!
+for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+pid=""
+win=""
+# Starts the game with the given options and waits for its window.
+start() {
+    : > "$work/game.log"
+    "$game" "$@" > "$work/game.out" 2> "$work/game.log" &
+    pid=$!
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
+    if [ -z "$win" ]; then echo "FAIL: the game window did not appear"; cat "$work/game.log"; kill $pid; exit 1; fi
+    sleep 1.5
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    sleep 0.3
+}
+geometry() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+key() { xdotool key "$@"; sleep 0.5; }
+# F12, then the path of the new screenshot that the game names on stderr.
+shoot() {
+    local before after path
+    before=$(grep -c 'screenshot saved to ' "$work/game.log" || true)
+    xdotool key F12
+    for _ in $(seq 1 50); do
+        after=$(grep -c 'screenshot saved to ' "$work/game.log" || true)
+        [ "$after" -gt "$before" ] && break
+        sleep 0.1
+    done
+    path=$(grep 'screenshot saved to ' "$work/game.log" | tail -n 1 | sed 's/^brassmoth: screenshot saved to //')
+    [ "$after" -gt "$before" ] && [ -f "$path" ] && echo "$path"
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+quit() {
+    xdotool key Escape
+    for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $pid 2>/dev/null; then problem "Escape did not end the game"; kill $pid; fi
+    wait $pid; local status=$?
+    [ $status -eq 0 ] || problem "the game exited with $status"
+}
+
+# 1. --windowed: a window of twice the game's size on this desktop.
+start --data "$data" --windowed
+[ "$(geometry)" = 2048x1536 ] || problem "--windowed: expected a 2048x1536 window, got $(geometry)"
+
+# 2. F12 on the first splash.
+shot=$(shoot) || shot=""
+if [ -z "$shot" ]; then
+    problem "F12 wrote no screenshot"; cat "$work/game.log"
+else
+    case "$shot" in "$work/pictures/brassmoth/brassmoth-"*.png) ;; *) problem "screenshot in the wrong place: $shot" ;; esac
+    [ "$(identify -format '%wx%h' "$shot")" = 1024x768 ] || problem "the screenshot is not 1024x768"
+    same "$shot" "$work/ref/splash1.png" || problem "the screenshot is not the first splash"
+    # A second shot in the same second gets a name of its own.
+    shot2=$(shoot) || shot2=""
+    [ -n "$shot2" ] && [ "$shot2" != "$shot" ] || problem "a second screenshot did not get its own name"
+fi
+
+# 3. To the credits page, its list at its end.
+key Return; sleep 0.5
+key Return; sleep 1
+key Down; key Down; key Down
+key Return; sleep 1
+key Down
+key Return; sleep 1
+key Return; sleep 0.5
+xdotool mousemove --window "$win" 0 0; sleep 0.5
+none=$(shoot) || none=""
+same "$none" "$work/ref/credits_none.png" || problem "the credits page with the pointer away differs from the headless one"
+# Game pixel (400, 700) is window pixel (800, 1400) at twice the size.
+xdotool mousemove --window "$win" 801 1401; sleep 0.5
+hover=$(shoot) || hover=""
+same "$hover" "$work/ref/credits_a.png" || problem "in the window, the pointer on group A did not light it"
+
+key F11; sleep 1
+[ "$(geometry)" = 2200x1700 ] || problem "F11: expected a full-screen 2200x1700 window, got $(geometry)"
+import -window root "$work/full.png"
+# 2200x1700 shows the picture at 2200x1650 with 25-pixel bars above and below.
+bar=$(convert "$work/full.png" -crop 2200x24+0+0 -format '%[fx:maxima]' info:)
+picture=$(convert "$work/full.png" -crop 2200x1600+0+50 -format '%[fx:maxima]' info:)
+awk -v b="$bar" -v p="$picture" 'BEGIN { exit !(b == 0 && p > 0.05) }' || problem "full screen: no black bar above the picture ($bar, $picture)"
+xdotool mousemove 0 0; sleep 0.3
+xdotool mousemove 860 1530; sleep 0.5
+hover=$(shoot) || hover=""
+same "$hover" "$work/ref/credits_a.png" || problem "in full screen, the pointer on group A did not light it"
+
+key alt+Return; sleep 1
+[ "$(geometry)" = 2048x1536 ] || problem "Alt+Enter: expected the 2048x1536 window again, got $(geometry)"
+quit
+
+# 4. A settings file: a window, Enter on Tab, and one bad line.
+mkdir -p "$XDG_CONFIG_HOME/brassmoth"
+printf '[display]\nwindow = yes\nfilter = blurry\n[keys]\nenter = Tab\n' > "$XDG_CONFIG_HOME/brassmoth/brassmoth.ini"
+start --data "$data"
+[ "$(geometry)" = 2048x1536 ] || problem "window = yes: expected a 2048x1536 window, got $(geometry)"
+[ "$(grep -c 'brassmoth.ini:3: filter is linear or nearest, not "blurry"; the line is ignored' "$work/game.log")" = 1 ] ||
+    { problem "the bad line 3 was not told once"; cat "$work/game.log"; }
+key Return; sleep 0.5
+first=$(shoot) || first=""
+same "$first" "$work/ref/splash1.png" || problem "with Enter on Tab, Return still left the first splash"
+key Tab; sleep 0.5
+second=$(shoot) || second=""
+same "$second" "$work/ref/splash2.png" || problem "with Enter on Tab, Tab did not lead to the second splash"
+quit
+
+start --data "$data" --fullscreen
+[ "$(geometry)" = 2200x1700 ] || problem "--fullscreen should win over window = yes, got $(geometry)"
+quit
+
+kill $wm 2>/dev/null
+exit $fail
+INSIDE
+if xvfb-run -a -s "-screen 0 2200x1700x24" bash ${TRACE:+-x} "$work/inside.sh" "$game" "$data" "$work"; then
+    echo "comforts: passed"
+else
+    echo "comforts: FAILED"
+    exit 1
+fi

@@ -2,7 +2,10 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "platform/sdl_surface.h"
 
@@ -13,6 +16,12 @@
 namespace bm {
 
 namespace {
+// The ink of each text mode (normal, highlighted).
+constexpr SDL_Color INKS[2] = {{0, 0, 0, 255}, {54, 255, 32, 255}};
+
+// x / 255 without a division, exact for every x up to 65534 (all products of two bytes).
+constexpr Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
 // Pixel size of the game's text: small enough that the labels fit the gaps the
 // screens leave for them ("SECTION: " in 70 pixels, "Lives: " in 53).
 constexpr int FONT_POINT_SIZE = 12;
@@ -27,6 +36,10 @@ struct TextCache {
     int height = 0;
     std::array<SDL_Surface*, GLYPH_COUNT> glyphs{};
     std::array<int, GLYPH_COUNT> advance{};
+    // Per text mode (normal, highlighted) and glyph, each pixel of the glyph's
+    // box as what it puts down in that mode's ink (red, green, blue in the low
+    // 24 bits) and how much of the destination it keeps (255 - alpha, on top).
+    std::array<std::array<std::vector<Uint32>, GLYPH_COUNT>, 2> blend;
 
     ~TextCache() {
         for (SDL_Surface* g : glyphs) SDL_FreeSurface(g);
@@ -36,6 +49,40 @@ struct TextCache {
 };
 
 void TextCacheRelease::operator()(TextCache* cache) const noexcept { delete cache; }
+
+namespace {
+
+// What each pixel of a glyph puts down in each mode's ink, by the arithmetic of
+// SDL's modulated blended blit: the glyph's colour times the ink / 255, that times
+// alpha / 255 unless opaque; the destination's share is added when drawn.
+void prepare_blend(TextCache& cache, std::size_t c) {
+    const SDL_Surface* g = cache.glyphs[c];
+    for (std::size_t mode = 0; mode < 2; ++mode) {
+        const SDL_Color ink = INKS[mode];
+        std::vector<Uint32>& out = cache.blend[mode][c];
+        out.resize(static_cast<std::size_t>(g->w) * static_cast<std::size_t>(g->h));
+        for (int y = 0; y < g->h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g->pixels) +
+                                                                static_cast<std::ptrdiff_t>(y) * g->pitch);
+            for (int x = 0; x < g->w; ++x) {
+                const Uint32 p = row[x];
+                const Uint32 a = p >> 24;
+                Uint32 r = div255(((p >> 16) & 255) * ink.r);
+                Uint32 gr = div255(((p >> 8) & 255) * ink.g);
+                Uint32 b = div255((p & 255) * ink.b);
+                if (a < 255) {
+                    r = div255(r * a);
+                    gr = div255(gr * a);
+                    b = div255(b * a);
+                }
+                out[static_cast<std::size_t>(y) * static_cast<std::size_t>(g->w) + static_cast<std::size_t>(x)] =
+                    ((255 - a) << 24) | (r << 16) | (gr << 8) | b;
+            }
+        }
+    }
+}
+
+}  // namespace
 
 TextCachePtr create_text_cache() {
     if (TTF_Init() != 0) return {};
@@ -64,6 +111,7 @@ TextCachePtr create_text_cache() {
         }
         if (g) SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
         cache->glyphs[c] = g;
+        if (g) prepare_blend(*cache, static_cast<std::size_t>(c));
     }
     return cache;
 }
@@ -82,10 +130,13 @@ std::uint32_t key_pixel(ColorKey key) {
            65536u * static_cast<std::uint32_t>(key.b & 255);
 }
 
+void set_draw_paths(Surface& dest, DrawPaths paths) { dest.paths = paths; }
+
 namespace {
-void blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* key) {
-    if (!dest || !source) return;
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+
+// ---- SDL's general blits, as the game first drew ----
+
+void reference_blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* key) {
     SDL_Surface* src = source->sdl;
     if (key) {
         SDL_SetColorKey(src, SDL_TRUE, key_pixel(*key));
@@ -99,6 +150,191 @@ void blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* key) 
         SDL_BlitScaled(src, nullptr, dest->sdl, &dst);
     }
 }
+
+void reference_text(SDL_Surface* dest, const TextCache& cache, int x, int y, std::string_view text, int length,
+                    SDL_Color ink) {
+    int pen = x;
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) : 0;
+        if (SDL_Surface* g = cache.glyphs[c]) {
+            SDL_SetSurfaceColorMod(g, ink.r, ink.g, ink.b);
+            SDL_Rect at{pen, y, g->w, g->h};
+            SDL_BlitSurface(g, nullptr, dest, &at);
+        }
+        pen += cache.advance[c];
+    }
+}
+
+// ---- The game's own paths: the same pixels, faster ----
+
+Uint32* row_of(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+const Uint32* row_of(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// The part of a w x h picture drawn unscaled at (x, y) that falls on the
+// destination, clipped the way SDL clips a blit.
+struct Span {
+    int dest_x = 0, dest_y = 0;  // where it lands
+    int src_x = 0, src_y = 0;    // where it starts in the picture
+    int w = 0, h = 0;
+};
+bool clip(const SDL_Surface* dest, int x, int y, int w, int h, Span& out) {
+    const SDL_Rect& c = dest->clip_rect;
+    const int left = std::max(x, c.x);
+    const int top = std::max(y, c.y);
+    const int right = std::min(x + w, c.x + c.w);
+    const int bottom = std::min(y + h, c.y + c.h);
+    if (right <= left || bottom <= top) return false;
+    out = Span{left, top, left - x, top - y, right - left, bottom - top};
+    return true;
+}
+
+// A same-size unkeyed picture, row by row. SDL copies a picture this large with
+// stores that go past the cache, so the sprites drawn next would find the back
+// buffer in memory; rows of a few kilobytes copied one at a time stay in it.
+void copy_rows(SDL_Surface* dest, const SDL_Surface* src, const Span& s) {
+    const auto bytes = static_cast<std::size_t>(s.w) * 4;
+    for (int j = 0; j < s.h; ++j) {
+        std::memcpy(row_of(dest, s.dest_y + j) + s.dest_x, row_of(src, s.src_y + j) + s.src_x, bytes);
+    }
+}
+
+// A keyed surface keeps its key from one blit to the next, with SDL's run-length
+// code of it: only a new key sets it again (off first: SDL would keep the code
+// made for the old key).
+void keep_key(SDL_Surface* src, Uint32 key) {
+    Uint32 current = 0;
+    if (SDL_GetColorKey(src, &current) == 0) {
+        if (current == key) {
+            if (!SDL_HasSurfaceRLE(src)) SDL_SetSurfaceRLE(src, 1);
+            return;
+        }
+        SDL_SetColorKey(src, SDL_FALSE, 0);
+    }
+    SDL_SetColorKey(src, SDL_TRUE, key);
+    SDL_SetSurfaceRLE(src, 1);
+}
+void drop_key(SDL_Surface* src) {
+    if (SDL_HasColorKey(src)) SDL_SetColorKey(src, SDL_FALSE, 0);
+}
+
+// A keyed blit stretched into a rectangle wholly on the destination, pixel for
+// pixel what SDL's scaled keyed blit draws there: each destination pixel takes
+// the source pixel under its centre, stepping through the source in 16.16 fixed
+// point from half a step in; key pixels (compared on all 32 bits) are skipped and
+// drawn pixels lose their top byte.
+void stretch_keyed(SDL_Surface* dest, const SDL_Surface* src, Rect r, Uint32 key) {
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    const std::uint64_t step_x = (static_cast<std::uint64_t>(src->w) << 16) / static_cast<std::uint64_t>(w);
+    const std::uint64_t step_y = (static_cast<std::uint64_t>(src->h) << 16) / static_cast<std::uint64_t>(h);
+    std::uint64_t pos_y = step_y / 2;
+    for (int j = 0; j < h; ++j, pos_y += step_y) {
+        const Uint32* from = row_of(src, static_cast<int>(pos_y >> 16));
+        Uint32* to = row_of(dest, r.top + j) + r.left;
+        std::uint64_t pos_x = step_x / 2;
+        for (int i = 0; i < w; ++i, pos_x += step_x) {
+            const Uint32 p = from[pos_x >> 16];
+            if (p != key) to[i] = p & 0xFFFFFFu;
+        }
+    }
+}
+
+bool inside(const SDL_Surface* dest, Rect r) {
+    const SDL_Rect& c = dest->clip_rect;
+    return r.left >= c.x && r.top >= c.y && r.right <= c.x + c.w && r.bottom <= c.y + c.h;
+}
+
+void fast_blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* key) {
+    SDL_Surface* src = source->sdl;
+    SDL_Surface* dst = dest->sdl;
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    if (w == src->w && h == src->h) {
+        if (key) {
+            keep_key(src, key_pixel(*key));
+            SDL_Rect at = to_sdl(rect);
+            SDL_BlitSurface(src, nullptr, dst, &at);
+        } else {
+            Span s;
+            if (clip(dst, rect.left, rect.top, w, h, s)) copy_rows(dst, src, s);
+        }
+    } else if (key && inside(dst, rect)) {
+        stretch_keyed(dst, src, rect, key_pixel(*key));
+    } else {
+        // Stretched and partly off the destination, or stretched unkeyed: SDL's
+        // own scaled blits (rare: no screen of the game does either every frame).
+        if (key) {
+            keep_key(src, key_pixel(*key));
+        } else {
+            drop_key(src);
+        }
+        SDL_Rect at = to_sdl(rect);
+        SDL_BlitScaled(src, nullptr, dst, &at);
+    }
+    pixels_written(dst);
+}
+
+// One glyph blended onto the destination in a mode's ink, with what its pixels
+// put down worked out beforehand (prepare_blend): the same pixels as SDL's
+// modulated blended blit. Every pixel of the glyph's box is written and loses
+// its top byte, as there.
+void blend_glyph(SDL_Surface* dest, const SDL_Surface* glyph, const std::vector<Uint32>& blend, int x, int y) {
+    Span s;
+    if (!clip(dest, x, y, glyph->w, glyph->h, s)) return;
+    for (int j = 0; j < s.h; ++j) {
+        const Uint32* from = blend.data() + static_cast<std::size_t>(s.src_y + j) * static_cast<std::size_t>(glyph->w) +
+                             static_cast<std::size_t>(s.src_x);
+        Uint32* to = row_of(dest, s.dest_y + j) + s.dest_x;
+        for (int i = 0; i < s.w; ++i) {
+            const Uint32 put = from[i];
+            const Uint32 keep = put >> 24;
+            const Uint32 d = to[i];
+            const Uint32 r = ((put >> 16) & 255) + div255(keep * ((d >> 16) & 255));
+            const Uint32 g = ((put >> 8) & 255) + div255(keep * ((d >> 8) & 255));
+            const Uint32 b = (put & 255) + div255(keep * (d & 255));
+            to[i] = (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+void fast_text(SDL_Surface* dest, const TextCache& cache, int x, int y, std::string_view text, int length,
+               int mode) {
+    const auto& blends = cache.blend[static_cast<std::size_t>(mode)];
+    int pen = x;
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) : 0;
+        if (const SDL_Surface* g = cache.glyphs[c]) blend_glyph(dest, g, blends[c], pen, y);
+        pen += cache.advance[c];
+    }
+}
+
+// A solid rectangle. SDL fills with stores that go past the cache, and the
+// glyphs blended onto a text box next read its pixels back from memory; a plain
+// fill keeps them in the cache.
+void fill(Surface& dest, const SDL_Rect& r, Uint32 colour) {
+    if (dest.paths == DrawPaths::Reference) {
+        SDL_FillRect(dest.sdl, &r, colour);
+        return;
+    }
+    Span s;
+    if (!clip(dest.sdl, r.x, r.y, r.w, r.h, s)) return;
+    for (int j = 0; j < s.h; ++j) std::fill_n(row_of(dest.sdl, s.dest_y + j) + s.dest_x, s.w, colour);
+}
+
+void blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* key) {
+    if (!dest || !source) return;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    if (dest->paths == DrawPaths::Reference) {
+        reference_blit(dest, source, rect, key);
+    } else {
+        fast_blit(dest, source, rect, key);
+    }
+}
+
 }  // namespace
 
 void draw_background(Surface* dest, const Surface* picture) {
@@ -114,7 +350,8 @@ void blit_keyed(Surface* dest, const Surface* frame, Rect rect, ColorKey key) { 
 
 void draw_text(Surface* dest, TextCache* cache, int x, int y, std::string_view text, int length, int highlighted) {
     if (!dest || !cache || length <= 0) return;
-    const SDL_Color ink = highlighted ? SDL_Color{54, 255, 32, 255} : SDL_Color{0, 0, 0, 255};
+    const int mode = highlighted ? 1 : 0;
+    const SDL_Color ink = INKS[mode];
     const Uint32 paper = highlighted ? rgb(0, 0, 0) : rgb(255, 255, 255);
     int width = 0;
     for (int i = 0; i < length; ++i) {
@@ -122,17 +359,13 @@ void draw_text(Surface* dest, TextCache* cache, int x, int y, std::string_view t
         width += cache->advance[c];
     }
     SDL_Rect box{x, y, width, cache->height};
-    SDL_FillRect(dest->sdl, &box, paper);
-    int pen = x;
-    for (int i = 0; i < length; ++i) {
-        const unsigned char c = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) : 0;
-        if (SDL_Surface* g = cache->glyphs[c]) {
-            SDL_SetSurfaceColorMod(g, ink.r, ink.g, ink.b);
-            SDL_Rect at{pen, y, g->w, g->h};
-            SDL_BlitSurface(g, nullptr, dest->sdl, &at);
-        }
-        pen += cache->advance[c];
+    fill(*dest, box, paper);
+    if (dest->paths == DrawPaths::Reference) {
+        reference_text(dest->sdl, *cache, x, y, text, length, ink);
+    } else {
+        fast_text(dest->sdl, *cache, x, y, text, length, mode);
     }
+    pixels_written(dest->sdl);
 }
 
 void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
@@ -147,8 +380,8 @@ void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     SDL_Surface* s = dest->sdl;
     if (mode == 4) {
-        SDL_Rect r = to_sdl(rect);
-        SDL_FillRect(s, &r, colour);
+        fill(*dest, to_sdl(rect), colour);
+        pixels_written(s);
         return;
     }
     const int w = rect.right - rect.left;
@@ -159,7 +392,12 @@ void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
         {rect.left, rect.top, 1, h},
         {rect.right - 1, rect.top, 1, h},
     };
-    SDL_FillRects(s, edges, 4, colour);
+    if (dest->paths == DrawPaths::Reference) {
+        SDL_FillRects(s, edges, 4, colour);
+    } else {
+        for (const SDL_Rect& edge : edges) fill(*dest, edge, colour);
+    }
+    pixels_written(s);
 }
 
 }  // namespace bm

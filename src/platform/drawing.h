@@ -37,6 +37,15 @@ TextCachePtr create_text_cache();  // empty pointer when the font cannot be open
 int text_height(const TextCache* cache);
 int text_width(const TextCache* cache, std::string_view text);
 
+// Which code draws into a surface. Fast is what the game uses: a keyed sprite
+// keeps its key and SDL's run-length code of it, same-size pictures are copied
+// row by row, stretched keyed frames and text are drawn by our own loops.
+// Reference is SDL's general blits as the game first drew (the key set again on
+// every blit, SDL's scaled and blended blits); it draws the same pixels, more
+// slowly, and is kept so that tests can compare the two.
+enum class DrawPaths { Fast, Reference };
+void set_draw_paths(Surface& dest, DrawPaths paths);
+
 // The whole surface onto the whole destination, unkeyed, stretched to fit.
 void draw_background(Surface* dest, const Surface* picture);
 

@@ -1,8 +1,5 @@
 #include "platform/headless_platform.h"
 
-#include <SDL.h>
-
-#include "platform/sdl_surface.h"
 #include "platform/sound_file.h"
 
 namespace bm {
@@ -20,7 +17,11 @@ void HeadlessPlatform::push_mouse_move(int x, int y) {
 }
 
 bool HeadlessPlatform::init_display() {
-    if (!back_buffer_) back_buffer_ = create_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!back_buffer_) {
+        back_buffer_ = create_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (back_buffer_) bm::set_draw_paths(*back_buffer_, paths_);
+        flipped_ = false;
+    }
     return static_cast<bool>(back_buffer_);
 }
 
@@ -30,17 +31,21 @@ bool HeadlessPlatform::init_clipper() {
 }
 
 void HeadlessPlatform::flip() {
+    // The back buffer is shown as it stands and keeps its pixels, as the game
+    // never clears it between frames (see presented()).
     if (back_buffer_) {
-        // What the screen shows now; the back buffer keeps its pixels, as the
-        // game never clears it between frames.
-        if (!presented_) presented_ = create_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
-        SDL_BlitSurface(back_buffer_->sdl, nullptr, presented_->sdl, nullptr);
+        flipped_ = true;
+        last_frame_.reset();
     }
     elapsed_ms_ += static_cast<std::uint64_t>(frame_ms_ > 0 ? frame_ms_ : 0);
 }
 
 void HeadlessPlatform::release_clipper() { clipper_ = false; }
-void HeadlessPlatform::release_display() { back_buffer_.reset(); }
+void HeadlessPlatform::release_display() {
+    if (back_buffer_ && flipped_) last_frame_ = std::move(back_buffer_);
+    back_buffer_.reset();
+    flipped_ = false;
+}
 
 void HeadlessPlatform::init_sound() {}
 void HeadlessPlatform::release_sound() { sound_ends_ms_ = 0; }

@@ -23,10 +23,18 @@ public:
     void set_start_time(std::int64_t seconds) { start_time_ = seconds; }
     void set_key(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
     void push_mouse_move(int x, int y);
+    // Which code draws into the back buffer (the game's own paths unless a test
+    // asks for SDL's reference blits); takes effect from the next init_display.
+    void set_draw_paths(DrawPaths paths) { paths_ = paths; }
 
     // What the runner reads.
     std::uint64_t elapsed_ms() const { return elapsed_ms_; }
-    const Surface* presented() const { return presented_.get(); }
+    // The frame the last flip showed, or null before the first flip. The game
+    // draws only inside a pass of the main loop and every pass ends with a flip,
+    // so between passes (where a script takes its shots) that frame is still the
+    // back buffer itself: nothing is copied. Once the display is released, the
+    // last back buffer is kept as the presented frame.
+    const Surface* presented() const { return flipped_ ? back_buffer_.get() : last_frame_.get(); }
     bool cursor_shown() const { return cursor_shown_; }
     bool sound_playing();
     void log_event(std::string_view text);
@@ -61,7 +69,9 @@ private:
     std::uint64_t elapsed_ms_ = 0;
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
     std::deque<Message> messages_;
-    SurfacePtr presented_;
+    SurfacePtr last_frame_;  // the released back buffer, when it was shown and nothing has been flipped since
+    bool flipped_ = false;   // the back buffer has been shown since init_display
+    DrawPaths paths_ = DrawPaths::Fast;
     bool cursor_shown_ = true;
     bool clipper_ = false;
     // The sound "playing" now ends at this virtual time (0 when none plays).

@@ -1,7 +1,9 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -13,28 +15,57 @@ namespace bm {
 
 void SurfaceRelease::operator()(Surface* surface) const noexcept {
     if (surface) {
-        SDL_FreeSurface(surface->sdl);
+        SDL_FreeSurface(surface->sdl);  // the pixels go with the record, after SDL is done with them
         delete surface;
     }
 }
 
-SurfacePtr wrap_surface(SDL_Surface* surface) {
-    if (!surface) return {};
+namespace {
+
+// A surface of our own pixels (left as they are), or empty when memory runs out.
+SurfacePtr own_surface(int width, int height) {
     SurfacePtr result(new (std::nothrow) Surface);
-    if (!result) {
-        SDL_FreeSurface(surface);
+    if (!result) return {};
+    try {
+        result->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
         return {};
     }
-    result->sdl = surface;
+    result->sdl = SDL_CreateRGBSurfaceWithFormatFrom(result->pixels.data(), width, height, 32, width * 4,
+                                                     GAME_PIXEL_FORMAT);
+    if (!result->sdl) return {};
     return result;
+}
+
+}  // namespace
+
+SurfacePtr wrap_surface(SDL_Surface* surface) {
+    if (!surface) return {};
+    SurfacePtr result = own_surface(surface->w, surface->h);
+    if (result) {
+        SDL_LockSurface(surface);
+        const auto row_bytes = static_cast<std::size_t>(surface->w) * 4;
+        for (int y = 0; y < surface->h; ++y) {
+            std::memcpy(result->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w),
+                        static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                        row_bytes);
+        }
+        SDL_UnlockSurface(surface);
+    }
+    SDL_FreeSurface(surface);
+    return result;
+}
+
+void pixels_written(SDL_Surface* s) {
+    if (s->flags & SDL_RLEACCEL) {
+        SDL_LockSurface(s);
+        SDL_UnlockSurface(s);
+    }
 }
 
 SurfacePtr create_surface(int width, int height) {
     if (width < 1 || height < 1) return {};
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, GAME_PIXEL_FORMAT);
-    if (!s) return {};
-    SDL_FillRect(s, nullptr, 0);
-    return wrap_surface(s);
+    return own_surface(width, height);  // a new vector's pixels are 0
 }
 
 std::string host_path(std::string_view game_path) {
@@ -216,16 +247,29 @@ std::uint32_t get_pixel(const Surface& surface, int x, int y) {
     return *pixel_at(s, x, y) & 0xFFFFFFu;
 }
 
+// Writes go through a lock, so that a sprite SDL keeps run-length coded is
+// coded again from the new pixels.
 void set_pixel(Surface& surface, int x, int y, std::uint32_t value) {
     SDL_Surface* s = surface.sdl;
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+    SDL_LockSurface(s);
     *pixel_at(s, x, y) = value & 0xFFFFFFu;
+    SDL_UnlockSurface(s);
 }
 
-void fill_surface(Surface& surface, std::uint32_t value) { SDL_FillRect(surface.sdl, nullptr, value & 0xFFFFFFu); }
+void fill_surface(Surface& surface, std::uint32_t value) {
+    SDL_FillRect(surface.sdl, nullptr, value & 0xFFFFFFu);
+    pixels_written(surface.sdl);
+}
 
 SurfacePtr copy_surface(const Surface& surface) {
-    return wrap_surface(SDL_ConvertSurfaceFormat(surface.sdl, GAME_PIXEL_FORMAT, 0));
+    SurfacePtr copy = own_surface(surface.sdl->w, surface.sdl->h);
+    if (copy) std::copy(surface.pixels.begin(), surface.pixels.end(), copy->pixels.begin());
+    return copy;
+}
+
+bool pixels_identical(const Surface& a, const Surface& b) {
+    return a.sdl->w == b.sdl->w && a.sdl->h == b.sdl->h && a.pixels == b.pixels;
 }
 
 bool write_bmp(const Surface& surface, const std::string& host_file) {

@@ -79,6 +79,9 @@ void fill_surface(Surface& surface, std::uint32_t value);
 // A copy of the surface's pixels.
 SurfacePtr copy_surface(const Surface& surface);
 
+// Whether the two surfaces have the same size and the same pixels, byte for byte.
+bool pixels_identical(const Surface& a, const Surface& b);
+
 // Writes the surface as an RGB PNG file. Returns false (and writes nothing usable)
 // when the file cannot be written.
 bool write_png(const Surface& surface, const std::string& host_file);

@@ -1,0 +1,434 @@
+// What a frame of the game costs, measured on what the game really draws: the
+// real art from the data directory, the blits each screen does, and whole
+// passes of the main loop (tick and flip) on the heaviest screens, each against
+// a plain copy of the 1024x768 back buffer timed in the same run. The last
+// column of the table is that ratio: 1.0 costs as much as copying the screen once.
+//
+//   brassmoth_bench [--data DIR] [Google Benchmark flags, e.g. --benchmark_filter=fight]
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure.h"
+#include "app/screens.h"
+#include "app/shell.h"
+#include "game/characters.h"
+#include "game/game.h"
+#include "platform/drawing.h"
+#include "platform/headless_platform.h"
+#include "platform/surface.h"
+#include "sprites/sprite_set.h"
+#include "versus/versus.h"
+
+#ifndef BRASSMOTH_DATA
+#define BRASSMOTH_DATA "data"
+#endif
+
+namespace bm {
+namespace {
+
+constexpr std::size_t SCREEN_BYTES = std::size_t{SCREEN_WIDTH} * SCREEN_HEIGHT * 4;
+// Passes of the main loop timed on each screen: about half a minute of play.
+constexpr int SCREEN_PASSES = 2000;
+
+// ---- The reference, timed beside everything else ----
+
+using Clock = std::chrono::steady_clock;
+
+double ns_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+// A memcpy of the back buffer, timed in bursts between the iterations of
+// whatever is measured, so that both see the same machine: a busy neighbour
+// slows both alike, and the ratio of the two stays put. The bursts are long
+// enough that the few iterations that start after one, with their data pushed
+// out of the cache by it, hardly count.
+class MemcpyReference {
+public:
+    MemcpyReference() : from_(SCREEN_BYTES, 1), to_(SCREEN_BYTES) {}
+
+    // After each timed iteration: once BURST_NS of them have gone by, copy for
+    // about as long.
+    void after(double iteration_ns) {
+        since_burst_ns_ += iteration_ns;
+        if (since_burst_ns_ < BURST_NS) return;
+        since_burst_ns_ = 0;
+        double burst = 0;
+        while (burst < BURST_NS) {
+            const Clock::time_point t0 = Clock::now();
+            std::memcpy(to_.data(), from_.data(), from_.size());
+            benchmark::DoNotOptimize(to_.data());
+            benchmark::ClobberMemory();
+            const double ns = ns_between(t0, Clock::now());
+            burst += ns;
+            total_ns_ += ns;
+            ++copies_;
+        }
+    }
+
+    // Reports the reference's time as counters, read by the table.
+    void report(benchmark::State& state) const {
+        if (copies_ == 0) return;
+        state.counters["memcpy_ns"] = total_ns_ / static_cast<double>(copies_);
+        state.counters["memcpy_count"] = static_cast<double>(copies_);
+    }
+
+private:
+    static constexpr double BURST_NS = 20e6;
+    std::vector<unsigned char> from_, to_;
+    double since_burst_ns_ = 0;
+    double total_ns_ = 0;
+    long long copies_ = 0;
+};
+
+// Times `op` once an iteration (manual time: only the op counts), with the
+// memcpy reference in between.
+template <class Op>
+void time_against_memcpy(benchmark::State& state, Op&& op) {
+    MemcpyReference reference;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        op();
+        benchmark::ClobberMemory();
+        const double ns = ns_between(t0, Clock::now());
+        state.SetIterationTime(ns / 1e9);
+        reference.after(ns);
+    }
+    reference.report(state);
+}
+
+// The reference against itself: its ratio shows how steady the method is (1.0).
+void memcpy_back_buffer(benchmark::State& state) {
+    std::vector<unsigned char> from(SCREEN_BYTES, 1), to(SCREEN_BYTES);
+    time_against_memcpy(state, [&] {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+    });
+}
+
+// ---- Single operations on the real art ----
+
+SurfacePtr screen() { return create_surface(SCREEN_WIDTH, SCREEN_HEIGHT); }
+
+// A full-screen picture of the screen's own size, as every screen starts its frame.
+void background(benchmark::State& state) {
+    SurfacePtr back = screen();
+    SurfacePtr picture = load_bmp("art\\angkor.bmp");
+    if (!picture) return state.SkipWithError("art\\angkor.bmp does not load");
+    time_against_memcpy(state, [&] { draw_background(back.get(), picture.get()); });
+}
+
+// Level 3's picture, keyed white over its far layer, before it scrolls.
+void keyed_background(benchmark::State& state) {
+    SurfacePtr back = screen();
+    SurfacePtr picture = load_bmp("art\\space.bmp");
+    if (!picture) return state.SkipWithError("art\\space.bmp does not load");
+    const ColorKey white{255, 255, 255};
+    time_against_memcpy(state, [&] {
+        draw_surface_in_rect(back.get(), picture.get(), Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, &white);
+    });
+}
+
+// Every frame of a set in turn, at (x, y), keyed with the set's key.
+void set_frames(benchmark::State& state, const SetFiles& files, int x, int y) {
+    SurfacePtr back = screen();
+    SpriteSet set;
+    load_set(set, files);
+    std::vector<const Surface*> frames;
+    for (const SurfacePtr& f : set.frames) {
+        if (f) frames.push_back(f.get());
+    }
+    if (frames.empty()) return state.SkipWithError("the set has no frames");
+    const Rect at{x, y, x + set.frame_w, y + set.frame_h};
+    std::size_t i = 0;
+    time_against_memcpy(state, [&] {
+        blit_keyed(back.get(), frames[i], at, set.color_key);
+        i = i + 1 == frames.size() ? 0 : i + 1;
+    });
+    destroy_sprite_set(set);
+}
+
+void fighter_frames(benchmark::State& state) { set_frames(state, fighter_files(FIGHTER_MING), 300, 550); }
+void enemy_frames(benchmark::State& state) { set_frames(state, level_definition(3).set_c, 400, 560); }
+void far_layer(benchmark::State& state) { set_frames(state, level_definition(3).far_layer, 0, 365); }
+
+// One health bar at full health: the bar stretched one pixel wider than its picture.
+void health_bar(benchmark::State& state) {
+    SurfacePtr back = screen();
+    SpriteSet set;
+    load_set(set, SetFiles{"health_bar_bitmaps.txt", "health_bar_animation.txt"});
+    if (set.frames.empty() || !set.frames[0]) return state.SkipWithError("no health bar");
+    const int left = static_cast<int>(HEALTH_BAR_X);
+    const Rect at{left, static_cast<int>(HEALTH_BAR_Y), left + 1 + set.frame_w, 40};
+    time_against_memcpy(state, [&] { blit_keyed(back.get(), set.frames[0].get(), at, set.color_key); });
+    destroy_sprite_set(set);
+}
+
+// The adventure HUD's texts of one tick: three labels, three numbers, the section.
+void hud_text(benchmark::State& state) {
+    SurfacePtr back = screen();
+    TextCachePtr text = create_text_cache();
+    if (!text) return state.SkipWithError("font not available");
+    time_against_memcpy(state, [&] {
+        draw_text(back.get(), text.get(), 97, 80, "Lives: ", 7, TEXT_HIGHLIGHTED);
+        draw_text(back.get(), text.get(), 150, 80, "7", 1, TEXT_NORMAL);
+        draw_text(back.get(), text.get(), 97, 100, "Jumps: ", 7, TEXT_HIGHLIGHTED);
+        draw_text(back.get(), text.get(), 150, 100, "3", 1, TEXT_NORMAL);
+        draw_text(back.get(), text.get(), 97, 60, "Points: ", 8, TEXT_HIGHLIGHTED);
+        draw_text(back.get(), text.get(), 155, 60, "12500", 5, TEXT_NORMAL);
+        draw_text(back.get(), text.get(), 480, 20, "SECTION: ", 9, TEXT_HIGHLIGHTED);
+    });
+}
+
+// ---- Whole passes of the main loop ----
+
+// The real game on the headless platform, driven by keys like a script.
+struct Session {
+    std::ostream log{nullptr};  // the event log is not kept
+    HeadlessPlatform platform{log};
+    std::unique_ptr<Game> game;
+
+    Session() {
+        platform.set_frame_ms(16);
+        game = make_game(platform);
+    }
+    ~Session() { shutdown(*game); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool pass() { return run_pass(*game); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) pass();
+    }
+    void hold(Key key) { platform.set_key(key, true); }
+    void release(Key key) { platform.set_key(key, false); }
+    void tap(Key key) {
+        hold(key);
+        pass();
+        release(key);
+    }
+    // Runs passes until `done` holds; false when it does not within `passes`.
+    bool until(const std::function<bool(const Game&)>& done, int passes = 2000) {
+        for (int i = 0; i < passes; ++i) {
+            if (done(*game)) return true;
+            if (!pass()) return false;
+        }
+        return done(*game);
+    }
+    // Enter through the splash screens to the running title menu.
+    bool to_title() {
+        hold(Key::Return);
+        const bool ok = until([](const Game& g) { return g.frontend.title.title_state == 1; });
+        release(Key::Return);
+        return ok;
+    }
+};
+
+bool to_fighter_select(Session& s) {
+    if (!s.to_title()) return false;
+    s.hold(Key::Down);
+    bool ok = s.until([](const Game& g) { return g.frontend.title.menu_item == 1; }, 100);
+    s.release(Key::Down);
+    s.hold(Key::Return);
+    ok = ok && s.until([](const Game& g) { return g.screen == SCREEN_FIGHTER_SELECT; }, 100);
+    s.release(Key::Return);
+    s.frames(30);
+    return ok;
+}
+
+bool to_fight(Session& s, int stage) {
+    if (!to_fighter_select(s)) return false;
+    s.hold(Key::Space);
+    bool ok = s.until([](const Game& g) { return g.screen == SCREEN_STAGE_SELECT; }, 100);
+    s.release(Key::Space);
+    s.frames(1);
+    for (int i = 0; i < stage; ++i) {
+        s.tap(Key::Right);
+        s.frames(20);
+    }
+    s.hold(Key::Return);
+    ok = ok && s.until([](const Game& g) { return g.screen == SCREEN_FIGHT; }, 100);
+    s.release(Key::Return);
+    ok = ok && s.until([](const Game& g) { return g.versus.intro_pending == 0; }, 500);
+    return ok && s.game->versus.stage == stage;
+}
+
+// Level 3's last wave: fifteen enemies, the far layer and the HUD with a target.
+bool to_level_3(Session& s) {
+    s.hold(Key::Return);
+    bool ok = s.until([](const Game& g) { return g.screen == SCREEN_ADVENTURE; });
+    s.release(Key::Return);
+    s.frames(2);
+    s.tap(Key::Space);
+    s.frames(2);
+    for (int level = 2; level <= 3 && ok; ++level) {
+        s.tap(Key::G);
+        ok = s.until([level](const Game& g) { return g.adventure.level == level && g.adventure.level_loaded == 1; },
+                     400);
+    }
+    if (!ok) return false;
+    AdventureState& a = s.game->adventure;
+    a.section = a.last_section - 1;
+    a.enemy_count = 0;
+    next_wave(*s.game);
+    return a.enemy_count == 15;
+}
+
+// Keeps everyone standing, so the screen stays as it is for as long as it is timed.
+void keep_fighting(Game& game) {
+    game.player.health = 1500;
+    game.versus.opponent.health = 1500;
+}
+void keep_adventuring(Game& game) {
+    game.player.health = HERO_FULL_HEALTH;
+    game.adventure.lives = 7;
+    if (game.adventure.enemy_count > 0) game.adventure.hud_target = 0;
+}
+
+void time_passes(benchmark::State& state, Session& s, int screen, void (*keep)(Game&)) {
+    time_against_memcpy(state, [&] {
+        if (keep) keep(*s.game);
+        s.pass();
+    });
+    if (s.game->screen != screen) state.SkipWithError("the game left the screen while it was timed");
+}
+
+void fighter_select_pass(benchmark::State& state) {
+    Session s;
+    if (!to_fighter_select(s)) return state.SkipWithError("did not reach the fighter select");
+    time_passes(state, s, SCREEN_FIGHTER_SELECT, nullptr);
+}
+
+void fight_pass(benchmark::State& state, int stage) {
+    Session s;
+    if (!to_fight(s, stage)) return state.SkipWithError("did not reach the fight");
+    s.frames(120);  // the CPU walks in
+    time_passes(state, s, SCREEN_FIGHT, keep_fighting);
+}
+
+void level_3_pass(benchmark::State& state) {
+    Session s;
+    if (!to_level_3(s)) return state.SkipWithError("did not reach level 3's last wave");
+    for (int i = 0; i < 200; ++i) {  // the wave walks in from both edges
+        keep_adventuring(*s.game);
+        s.pass();
+    }
+    time_passes(state, s, SCREEN_ADVENTURE, keep_adventuring);
+}
+
+// ---- The table ----
+
+// Collects every run and prints one table at the end: each time with the time
+// of the memcpy reference beside it, and their ratio last.
+class RatioTable : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            Row row;
+            row.name = run.benchmark_name();
+            row.error = run.error_occurred ? run.error_message : std::string();
+            row.ns = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+            row.iterations = run.iterations;
+            const auto reference = run.counters.find("memcpy_ns");
+            if (reference != run.counters.end()) row.memcpy_ns = reference->second.value;
+            rows_.push_back(row);
+            std::fprintf(stderr, ".");
+        }
+    }
+
+    void Finalize() override {
+        std::fprintf(stderr, "\n");
+        std::printf("\n%-44s %10s %11s %10s %9s\n", "What (a pass is one tick and its flip)", "us each", "memcpy us",
+                    "iterations", "memcpys");
+        std::printf("%-44s %10s %11s %10s %9s\n", std::string(44, '-').c_str(), "-------", "---------", "----------",
+                    "-------");
+        for (const Row& row : rows_) {
+            if (!row.error.empty()) {
+                std::printf("%-44s %s\n", row.name.c_str(), row.error.c_str());
+                continue;
+            }
+            const double ratio = row.memcpy_ns > 0 ? row.ns / row.memcpy_ns : 0;
+            std::printf("%-44s %10.2f %11.2f %10lld %9.3f\n", row.name.c_str(), row.ns / 1000.0,
+                        row.memcpy_ns / 1000.0, row.iterations, ratio);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Row {
+        std::string name;
+        std::string error;
+        double ns = 0;
+        double memcpy_ns = 0;
+        long long iterations = 0;
+    };
+    static double multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kSecond: return 1e9;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kMicrosecond: return 1e3;
+            case benchmark::kNanosecond: break;
+        }
+        return 1;
+    }
+    std::vector<Row> rows_;
+};
+
+void register_benchmarks() {
+    using benchmark::RegisterBenchmark;
+    RegisterBenchmark("memcpy of the back buffer (itself)", memcpy_back_buffer)->UseManualTime();
+    RegisterBenchmark("background, same size (temple)", background)->UseManualTime();
+    RegisterBenchmark("background, keyed (level 3)", keyed_background)->UseManualTime();
+    RegisterBenchmark("sprite frames: fighter (ming)", fighter_frames)->UseManualTime();
+    RegisterBenchmark("sprite frames: enemy (myra)", enemy_frames)->UseManualTime();
+    RegisterBenchmark("sprite frames: far layer (level 3)", far_layer)->UseManualTime();
+    RegisterBenchmark("health bar (stretched by one)", health_bar)->UseManualTime();
+    RegisterBenchmark("HUD texts (7 draws)", hud_text)->UseManualTime();
+    RegisterBenchmark("pass: fighter select", fighter_select_pass)->UseManualTime()->Iterations(SCREEN_PASSES);
+    const char* const stages[] = {"pass: fight, temple", "pass: fight, island", "pass: fight, forest"};
+    for (int stage = 0; stage < 3; ++stage) {
+        RegisterBenchmark(stages[stage], fight_pass, stage)->UseManualTime()->Iterations(SCREEN_PASSES);
+    }
+    RegisterBenchmark("pass: level 3, 15 enemies, far layer, HUD", level_3_pass)
+        ->UseManualTime()
+        ->Iterations(SCREEN_PASSES);
+}
+
+}  // namespace
+}  // namespace bm
+
+int main(int argc, char** argv) {
+    std::string data = BRASSMOTH_DATA;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+            data = argv[++i];
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    // The game reads its art relative to the working directory.
+    if (chdir(data.c_str()) != 0) {
+        std::fprintf(stderr, "brassmoth_bench: cannot enter the data directory %s\n", data.c_str());
+        return 2;
+    }
+    int rest_count = static_cast<int>(rest.size());
+    benchmark::Initialize(&rest_count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(rest_count, rest.data())) return 2;
+    bm::register_benchmarks();
+    bm::RatioTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,8 @@
 #  4. A settings file that starts the game in a window and binds Enter to Tab:
 #     Return no longer leaves the first splash, Tab does; its bad line is told
 #     once with its number. --fullscreen wins over the file's window.
+#  5. filter = nearest with whole_multiples = yes: the frame at exactly twice
+#     its size, in a black border.
 # Usage: desktop_comforts.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -163,6 +165,10 @@ same "$hover" "$work/ref/credits_a.png" || problem "in full screen, the pointer 
 
 key alt+Return; sleep 1
 [ "$(geometry)" = 2048x1536 ] || problem "Alt+Enter: expected the 2048x1536 window again, got $(geometry)"
+# Alt+Enter is no Enter for the game: the credits page is still there.
+xdotool mousemove --window "$win" 0 0; sleep 0.5
+none=$(shoot) || none=""
+same "$none" "$work/ref/credits_none.png" || problem "Alt+Enter also pressed Enter in the game"
 quit
 
 # 4. A settings file: a window, Enter on Tab, and one bad line.
@@ -183,6 +189,20 @@ quit
 start --data "$data" --fullscreen
 [ "$(geometry)" = 2200x1700 ] || problem "--fullscreen should win over window = yes, got $(geometry)"
 quit
+
+# 5. Sharp pixels in whole multiples: full screen on 2200x1700 shows the
+#    picture at exactly twice its size in the middle, each game pixel a 2x2
+#    block of its own colour.
+printf '[display]\nfilter = nearest\nwhole_multiples = yes\n' > "$XDG_CONFIG_HOME/brassmoth/brassmoth.ini"
+start --data "$data"
+frame=$(shoot) || frame=""
+import -window root "$work/sharp.png"
+quit
+[ ! -s "$work/game.log" ] || grep -q 'screenshot saved' "$work/game.log" || { problem "the settings made the game say something"; cat "$work/game.log"; }
+convert "$work/sharp.png" -crop 2048x1536+76+82 +repage -sample 50% "$work/sharp_half.png"
+same "$work/sharp_half.png" "$frame" || problem "nearest, whole multiples: the screen is not the frame doubled in the middle"
+edges=$(convert "$work/sharp.png" \( -size 2048x1536 xc:black \) -geometry +76+82 -composite -format '%[fx:maxima]' info:)
+[ "$edges" = 0 ] || problem "nearest, whole multiples: the border round the picture is not black"
 
 kill $wm 2>/dev/null
 exit $fail

@@ -17,6 +17,9 @@ enum OptionCode : int {
     OPTION_FULLSCREEN,
     OPTION_MIRROR_COLOURS,
     OPTION_WRITE_SETTINGS,
+    OPTION_DEBUG,
+    OPTION_RECORD,
+    OPTION_REPLAY,
 };
 
 constexpr option OPTIONS[] = {
@@ -25,6 +28,9 @@ constexpr option OPTIONS[] = {
     {"fullscreen", no_argument, nullptr, OPTION_FULLSCREEN},
     {"mirror-colours", no_argument, nullptr, OPTION_MIRROR_COLOURS},
     {"write-settings", no_argument, nullptr, OPTION_WRITE_SETTINGS},
+    {"debug", no_argument, nullptr, OPTION_DEBUG},
+    {"record", required_argument, nullptr, OPTION_RECORD},
+    {"replay", required_argument, nullptr, OPTION_REPLAY},
     {"help", no_argument, nullptr, OPTION_HELP},
     {"version", no_argument, nullptr, OPTION_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -82,6 +88,16 @@ CommandLine parse_command_line(int argc, char** argv) {
                 break;
             case OPTION_MIRROR_COLOURS: line.mirror_colours = true; break;
             case OPTION_WRITE_SETTINGS: line.write_settings = true; break;
+            case OPTION_DEBUG: line.debug = true; break;
+            case OPTION_RECORD:
+            case OPTION_REPLAY:
+                if (optarg && *optarg) {
+                    (code == OPTION_RECORD ? line.record_file : line.replay_file) = optarg;
+                } else if (line.error.empty()) {
+                    line.error = std::string("the option --") + (code == OPTION_RECORD ? "record" : "replay") +
+                                 " needs a file";
+                }
+                break;
             case OPTION_HELP: line.help = true; break;
             case OPTION_VERSION: line.version = true; break;
             case ':':
@@ -107,6 +123,13 @@ std::string usage_text() {
            "                    drawn from your hero's art, wear a second colour set\n"
            "  --write-settings  write a settings file with every setting at its usual\n"
            "                    value, with comments, and quit (an existing one is kept)\n"
+           "  --debug           the training aids on every screen, not only in training:\n"
+           "                    F1 hit boxes, F2 state panel, F3 input display,\n"
+           "                    F5 freeze the game, F6 one 16 ms step while frozen\n"
+           "  --record FILE     write the run to FILE as a script that replays it\n"
+           "                    (brassmoth-headless FILE, or --replay FILE); a file that\n"
+           "                    exists and is not a recording is never written over\n"
+           "  --replay FILE     replay a recording in the window (Escape ends it)\n"
            "  -h, --help        show this help and quit\n"
            "  -V, --version     show the version and quit\n"
            "\n"

@@ -13,6 +13,9 @@ struct CommandLine {
     bool fullscreen = false;  // --fullscreen (the last of the two given wins)
     bool mirror_colours = false;
     bool write_settings = false;
+    bool debug = false;        // --debug: the training aids on every screen
+    std::string record_file;   // --record FILE
+    std::string replay_file;   // --replay FILE
     bool help = false;
     bool version = false;
     // Why the command line cannot be used, in words for a person; empty when it can.

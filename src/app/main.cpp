@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/recording.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "platform/platform.h"
@@ -119,6 +120,19 @@ int main(int argc, char** argv) {
     const bm::UserFolders folders = user_folders();
     if (line.write_settings) return write_settings(folders);
 
+    // A recording and a replay are named from where the game was started: both
+    // open before it enters its data folder, and before any window opens.
+    bm::RunRequest request;
+    request.debug = line.debug;
+    request.record_file = line.record_file;
+    request.replay_file = line.replay_file;
+    bm::PreparedRun run;
+    std::string why;
+    if (!bm::prepare_run(request, run, why)) {
+        std::fprintf(stderr, "brassmoth: %s\n", why.c_str());
+        return EXIT_USAGE;
+    }
+
     const bm::DataChoice data = bm::choose_data_dir(data_places(line));
     for (const std::string& warning : data.warnings) std::fprintf(stderr, "brassmoth: %s\n", warning.c_str());
     if (data.fatal) return EXIT_USAGE;
@@ -139,11 +153,7 @@ int main(int argc, char** argv) {
                      here.empty() ? "this folder" : here.c_str());
     }
 
-    // The shell's program (run_game), with the player's options in the game record.
-    auto game = bm::make_game(*platform);
-    game->options = bm::game_options(settings, line);
-    while (bm::run_pass(*game)) {
-    }
-    bm::shutdown(*game);
-    return 0;
+    // The shell's program, with the player's options in the game record, the
+    // training aids, and the recording or the replay when asked for.
+    return bm::run_prepared(*platform, run, bm::game_options(settings, line));
 }

@@ -18,9 +18,9 @@ std::int64_t FrozenClock::calendar_time() {
     return frozen_ ? frozen_calendar_ : below().calendar_time() - calendar_offset_;
 }
 
-void FrozenClock::freeze() {
+void FrozenClock::freeze(std::uint32_t at) {
     if (frozen_) return;
-    frozen_at_ = tick_count();
+    frozen_at_ = at;
     frozen_calendar_ = calendar_time();
     frozen_ = true;
 }
@@ -308,6 +308,9 @@ const char* fighter_name(int character) {
     }
 }
 
+// The punches and kicks thrown standing: states 3 to 6.
+bool is_blow(int state) { return state >= STATE_LIGHT_PUNCH && state <= STATE_UNUSED_KICK; }
+
 bool is_attack_box(int box) { return box >= BOX_HEAVY_PUNCH && box <= BOX_JUMP_KICK; }
 
 ActorBoxes actor_boxes(const Actor& actor, int hit_box) {
@@ -396,7 +399,9 @@ bool aids_before_tick(Game& game, TrainingAids& aids) {
         if (frozen) {
             clock->thaw();
         } else {
-            clock->freeze();
+            // Back to the clock of the last tick: the pass since then is given
+            // back, so the tick after the freeze sees what this one would have.
+            clock->freeze(game.previous_tick);
         }
         return false;
     }
@@ -467,9 +472,15 @@ VersusBoxes versus_boxes(Game& game) {
     VersusBoxes b;
     b.player = actor_boxes(p, box_for_state(p.state, o_crouches, o_crouches && opponent_last));
     b.opponent = actor_boxes(o, box_for_state(o.state, p_crouches, p_crouches && opponent_last));
+    // Any state "lands" when the hit test finds its box over the other's on
+    // its last entry; only blows and jump kicks do something then.
     const int result = hit_test(game);
-    b.player.lands = result == PLAYER_LANDS;
-    b.opponent.lands = result == OPPONENT_LANDS;
+    const bool player_strikes = is_blow(p.state) || p.state == STATE_JUMP_KICK ||
+                                (p.state == STATE_RUNNING_JUMP_KICK && game.player_character == FIGHTER_MING);
+    const bool opponent_strikes =
+        is_blow(o.state) || o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK;
+    b.player.lands = result == PLAYER_LANDS && player_strikes;
+    b.opponent.lands = result == OPPONENT_LANDS && opponent_strikes;
     return b;
 }
 
@@ -556,7 +567,8 @@ std::vector<std::vector<std::string>> panel_blocks(Game& game) {
         return blocks;
     }
     blocks.push_back({format("screen %d", game.screen),
-                      format("tick %u  elapsed %u ms", game.current_tick, game.current_tick - game.previous_tick),
+                      format("tick %u  elapsed %d ms", game.current_tick,
+                             static_cast<int>(game.current_tick - game.previous_tick)),
                       format("mouse %d %d", game.mouse_x, game.mouse_y)});
     return blocks;
 }

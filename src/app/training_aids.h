@@ -42,7 +42,8 @@ public:
     std::int64_t calendar_time() override;
 
     bool frozen() const { return frozen_; }
-    void freeze();
+    // Holds the tick count at `at` (and the calendar where it is now).
+    void freeze(std::uint32_t at);
     void thaw();
     void step(std::uint32_t ms);
 
@@ -115,7 +116,8 @@ struct VersusBoxes {
     ActorBoxes opponent;
 };
 // Both fighters' boxes, chosen and placed by the versus hit test's own rules;
-// `lands` is the hit test's verdict on the fighters as this frame shows them.
+// `lands` is the hit test's verdict on the fighters as this frame shows them,
+// for a blow or a jump kick (other states "land" without doing anything).
 VersusBoxes versus_boxes(Game& game);
 
 struct EnemyBoxes {

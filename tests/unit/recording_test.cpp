@@ -1,0 +1,313 @@
+// Recordings: what the recorder writes for keys, messages, flips and the
+// calendar, that it reads back as the same passes, the new script commands,
+// and the files a run may and may not write or read.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/recording.h"
+#include "app/script.h"
+#include "app/shell.h"
+#include "app/training_aids.h"
+#include "game/game.h"
+#include "platform/headless_platform.h"
+
+namespace bm {
+namespace {
+
+// A screen number with no tick: the loop only takes a message, flips and
+// advances the clock.
+constexpr int IDLE_SCREEN = 7;
+
+struct Recorded {
+    std::ostringstream log;
+    HeadlessPlatform platform{log};
+    std::ostringstream out;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<Game> game;
+
+    explicit Recorded(std::uint32_t start_tick = 5000) {
+        platform.set_start_tick(start_tick);
+        platform.set_start_time(1700000000);
+        recorder = std::make_unique<Recorder>(platform, out);
+        game = make_game(*recorder);
+        game->screen = IDLE_SCREEN;
+    }
+    bool pass() { return run_pass(*game); }
+    // The recording without its first line.
+    std::string lines() {
+        const std::string text = out.str();
+        return text.substr(text.find('\n') + 1);
+    }
+};
+
+TEST(Recording, KeysMessagesAndPassesAsTheyHappen) {
+    Recorded r;
+    r.platform.set_key(Key::Right, true);
+    r.platform.set_key(Key::F1, true);
+    ASSERT_TRUE(r.pass());
+    r.platform.set_frame_ms(20);
+    r.platform.push_mouse_move(300, 800);
+    ASSERT_TRUE(r.pass());
+    EXPECT_EQ(r.game->mouse_y, MOUSE_Y_MAX) << "the game sees the move as it always did";
+    r.platform.set_key(Key::F1, false);
+    ASSERT_TRUE(r.pass());
+    // Escape: the game posts the destroy message and then the quit message; a
+    // replay posts them again, so neither is written.
+    r.platform.set_key(Key::Escape, true);
+    ASSERT_TRUE(r.pass());
+    ASSERT_TRUE(r.pass());
+    ASSERT_FALSE(r.pass());
+    r.recorder->finish("# end\n");
+    EXPECT_EQ(r.lines(),
+              "start-tick 5000\n"
+              "start-time 1700000000\n"
+              "hold Right\n"
+              "hold F1\n"
+              "pass 16\n"
+              "take mouse 300 800\n"
+              "pass 20\n"
+              "release F1\n"
+              "pass 20\n"
+              "hold Escape\n"
+              "pass 20\n"
+              "pass 20\n"
+              "# end\n"
+              "pass 0  # the last pass: the game ends on it\n");
+}
+
+TEST(Recording, ClockAndCalendarAreReadOncePerPassAndTheCalendarFollowsItsLines) {
+    Recorded r;
+    ASSERT_TRUE(r.pass());
+    EXPECT_EQ(r.recorder->tick_count(), 5016u);
+    // The script moves the calendar on by hand: a new line says so.
+    r.platform.set_start_time(1700000100);
+    ASSERT_TRUE(r.pass());
+    EXPECT_EQ(r.recorder->calendar_time(), 1700000100);
+    // Whole seconds count on from it, as a replay counts them.
+    r.platform.set_frame_ms(600);
+    ASSERT_TRUE(r.pass());
+    ASSERT_TRUE(r.pass());
+    EXPECT_EQ(r.recorder->calendar_time(), 1700000101);
+    r.recorder->finish();
+    EXPECT_EQ(r.lines(),
+              "start-tick 5000\n"
+              "start-time 1700000000\n"
+              "pass 16\n"
+              "start-time 1700000100\n"
+              "pass 16\n"
+              "pass 600\n"
+              "pass 600\n");
+}
+
+// A screen that shows a frame of its own in the middle of its tick, as the
+// fighter select shows "LOADING".
+struct TwoFlips {
+    std::ostringstream log;
+    HeadlessPlatform platform{log};
+    std::ostringstream out;
+    Recorder recorder{platform, out};
+};
+
+TEST(Recording, APassThatFlipsTwiceListsBothFlipsAndReadsBackSo) {
+    TwoFlips t;
+    Message m;
+    t.recorder.take_message(m);
+    t.recorder.flip();
+    EXPECT_EQ(t.recorder.tick_count(), 100016u) << "reads after the first flip see its time";
+    t.platform.set_frame_ms(33);
+    t.recorder.flip();
+    t.recorder.note("shot here.png");
+    const ParsedScript script = parse_script(t.out.str());
+    ASSERT_EQ(script.error, "");
+    std::vector<long long> flips;
+    bool shot_after = false;
+    for (const ScriptCommand& c : script.commands) {
+        if (c.kind == ScriptCommand::Kind::Pass) flips = c.flips;
+        if (c.kind == ScriptCommand::Kind::Shot) shot_after = !flips.empty();
+    }
+    EXPECT_EQ(flips, (std::vector<long long>{16, 33}));
+    EXPECT_TRUE(shot_after) << "a note goes after the pass it follows";
+}
+
+TEST(Recording, WindowMessagesFromOutsideAreTakenAheadOfTheGamesOwn) {
+    // A closed window's quit is written; the game's own quit is not, even with
+    // an outside message taken while it waits in the queue.
+    Recorded r;
+    r.platform.push_mouse_move(1, 2);
+    r.game->platform->post_message(Message::Type::Quit);
+    ASSERT_TRUE(r.pass());  // takes the mouse move
+    ASSERT_FALSE(r.pass());  // the game's quit
+    r.recorder->finish();
+    EXPECT_EQ(r.lines(),
+              "start-tick 5000\n"
+              "start-time 1700000000\n"
+              "take mouse 1 2\n"
+              "pass 16\n"
+              "pass 0  # the last pass: the game ends on it\n");
+    Recorded closed;
+    closed.platform.post_message(Message::Type::Quit);  // from below: the window system
+    ASSERT_FALSE(closed.pass());
+    closed.recorder->finish();
+    EXPECT_NE(closed.lines().find("take quit\npass 0"), std::string::npos) << closed.lines();
+}
+
+TEST(Recording, RecordedRunWithAFrozenTrainingAidReplaysToTheSameState) {
+    // The aids sit above the recorder, so a replay of its keys freezes and
+    // steps at the same passes.
+    std::ostringstream log_a, log_b, out;
+    HeadlessPlatform platform_a{log_a};
+    Recorder recorder{platform_a, out};
+    FrozenClock clock_a{recorder};
+    TrainingAids aids_a;
+    aids_a.clock = &clock_a;
+    aids_a.debug = true;
+    auto a = make_game(clock_a);
+    a->screen = IDLE_SCREEN;
+    const std::vector<std::vector<Key>> passes = {{}, {Key::F5}, {}, {Key::F6}, {}, {}, {Key::F6}, {Key::F5}, {}};
+    for (const auto& keys : passes) {
+        for (Key k : keys) platform_a.set_key(k, true);
+        ASSERT_TRUE(run_pass(*a, &aids_a));
+        for (Key k : keys) platform_a.set_key(k, false);
+    }
+    recorder.finish();
+    const ParsedScript script = parse_script(out.str());
+    ASSERT_EQ(script.error, "");
+
+    HeadlessPlatform platform_b{log_b};
+    FrozenClock clock_b{platform_b};
+    TrainingAids aids_b;
+    aids_b.clock = &clock_b;
+    aids_b.debug = true;
+    std::unique_ptr<Game> b;
+    for (const ScriptCommand& c : script.commands) {
+        if (c.kind == ScriptCommand::Kind::StartTick) platform_b.set_start_tick(static_cast<std::uint32_t>(c.number));
+    }
+    b = make_game(clock_b);
+    b->screen = IDLE_SCREEN;
+    for (const ScriptCommand& c : script.commands) {
+        switch (c.kind) {
+            case ScriptCommand::Kind::StartTime: platform_b.set_start_time(c.number); break;
+            case ScriptCommand::Kind::Hold:
+            case ScriptCommand::Kind::Release:
+                for (Key k : c.keys) platform_b.set_key(k, c.kind == ScriptCommand::Kind::Hold);
+                break;
+            case ScriptCommand::Kind::Pass:
+                platform_b.set_frame_ms(static_cast<int>(c.number));
+                ASSERT_TRUE(run_pass(*b, &aids_b));
+                break;
+            default: break;
+        }
+    }
+    EXPECT_EQ(b->current_tick, a->current_tick);
+    EXPECT_EQ(b->previous_tick, a->previous_tick);
+    EXPECT_EQ(clock_b.frozen(), clock_a.frozen());
+    EXPECT_EQ(platform_b.tick_count(), platform_a.tick_count());
+}
+
+struct ScriptCase {
+    const char* line;
+    const char* error;  // "" when the line is fine
+};
+
+TEST(Recording, TheScriptsNewCommandsAndTheirMistakes) {
+    const ScriptCase cases[] = {
+        {"pass 16", ""},
+        {"pass 0 33 2147483647", ""},
+        {"pass", "1: pass needs one to 64 numbers of milliseconds"},
+        {"pass -1", "1: pass -1 is out of range: it takes 0 to 2147483647 milliseconds"},
+        {"pass 2147483648", "1: pass 2147483648 is out of range: it takes 0 to 2147483647 milliseconds"},
+        {"pass 16 x", "1: pass needs numbers of milliseconds"},
+        {"take mouse 10 -20", ""},
+        {"take other", ""},
+        {"take quit", ""},
+        {"take mouse 10", "1: take mouse needs two numbers X Y"},
+        {"take mouse 100001 0", "1: take mouse X 100001 is out of range: it takes -100000 to 100000 pixels"},
+        {"take jump", "1: take needs mouse X Y, other or quit"},
+        {"take quit now", "1: take needs mouse X Y, other or quit"},
+        {"debug", ""},
+        {"debug on", "1: debug takes nothing"},
+        {"hold F1 f2 F3 F5 F6", ""},
+        {"hold F4", "1: unknown key 'F4'"},
+        {"pass 16\nstart-tick 5", "2: start-tick must come before the first pass"},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(parse_script(c.line).error, c.error);
+    }
+    std::string many = "pass";
+    for (int i = 0; i < 65; ++i) many += " 1";
+    EXPECT_EQ(parse_script(many).error, "1: pass needs one to 64 numbers of milliseconds");
+    const ParsedScript taken = parse_script("take mouse 7 8\npass 16 17");
+    ASSERT_EQ(taken.commands.size(), 2u);
+    EXPECT_EQ(taken.commands[0].message, Message::Type::MouseMove);
+    EXPECT_EQ(taken.commands[0].x, 7);
+    EXPECT_EQ(taken.commands[1].flips, (std::vector<long long>{16, 17}));
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        const Key key = static_cast<Key>(k);
+        EXPECT_EQ(key_by_name(std::string(key_name(key))), key) << key_name(key);
+    }
+}
+
+class RunFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("brassmoth_recording_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const char* name) { return (dir_ / name).string(); }
+    void write(const char* name, const std::string& text) { std::ofstream(path(name)) << text; }
+    std::string read(const char* name) {
+        std::ifstream in(path(name));
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(RunFiles, ARecordingNeverWritesOverAFileThatIsNotOne) {
+    PreparedRun run;
+    std::string why;
+    write("notes.txt", "my notes\n");
+    EXPECT_FALSE(prepare_run(RunRequest{false, path("notes.txt"), ""}, run, why));
+    EXPECT_NE(why.find("not a recording"), std::string::npos) << why;
+    EXPECT_EQ(read("notes.txt"), "my notes\n");
+    EXPECT_FALSE(prepare_run(RunRequest{false, dir_.string(), ""}, run, why));
+    EXPECT_NE(why.find("not a plain file"), std::string::npos) << why;
+    EXPECT_FALSE(prepare_run(RunRequest{false, path("no/such/folder/run.bms"), ""}, run, why));
+    EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
+    // An earlier recording is written over; a new name is made.
+    write("old.bms", std::string(RECORDING_HEADER) + ": old\npass 16\n");
+    ASSERT_TRUE(prepare_run(RunRequest{false, path("old.bms"), ""}, run, why)) << why;
+    ASSERT_TRUE(run.record);
+    ASSERT_TRUE(prepare_run(RunRequest{false, path("new.bms"), ""}, run, why)) << why;
+    EXPECT_TRUE(std::filesystem::exists(path("new.bms")));
+}
+
+TEST_F(RunFiles, AReplayMustReadAndHoldOnlyWhatTheWindowCanReplay) {
+    PreparedRun run;
+    std::string why;
+    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("missing.bms")}, run, why));
+    EXPECT_NE(why.find("no such file"), std::string::npos) << why;
+    write("bad.bms", "pass 16\njump 3\n");
+    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("bad.bms")}, run, why));
+    EXPECT_EQ(why, path("bad.bms") + ":2: unknown command 'jump'");
+    write("until.bms", "pass 16\nuntil screen == 3\n");
+    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("until.bms")}, run, why));
+    EXPECT_NE(why.find(":2: the window replays recordings"), std::string::npos) << why;
+    write("fine.bms", "start-tick 5\nhold Return\npass 16 16\ntake other\nframes 3\nexpect screen == 0\nshot a.png\n");
+    ASSERT_TRUE(prepare_run(RunRequest{true, "", path("fine.bms")}, run, why)) << why;
+    ASSERT_TRUE(run.replay);
+    EXPECT_EQ(run.replay->commands.size(), 7u);
+    EXPECT_TRUE(run.debug);
+}
+
+}  // namespace
+}  // namespace bm

@@ -89,7 +89,8 @@ void trunk(cairo_t* cr, double x, double y_ground, double height, double w_base,
     polygon(cr, pts);
     cel_fill(cr, base, line, outline, 0.6, 0, w_base * 0.22);
     // bark lines
-    Random rnd(static_cast<std::uint64_t>(x * 13 + height));
+    // (through a signed integer: the copies of a repeating picture stand at negative x)
+    Random rnd(static_cast<std::uint64_t>(static_cast<std::int64_t>(x * 13 + height)));
     for (int i = 0; i < 5; ++i) {
         double t0 = rnd.range(0.05, 0.8), t1 = t0 + rnd.range(0.08, 0.2);
         double off = rnd.range(-0.3, 0.3);

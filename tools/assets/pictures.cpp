@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "characters.h"
+#include "joins.h"
 #include "paint.h"
 #include "scenery.h"
 #include "screens.h"
@@ -60,6 +61,14 @@ void stage_thumbnails(Output& out, const std::string& name, const Image& stage, 
     out.sprite_set(set);
 }
 
+// A level's background, which the level draws side by side with itself as it
+// scrolls: written, and failed when its copies would show a seam.
+void level_picture(Output& out, const std::string& name, const Image& img) {
+    out.picture(name, img);
+    const std::string fault = join_fault(img);
+    if (!fault.empty()) out.fail(name + " does not repeat cleanly: " + fault);
+}
+
 void far_layer(Output& out, const std::string& name, const std::string& anim_file, const Image& img, Rgb key,
                bool keyed) {
     SpriteSetFiles set;
@@ -91,9 +100,9 @@ void add_picture_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         out.picture("art/forest.bmp", img);
         stage_thumbnails(out, "forest", img, "FOREST");
     });
-    tasks.push_back([](Output& out) { out.picture("art/forest2.bmp", paint_forest_level()); });
-    tasks.push_back([](Output& out) { out.picture("art/hotel.bmp", paint_hotel_level()); });
-    tasks.push_back([](Output& out) { out.picture("art/space.bmp", paint_space_level()); });
+    tasks.push_back([](Output& out) { level_picture(out, "art/forest2.bmp", paint_forest_level()); });
+    tasks.push_back([](Output& out) { level_picture(out, "art/hotel.bmp", paint_hotel_level()); });
+    tasks.push_back([](Output& out) { level_picture(out, "art/space.bmp", paint_space_level()); });
     tasks.push_back([](Output& out) {
         far_layer(out, "scroll_city", "scroll_city_animation.txt", paint_city_layer(), {0, 0, 0}, false);
     });

@@ -18,7 +18,16 @@ void sky(cairo_t* cr, double y0, double y1, const std::vector<std::pair<double, 
     cairo_fill(cr);
 }
 
-void light_shafts(cairo_t* cr, Random& rnd, int n, double y0, double y1, Rgb c, double alpha, bool wrap) {
+// Shapes of a picture that repeats every `period` columns are drawn once a
+// period to each side as well; a period of 0 draws them once.
+void repeated(double period, const std::function<void(double)>& draw) {
+    if (period > 0)
+        wrapped(period, draw);
+    else
+        draw(0);
+}
+
+void light_shafts(cairo_t* cr, Random& rnd, int n, double y0, double y1, Rgb c, double alpha, double period) {
     for (int i = 0; i < n; ++i) {
         double x = rnd.range(0, SCREEN_W), w = rnd.range(30, 90), slant = rnd.range(120, 220);
         double a = alpha * rnd.range(0.5, 1.0);
@@ -31,14 +40,11 @@ void light_shafts(cairo_t* cr, Random& rnd, int n, double y0, double y1, Rgb c, 
             cairo_fill(cr);
             cairo_pattern_destroy(g);
         };
-        if (wrap)
-            wrapped(SCREEN_W, draw);
-        else
-            draw(0);
+        repeated(period, draw);
     }
 }
 
-void grass_tufts(cairo_t* cr, Random& rnd, int n, double y0, double y1, Rgb c, bool wrap) {
+void grass_tufts(cairo_t* cr, Random& rnd, int n, double y0, double y1, Rgb c, double period) {
     for (int i = 0; i < n; ++i) {
         double x = rnd.range(0, SCREEN_W), y = rnd.range(y0, y1), h = rnd.range(6, 16);
         Rgb col = shade(c, rnd.range(0.8, 1.15));
@@ -51,10 +57,7 @@ void grass_tufts(cairo_t* cr, Random& rnd, int n, double y0, double y1, Rgb c, b
             cairo_set_line_width(cr, 1.6);
             cairo_stroke(cr);
         };
-        if (wrap)
-            wrapped(SCREEN_W, draw);
-        else
-            draw(0);
+        repeated(period, draw);
     }
 }
 
@@ -73,16 +76,18 @@ void tree(cairo_t* cr, Random& rnd, double x, double ground, double height, doub
     clump(cr, crown, leaves, line, outline);
 }
 
-// Canopy of leaves hanging across the top of a forest picture, seamless.
-void canopy(cairo_t* cr, Random& rnd, double y, double depth, Rgb leaves, Rgb line, double outline, int n) {
+// Canopy of leaves hanging across the top of a forest picture, repeating
+// every `period` columns.
+void canopy(cairo_t* cr, Random& rnd, double y, double depth, Rgb leaves, Rgb line, double outline, int n,
+            double period = SCREEN_W) {
     std::vector<Blob> blobs;
     for (int i = 0; i < n; ++i) {
-        double x = (i + rnd.range(-0.3, 0.3)) * SCREEN_W / n;
+        double x = (i + rnd.range(-0.3, 0.3)) * period / n;
         blobs.push_back({x, y + rnd.range(-depth, depth * 0.5), rnd.range(depth * 0.7, depth * 1.3)});
     }
     blobs.push_back({-10, y - depth, depth * 1.5});
     std::vector<Blob> all;
-    for (double dx : {-static_cast<double>(SCREEN_W), 0.0, static_cast<double>(SCREEN_W)})
+    for (double dx : {-period, 0.0, period})
         for (const Blob& b : blobs) all.push_back({b.x + dx, b.y, b.r});
     // fill the band above so no sky shows through the canopy
     cairo_rectangle(cr, 0, 0, SCREEN_W, y - depth * 0.5);
@@ -105,95 +110,112 @@ void keep_off(Image& img, Rgb c, int y0, int y1) {
 
 // ---------------------------------------------------------------- forest
 
-void forest_floor(Canvas& cv, Random& rnd, double top, Rgb dirt, Rgb grass, bool wrap, std::uint32_t seed) {
+// Level 1 scrolls its picture and draws the next copy over the last column of
+// the one before, so the forest repeats every 1023 columns: column 1023 is
+// column 0 again, and every layer, from the sky down to the grass blades,
+// wraps at that period.
+constexpr double FOREST_PERIOD = SCREEN_W - 1;
+
+// The floor of a forest level: the path from `top` down, with its grassy edge.
+void forest_floor(Canvas& cv, Random& rnd, double top, Rgb dirt, Rgb grass, double period, std::uint32_t seed) {
     cairo_t* cr = cv.cr();
     vertical_gradient(cr, top, SCREEN_H, {{0, shade(dirt, 1.1)}, {1, shade(dirt, 0.62)}});
     cairo_rectangle(cr, 0, top, SCREEN_W, SCREEN_H - top);
     cairo_fill(cr);
-    noise_texture(cv.surface(), 0, static_cast<int>(top), SCREEN_W, SCREEN_H, 16, 0.16, seed, SCREEN_W);
-    // ruts of the path
+    // 64 cells of noise a period
+    noise_texture(cv.surface(), 0, static_cast<int>(top), SCREEN_W, SCREEN_H, period / 64, 0.16, seed,
+                  static_cast<int>(period));
+    // ruts of the path, two waves a period, running on past both edges
     for (int i = 0; i < 3; ++i) {
         double y = top + 70 + i * 38;
-        cairo_move_to(cr, 0, y);
-        for (int x = 0; x <= SCREEN_W; x += 32) cairo_line_to(cr, x, y + 4 * std::sin(x * 2 * PI / 512 + i));
+        cairo_move_to(cr, -32, y + 4 * std::sin(-32 * 4 * PI / period + i));
+        for (double x = 0; x <= SCREEN_W + 32; x += period / 32)
+            cairo_line_to(cr, x, y + 4 * std::sin(x * 4 * PI / period + i));
         set_rgb(cr, shade(dirt, 0.8), 0.5);
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
     }
     // stones
     for (int i = 0; i < 14; ++i) {
-        double x = rnd.range(0, SCREEN_W), y = rnd.range(top + 25, SCREEN_H - 8), r = rnd.range(3, 8);
+        double x = rnd.range(0, period), y = rnd.range(top + 25, SCREEN_H - 8), r = rnd.range(3, 8);
         Rgb c = shade(Rgb{150, 140, 128}, rnd.range(0.75, 1.1));
-        auto draw = [&](double dx) {
+        repeated(period, [&](double dx) {
             ellipse(cr, x + dx, y, r * 1.5, r);
             cel_fill(cr, c, OUTLINE_WARM, 1.5, 0.3, -0.8, r * 0.4);
-        };
-        if (wrap)
-            wrapped(SCREEN_W, draw);
-        else
-            draw(0);
+        });
     }
-    // the grassy edge of the path
+    // The grassy edge of the path: a band from a straight line at top - 10 down
+    // to a wavy lower edge. Both edge lines run on past the picture's sides, so
+    // neither the band nor its lines end at an edge.
+    const int cells = 16;  // of the edge's noise, a period
+    auto lower = [&](double x) { return top + 4 + 18 * fbm(x * cells / period, 3, cells, seed + 5, 3); };
+    const double step = period / 64;
+    std::vector<Pt> edge;
+    for (double x = -2 * step; x <= SCREEN_W + 2 * step; x += step) edge.push_back({x, lower(x)});
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, top - 10);
-    for (int x = 0; x <= SCREEN_W; x += 16) {
-        double n = fbm(x / 64.0, 3, SCREEN_W / 64, seed + 5, 3);
-        cairo_line_to(cr, x, top + 4 + 18 * n);
-    }
-    cairo_line_to(cr, SCREEN_W, top - 10);
+    cairo_move_to(cr, edge.front().x, top - 10);
+    for (const Pt& q : edge) cairo_line_to(cr, q.x, q.y);
+    cairo_line_to(cr, edge.back().x, top - 10);
     cairo_close_path(cr);
     set_rgb(cr, grass);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, edge.front().x, top - 10);
+    cairo_line_to(cr, edge.back().x, top - 10);
+    cairo_new_sub_path(cr);
+    for (const Pt& q : edge) cairo_line_to(cr, q.x, q.y);
     set_rgb(cr, shade(grass, 0.55));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    grass_tufts(cr, rnd, 90, top - 4, top + 18, grass, wrap);
-    grass_tufts(cr, rnd, 40, top + 40, SCREEN_H, shade(grass, 0.85), wrap);
+    grass_tufts(cr, rnd, 90, top - 4, top + 18, grass, period);
+    grass_tufts(cr, rnd, 40, top + 40, SCREEN_H, shade(grass, 0.85), period);
 }
 
 }  // namespace
 
 Image paint_forest_level() {
+    const double P = FOREST_PERIOD;
     Canvas cv(SCREEN_W, SCREEN_H);
     cairo_t* cr = cv.cr();
     Random rnd(101);
     sky(cr, 0, 600, {{0, {96, 150, 120}}, {0.5, {188, 214, 150}}, {1, {214, 222, 160}}});
     // far misty trunks
     for (int i = 0; i < 22; ++i) {
-        double x = i * SCREEN_W / 22.0 + rnd.range(-10, 10), w = rnd.range(14, 26);
+        double x = i * P / 22.0 + rnd.range(-10, 10), w = rnd.range(14, 26);
         Rgb c = mix({120, 160, 130}, {170, 196, 150}, rnd.uniform());
-        wrapped(SCREEN_W, [&](double dx) {
+        repeated(P, [&](double dx) {
             cairo_rectangle(cr, x + dx - w / 2, 120, w, 480);
             set_rgb(cr, c);
             cairo_fill(cr);
         });
     }
-    hills(cr, 560, 80, 6.0 / SCREEN_W, 7, SCREEN_W, 620, {124, 164, 110});
-    light_shafts(cr, rnd, 7, 80, 620, {255, 246, 190}, 0.22, true);
-    canopy(cr, rnd, 110, 60, {70, 120, 70}, {30, 50, 34}, 2.0, 16);
+    // hills: their path runs to x = P + 2 and its noise repeats at P
+    hills(cr, 560, 80, 6.0 / P, 7, static_cast<int>(P), 620, {124, 164, 110});
+    light_shafts(cr, rnd, 7, 80, 620, {255, 246, 190}, 0.22, P);
+    canopy(cr, rnd, 110, 60, {70, 120, 70}, {30, 50, 34}, 2.0, 16, P);
     // mid trees
     for (int i = 0; i < 5; ++i) {
         double x = 100 + i * 205 + rnd.range(-30, 30);
         double h = rnd.range(420, 520), w = rnd.range(34, 52);
         Rgb bark = mix({104, 78, 56}, {86, 70, 52}, rnd.uniform());
         Random r2(1000 + i);
-        wrapped(SCREEN_W, [&](double dx) {
+        repeated(P, [&](double dx) {
             Random r3 = r2;
             tree(cr, r3, x + dx, 612, h, w, bark, {78, 132, 66}, OUTLINE_WARM, 2.2);
         });
     }
     // bushes along the far edge of the path
     for (int i = 0; i < 12; ++i) {
-        double x = i * SCREEN_W / 12.0 + rnd.range(-20, 20);
+        double x = i * P / 12.0 + rnd.range(-20, 20);
         Random r2(2000 + i);
         std::vector<Blob> b = scatter(r2, x, 600, 60, 22, 8, 16, 30);
-        wrapped(SCREEN_W, [&](double dx) {
+        repeated(P, [&](double dx) {
             std::vector<Blob> m = b;
             for (Blob& q : m) q.x += dx;
             clump(cr, m, {92, 146, 70}, OUTLINE_WARM, 2.0);
         });
     }
-    forest_floor(cv, rnd, 612, {150, 116, 78}, {104, 150, 64}, true, 33);
+    forest_floor(cv, rnd, 612, {150, 116, 78}, {104, 150, 64}, P, 33);
     Image img = to_image(cv);
     keep_off(img, {0, 0, 0}, 0, 0);
     keep_off(img, {255, 255, 255}, 0, 0);
@@ -246,7 +268,7 @@ Image paint_forest_stage() {
             cel_fill(cr, {150, 146, 132}, OUTLINE_WARM, 1.5, 0.6, -0.5, 3);
         }
     }
-    light_shafts(cr, rnd, 6, 0, 740, {255, 250, 210}, 0.2, false);
+    light_shafts(cr, rnd, 6, 0, 740, {255, 250, 210}, 0.2, 0);
     // meadow floor
     vertical_gradient(cr, 566, SCREEN_H, {{0, {150, 186, 92}}, {1, {90, 130, 60}}});
     cairo_rectangle(cr, 0, 566, SCREEN_W, SCREEN_H - 566);
@@ -257,7 +279,7 @@ Image paint_forest_stage() {
     set_rgb(cr, {170, 140, 96});
     cairo_fill(cr);
     noise_texture(cv.surface(), 40, 664, 990, 768, 8, 0.12, 56, SCREEN_W);
-    grass_tufts(cr, rnd, 160, 570, 760, {112, 160, 70}, false);
+    grass_tufts(cr, rnd, 160, 570, 760, {112, 160, 70}, 0);
     for (int i = 0; i < 40; ++i) {  // flowers
         double x = rnd.range(0, SCREEN_W), y = rnd.range(578, 668);
         Rgb c = i % 3 == 0 ? Rgb{250, 230, 120} : (i % 3 == 1 ? Rgb{240, 140, 170} : Rgb{236, 236, 250});
@@ -694,7 +716,8 @@ Image paint_space_level() {
         ellipse(cr, x, v_bot + 30, 14, 4);
         set_rgb(cr, {120, 230, 255});
         cairo_fill(cr);
-        glow(cr, x, v_bot + 30, 40, {120, 230, 255}, 0.3);
+        // the first light's glow reaches past the left edge: it goes on at the right
+        wrapped(SCREEN_W, [&](double dx) { glow(cr, x + dx, v_bot + 30, 40, {120, 230, 255}, 0.3); });
     }
     Image img = to_image(cv);
     keep_off(img, {255, 255, 255}, SPACE_Y, SPACE_Y + SPACE_H);

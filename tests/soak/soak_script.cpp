@@ -72,6 +72,9 @@ const std::vector<std::string> FIGHT_KEYS = {"Left", "Right", "Up", "Down", "A",
 const std::vector<std::string> MATCH_KEYS = {"Left", "Right", "Up", "Down", "A", "S", "Q", "D", "G"};
 const std::vector<std::string> HERO_SELECT_KEYS = {"Left", "Right", "Up", "Down", "A", "S", "D", "Q", "G"};
 const std::vector<std::string> LEVEL_KEYS = {"Left", "Right", "Up", "Down", "A", "S", "D", "Q", "G"};
+// After an Enter, which may have left adventure mode, nothing that moves the
+// title menu's choice.
+const std::vector<std::string> SIDEWAYS_LEVEL_KEYS = {"Left", "Right", "A", "S", "D", "Q", "G"};
 
 const std::string WATCH_VERSUS =
     "screen player.x player.y player.health opponent.x opponent.y opponent.health fighting round_number";
@@ -267,13 +270,18 @@ void adventure_leg(Script& s) {
     const int bursts = s.pick(1, 3);
     for (int i = 0; i < bursts; ++i) {
         if (i > 0) new_frame_time(s);
-        burst(s, LEVEL_KEYS, s.burst_ms(2000, 30000), WATCH_ADVENTURE);
+        // Until an Enter is pressed the game stays in adventure mode.
+        const bool entered = i > 0;
+        burst(s, entered ? SIDEWAYS_LEVEL_KEYS : LEVEL_KEYS, s.burst_ms(2000, 30000), WATCH_ADVENTURE);
         if (s.chance(40)) {
-            // The pause menu and back. Where there is none (a game over
-            // three seconds old leaves for the title menu) nothing moves the
-            // title's choice from adventure mode.
+            // The pause menu and back. Where there is none a game over three
+            // seconds old or a credits roll leaves for the title menu, where
+            // nothing pressed from here on moves the choice from adventure
+            // mode; an Enter there, later than the title takes one, starts
+            // adventure mode again.
             s.tap("Return");
             burst(s, {"Left", "Right", "A"}, s.burst_ms(200, 1500), WATCH_ADVENTURE);
+            s.wait(400);
             s.tap("Return");
         }
     }

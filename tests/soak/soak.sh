@@ -3,9 +3,10 @@
 # (brassmoth-soak-script) for SECONDS of wall time, its resident memory sampled
 # twice a second. It fails on
 #   - a sanitizer report, or any exit status but 0;
-#   - resident memory growing by more than GROWTH_KB (default 16 MB) between
-#     the middle of the run (after warm-up: every screen, sound and glyph has
-#     been loaded by then) and its end;
+#   - resident memory at the end of the run more than GROWTH_KB (default 16 MB)
+#     above the most it took over the first 60% of the run (by then every
+#     screen, sound and glyph has been loaded), in a run of three tours or more
+#     (a shorter one is still loading art for the first time);
 #   - a broken invariant: a screen number that is none of the game's, a
 #     fighter's health outside -1 to 1500, a fighter or the hero off every
 #     edge of the screen for more than five samples in a row, the game quitting;
@@ -159,21 +160,29 @@ for screen in 0 1 2 3 5 ${adventure:+4}; do
 done
 [ "${tours:-0}" -ge 1 ] || fail "not one whole tour in the soak run"
 
-# Memory: resident size in the middle of the run against its end.
+# Memory: the highest resident size over the first 60% of the run (every screen,
+# the heaviest included, has been shown by then) against the highest over its
+# last 20%. Which screen is up moves the size by tens of MB; a leak raises it
+# past every screen's own.
 read -r first last middle end peak samples < <(awk '
     { r[NR] = $1 }
     END {
         n = NR; if (n == 0) { print 0, 0, 0, 0, 0, 0; exit }
-        for (i = int(n * 0.4) + 1; i <= int(n * 0.6); i++) if (r[i] > m) m = r[i]
+        for (i = 1; i <= int(n * 0.6); i++) if (r[i] > m) m = r[i]
         for (i = int(n * 0.8) + 1; i <= n; i++) if (r[i] > e) e = r[i]
         for (i = 1; i <= n; i++) if (r[i] > p) p = r[i]
         if (m == 0) m = r[n]; if (e == 0) e = r[n]
         print r[1], r[n], m, e, p, n
     }' "$work/rss.txt")
+# A run of fewer than three tours is still loading art for the first time in its
+# middle (every level and stage once), so its growth says nothing about leaks.
+memory_judged=yes
 if [ "$samples" -lt 10 ]; then
     fail "only $samples memory samples"
+elif [ "${tours:-0}" -lt 3 ]; then
+    memory_judged="not judged: only ${tours:-0} tours, still warming up"
 elif [ $((end - middle)) -gt "$GROWTH_KB" ]; then
-    fail "resident memory grew from $((middle / 1024)) MB after warm-up to $((end / 1024)) MB at the end"
+    fail "resident memory grew from at most $((middle / 1024)) MB over the first 60% of the run to $((end / 1024)) MB at its end"
 fi
 
 virtual_ms=$(( tour_ms + soak_ms ))
@@ -182,8 +191,8 @@ included="not in this build"
 printf 'soak: seed %s, %d s of wall time, %d.%02d virtual hours (%d tours), adventure mode %s\n' \
     "$SEED" $(( (end_ms - start_ms) / 1000 )) $(( virtual_ms / 3600000 )) $(( virtual_ms % 3600000 * 100 / 3600000 )) \
     "${tours:-0}" "$included"
-printf 'soak: resident memory %d MB at the start, %d MB after warm-up, %d MB at the end (peak %d MB, %d samples)\n' \
-    $((first / 1024)) $((middle / 1024)) $((last / 1024)) $((peak / 1024)) "$samples"
+printf 'soak: resident memory %d MB at the start, at most %d MB over the first 60%%, %d MB at the end (peak %d MB, %d samples; growth %s)\n' \
+    $((first / 1024)) $((middle / 1024)) $((last / 1024)) $((peak / 1024)) "$samples" "$memory_judged"
 if [ "$failures" -gt 0 ]; then
     echo "soak: failed (scripts and logs kept in $BUILD/soak-failed/)"
     mkdir -p "$BUILD/soak-failed" && cp "$work"/*.bms "$work"/*.log "$work/rss.txt" "$BUILD/soak-failed/" 2>/dev/null

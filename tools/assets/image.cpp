@@ -229,6 +229,7 @@ bool read_bmp(const std::string& path, Image& image) {
     const int h = static_cast<int>(get32(&b[22]));
     const int bpp = b[28] | (b[29] << 8);
     if (w <= 0 || h == 0 || bpp != 24 || get32(&b[30]) != 0) return false;
+    if (w > 65536 || h > 65536 || h < -65536) return false;  // none of ours, and -h must fit
     const int ah = h < 0 ? -h : h;
     const size_t row = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
     if (offset + row * ah > b.size()) return false;

@@ -1,10 +1,13 @@
 #include "joins.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace art {
 
 namespace {
+
+constexpr int STRETCH = 32;  // rows of a long edge looked for at a time
 
 int difference(std::uint32_t a, std::uint32_t b) {
     const Rgb p = unpack(a), q = unpack(b);
@@ -44,15 +47,22 @@ std::string join_fault(const Image& img, int threshold) {
             }
             int end = y;
             while (end < img.h && across(end)) ++end;
-            bool inside = false;
-            for (int x = margin; x < img.w - margin && !inside; ++x) {
-                inside = true;
-                for (int r = y; r < end && inside; ++r)
-                    inside = edge_at(img, x, r, lighter(img.at(left, r), img.at(0, r)), threshold);
+            // A long edge is looked for a stretch at a time: a straight trunk or
+            // bar on the join is matched by the pieces of others that branches
+            // and shafts of light cross inside.
+            for (int top = y; top < end; top += STRETCH) {
+                const int bottom = std::min(end, top + STRETCH);
+                bool inside = false;
+                for (int x = margin; x < img.w - margin && !inside; ++x) {
+                    inside = true;
+                    for (int r = top; r < bottom && inside; ++r)
+                        inside = edge_at(img, x, r, lighter(img.at(left, r), img.at(0, r)), threshold);
+                }
+                if (!inside)
+                    return "column " + std::to_string(left) + " next to column 0 makes an edge over rows " +
+                           std::to_string(top) + " to " + std::to_string(bottom - 1) +
+                           " that the picture has nowhere inside";
             }
-            if (!inside)
-                return "column " + std::to_string(left) + " next to column 0 makes an edge over rows " +
-                       std::to_string(y) + " to " + std::to_string(end - 1) + " that the picture has nowhere inside";
             y = end;
         }
     }

@@ -16,8 +16,9 @@ namespace art {
 // elsewhere too: where the colours on the two sides of the join differ (by
 // more than `threshold`, summed over red, green and blue) over a run of rows,
 // some column boundary inside the picture must be an edge over all those rows
-// as well, getting lighter or darker the same way row by row (allowing one
-// antialiased column). A picture that repeats makes
+// as well (32 rows at a time for a longer run), getting lighter or darker the
+// same way row by row (allowing one antialiased column). A picture that
+// repeats makes
 // nothing at its join that it does not make inside: a line drawn along an
 // edge, a shape cut off, a band whose edge lines end or a glow that stops all
 // leave an edge over rows where the inside has none. The regular panels and

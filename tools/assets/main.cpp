@@ -2,6 +2,8 @@
 // reads into OUTDIR. The output is the same, byte for byte, on every run.
 // With --sheet FILE.png it also writes a contact sheet of every sprite set.
 // brassmoth-assets --icons DIR writes the desktop icon at every size instead.
+// brassmoth-assets --joins FILE.bmp... tells whether each level background
+// joins its next copy without a seam (the check the generator makes of its own).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "characters.h"
 #include "icon.h"
+#include "joins.h"
 #include "output.h"
 #include "pictures.h"
 #include "sheet.h"
@@ -47,14 +50,38 @@ void run(const std::vector<Task>& tasks, art::Output& out) {
 
 int usage() {
     std::fprintf(stderr, "usage: brassmoth-assets [--sheet FILE.png] OUTDIR\n"
-                         "       brassmoth-assets --icons DIR\n");
+                         "       brassmoth-assets --icons DIR\n"
+                         "       brassmoth-assets --joins FILE.bmp...\n");
     return 2;
+}
+
+// 0 when every picture joins cleanly, 1 when one does not, 2 for a file that
+// is no picture of ours.
+int check_joins(int n, char** files) {
+    int faults = 0;
+    for (int i = 0; i < n; ++i) {
+        art::Image img;
+        if (!art::read_bmp(files[i], img)) {
+            std::fprintf(stderr, "brassmoth-assets: %s is not a 24-bit BMP picture\n", files[i]);
+            return 2;
+        }
+        const std::string fault = art::join_fault(img);
+        if (fault.empty()) {
+            std::printf("%s: joins cleanly\n", files[i]);
+        } else {
+            std::printf("%s: %s\n", files[i], fault.c_str());
+            ++faults;
+        }
+    }
+    return faults == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string sheet, dir;
+    if (argc >= 2 && std::strcmp(argv[1], "--joins") == 0)
+        return argc == 2 ? usage() : check_joins(argc - 2, argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
         if (art::write_icons(argv[2])) return 0;
         std::fprintf(stderr, "brassmoth-assets: cannot write the icons in %s\n", argv[2]);

@@ -86,15 +86,13 @@ protected:
         pump();
     }
 
-    // Every game key that is down now, as letters: "A", "Up", "Up+Left".
+    // Every game key that is down now, by its usual key's name: "A", "Up+Left", "Return".
     std::string keys_down() {
-        static const char* names[] = {"Enter", "Space", "Escape", "Up", "Down", "Left",
-                                      "Right", "A",     "S",      "D",  "Q",    "G"};
         std::string out;
         for (std::size_t k = 0; k < KEY_COUNT; ++k) {
             if (!platform_->key_down(static_cast<Key>(k))) continue;
             if (!out.empty()) out += "+";
-            out += names[k];
+            out += usual_key_name(static_cast<Key>(k));
         }
         return out.empty() ? "-" : out;
     }
@@ -123,7 +121,7 @@ TEST_F(VirtualPad, ButtonsAndDpadGiveTheGameKeysWhileHeld) {
     const Case cases[] = {
         {SDL_CONTROLLER_BUTTON_A, "A"},           {SDL_CONTROLLER_BUTTON_B, "S"},
         {SDL_CONTROLLER_BUTTON_X, "Q"},           {SDL_CONTROLLER_BUTTON_Y, "D"},
-        {SDL_CONTROLLER_BUTTON_START, "Enter"},   {SDL_CONTROLLER_BUTTON_BACK, "Space"},
+        {SDL_CONTROLLER_BUTTON_START, "Return"},   {SDL_CONTROLLER_BUTTON_BACK, "Space"},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up"},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "-"}, {SDL_CONTROLLER_BUTTON_GUIDE, "-"},

@@ -135,14 +135,16 @@ else
     [ -n "$shot2" ] && [ "$shot2" != "$shot" ] || problem "a second screenshot did not get its own name"
 fi
 
-# 3. To the credits page, its list at its end.
-key Return; sleep 0.5
+# 3. To the credits page, its list at its end. Keys are read once a pass, so
+#    each waits for the loads before it (several presses within one long pass
+#    would count once).
 key Return; sleep 1
+key Return; sleep 2
 key Down; key Down; key Down
-key Return; sleep 1
+key Return; sleep 2
 key Down
+key Return; sleep 2
 key Return; sleep 1
-key Return; sleep 0.5
 xdotool mousemove --window "$win" 0 0; sleep 0.5
 none=$(shoot) || none=""
 same "$none" "$work/ref/credits_none.png" || problem "the credits page with the pointer away differs from the headless one"

@@ -77,12 +77,24 @@ bool Recorder::key_down(Key key) {
 }
 
 bool Recorder::take_message(Message& message) {
-    // Every pass of the main loop starts by taking a message.
+    // Every pass of the main loop starts by taking a message. The window reads
+    // its events then, so the keys are read after it: a press shorter than a
+    // pass counts for the pass that follows it, as it does for the game.
+    end_pass();
+    const bool taken = below().take_message(message);
     begin_pass();
-    if (!below().take_message(message)) return false;
+    if (!taken) {
+        // A window may hand on what the game posted a pass late; a replay,
+        // which has it at once, must wait as well.
+        if (!finished_ && posted_quits_ + posted_destroys_ > 0) out_ << "take none\n";
+        return false;
+    }
     if (finished_) return true;
     switch (message.type) {
-        case Message::Type::Destroy: break;  // only the game posts it, and will again in the replay
+        case Message::Type::Destroy:
+            // Only the game posts it, and will again in the replay.
+            if (posted_destroys_ > 0) --posted_destroys_;
+            break;
         case Message::Type::Quit:
             if (posted_quits_ > 0) {
                 --posted_quits_;
@@ -102,6 +114,7 @@ bool Recorder::take_message(Message& message) {
 
 void Recorder::post_message(Message::Type type) {
     if (type == Message::Type::Quit) ++posted_quits_;
+    if (type == Message::Type::Destroy) ++posted_destroys_;
     below().post_message(type);
 }
 
@@ -169,7 +182,7 @@ public:
     void set_start_time(std::int64_t seconds) { start_time_ = seconds; }
     // The milliseconds of each flip of the next pass (the last for any further flips).
     void set_pass(std::vector<long long> flips) { flips_.assign(flips.begin(), flips.end()); }
-    void take_next(const Message& message) { taken_.push_back(message); }
+    void take_next(const std::optional<Message>& message) { taken_.push_back(message); }
     void push_mouse_move(int x, int y) { queue_.push_back(Message{Message::Type::MouseMove, x, y}); }
     std::uint64_t elapsed_ms() const { return elapsed_; }
 
@@ -196,10 +209,16 @@ public:
             message = Message{Message::Type::Quit, 0, 0};
             return true;
         }
-        std::deque<Message>& from = !taken_.empty() ? taken_ : queue_;
-        if (from.empty()) return false;
-        message = from.front();
-        from.pop_front();
+        if (!taken_.empty()) {
+            const std::optional<Message> taken = taken_.front();
+            taken_.pop_front();
+            if (!taken) return false;
+            message = *taken;
+            return true;
+        }
+        if (queue_.empty()) return false;
+        message = queue_.front();
+        queue_.pop_front();
         return true;
     }
 
@@ -225,7 +244,7 @@ private:
     std::uint64_t elapsed_ = 0;
     std::deque<long long> flips_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
-    std::deque<Message> taken_;
+    std::deque<std::optional<Message>> taken_;  // an empty entry: that pass takes nothing
     std::deque<Message> queue_;
     bool left_ = false;
     std::chrono::steady_clock::time_point last_flip_;
@@ -276,7 +295,9 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
                 for (Key k : c.keys) scripted.set_key(k, false);
                 break;
             case Kind::Mouse: scripted.push_mouse_move(c.x, c.y); break;
-            case Kind::Take: scripted.take_next(Message{c.message, c.x, c.y}); break;
+            case Kind::Take:
+                scripted.take_next(c.take_none ? std::nullopt : std::optional<Message>(Message{c.message, c.x, c.y}));
+                break;
             case Kind::Pass: pass(c.flips); break;
             case Kind::Frames:
                 for (long long i = 0; i < c.number && going; ++i) pass({frame_ms});

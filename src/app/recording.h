@@ -75,7 +75,8 @@ private:
     std::vector<std::uint32_t> flips_;           // the milliseconds of this pass's flips so far
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
     bool in_pass_ = false;
-    int posted_quits_ = 0;  // quit messages the game posted that are still queued
+    int posted_quits_ = 0;     // quit messages the game posted that are still queued
+    int posted_destroys_ = 0;  // the same for destroy messages
     bool finished_ = false;
 };
 

@@ -236,8 +236,10 @@ ParsedScript parse_script(const std::string& text) {
                 c.y = static_cast<int>(y);
             } else if ((what == "other" || what == "quit") && args == 1) {
                 c.message = what == "quit" ? Message::Type::Quit : Message::Type::Other;
+            } else if (what == "none" && args == 1) {
+                c.take_none = true;
             } else {
-                return fail("take needs mouse X Y, other or quit");
+                return fail("take needs mouse X Y, other, quit or none");
             }
             c.kind = ScriptCommand::Kind::Take;
         } else if (verb == "debug") {

@@ -16,7 +16,7 @@ struct ScriptCommand {
     enum class Kind {
         FrameMs, StartTick, StartTime, Hold, Release, Tap, Mouse, Frames, Wait, Until, Expect, Print, Shot,
         Pass,   // one pass; its flips advance the clock by `flips` milliseconds in turn
-        Take,   // the next pass takes `message` ahead of any message the game has posted
+        Take,   // the next pass takes `message` ahead of any message the game has posted (or none)
         Debug,  // the training aids answer on every screen, as with the game's --debug
     };
     Kind kind = Kind::Frames;
@@ -25,6 +25,7 @@ struct ScriptCommand {
     long long number = 0;           // frame-ms, start-tick, start-time, frames, wait, within, pass
     int x = 0, y = 0;               // mouse, take mouse
     Message::Type message = Message::Type::Other;  // take
+    bool take_none = false;         // take none: the next pass takes no message at all
     std::vector<long long> flips;   // pass: milliseconds for each flip (the last one for any further flips)
     std::vector<Key> keys;          // hold, release, tap
     std::vector<std::string> names; // print; until/expect: name, op, value

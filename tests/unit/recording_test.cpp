@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/platform_layer.h"
 #include "app/recording.h"
 #include "app/script.h"
 #include "app/shell.h"
@@ -156,6 +157,55 @@ TEST(Recording, WindowMessagesFromOutsideAreTakenAheadOfTheGamesOwn) {
     EXPECT_NE(closed.lines().find("take quit\npass 0"), std::string::npos) << closed.lines();
 }
 
+// A window that hands on the game's own quit message a pass late.
+class LateQuit final : public PlatformLayer {
+public:
+    using PlatformLayer::PlatformLayer;
+    void post_message(Message::Type type) override {
+        if (type == Message::Type::Quit) {
+            late_ = true;
+            return;
+        }
+        PlatformLayer::post_message(type);
+    }
+    bool take_message(Message& message) override {
+        if (late_) {
+            late_ = false;
+            PlatformLayer::post_message(Message::Type::Quit);
+            return false;
+        }
+        return PlatformLayer::take_message(message);
+    }
+
+private:
+    bool late_ = false;
+};
+
+TEST(Recording, APassThatTakesNothingWhileTheGamesMessageWaitsIsWrittenDown) {
+    std::ostringstream log, out;
+    HeadlessPlatform platform{log};
+    LateQuit window{platform};
+    Recorder recorder{window, out};
+    auto game = make_game(recorder);
+    game->screen = IDLE_SCREEN;
+    platform.set_key(Key::Escape, true);
+    int passes = 0;
+    while (run_pass(*game) && passes < 10) {
+        ++passes;
+        platform.set_key(Key::Escape, false);
+    }
+    recorder.finish();
+    EXPECT_EQ(passes, 3);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("hold Escape\npass 16\nrelease Escape\npass 16\ntake none\npass 16\npass 0"), std::string::npos) << text;
+    // Read back, `take none` holds the replay's own quit back for that pass.
+    const ParsedScript script = parse_script(text);
+    ASSERT_EQ(script.error, "");
+    int none = 0;
+    for (const ScriptCommand& c : script.commands) none += c.kind == ScriptCommand::Kind::Take && c.take_none ? 1 : 0;
+    EXPECT_EQ(none, 1);
+}
+
 TEST(Recording, RecordedRunWithAFrozenTrainingAidReplaysToTheSameState) {
     // The aids sit above the recorder, so a replay of its keys freezes and
     // steps at the same passes.
@@ -227,8 +277,9 @@ TEST(Recording, TheScriptsNewCommandsAndTheirMistakes) {
         {"take quit", ""},
         {"take mouse 10", "1: take mouse needs two numbers X Y"},
         {"take mouse 100001 0", "1: take mouse X 100001 is out of range: it takes -100000 to 100000 pixels"},
-        {"take jump", "1: take needs mouse X Y, other or quit"},
-        {"take quit now", "1: take needs mouse X Y, other or quit"},
+        {"take none", ""},
+        {"take jump", "1: take needs mouse X Y, other, quit or none"},
+        {"take quit now", "1: take needs mouse X Y, other, quit or none"},
         {"debug", ""},
         {"debug on", "1: debug takes nothing"},
         {"hold F1 f2 F3 F5 F6", ""},

@@ -79,14 +79,16 @@ class ScriptFeed final : public PlatformLayer {
 public:
     explicit ScriptFeed(HeadlessPlatform& platform) : PlatformLayer(platform), platform_(platform) {}
 
-    void take_next(const Message& message) { taken_.push_back(message); }
+    void take_next(const std::optional<Message>& message) { taken_.push_back(message); }
     void set_pass(const std::vector<long long>& flips) { flips_.assign(flips.begin(), flips.end()); }
     void end_pass() { flips_.clear(); }
 
     bool take_message(Message& message) override {
         if (taken_.empty()) return PlatformLayer::take_message(message);
-        message = taken_.front();
+        const std::optional<Message> taken = taken_.front();
         taken_.pop_front();
+        if (!taken) return false;  // take none
+        message = *taken;
         return true;
     }
     void flip() override {
@@ -99,7 +101,7 @@ public:
 
 private:
     HeadlessPlatform& platform_;
-    std::deque<Message> taken_;
+    std::deque<std::optional<Message>> taken_;  // an empty entry: that pass takes nothing
     std::deque<long long> flips_;
 };
 
@@ -189,7 +191,9 @@ private:
                 taken_.end_pass();
                 platform_.set_frame_ms(frame_ms_);
                 return 0;
-            case Kind::Take: taken_.take_next(Message{c.message, c.x, c.y}); return 0;
+            case Kind::Take:
+                taken_.take_next(c.take_none ? std::nullopt : std::optional<Message>(Message{c.message, c.x, c.y}));
+                return 0;
             case Kind::Debug:
                 aids_.debug = true;
                 note("debug");

@@ -376,6 +376,8 @@ Image paint_city_layer() {
 
 // ---------------------------------------------------------------- hotel lobby (level 2)
 
+constexpr Rgb PALM_DARK{40, 90, 50};  // the hotel palms' fronds: their outer stroke
+
 Image paint_hotel_level() {
     Canvas cv(SCREEN_W, SCREEN_H);
     cairo_t* cr = cv.cr();
@@ -429,10 +431,13 @@ Image paint_hotel_level() {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    // the window band: pure white glass (the city shows through), bronze mullions
+    // the window band: clear glass, keyed pure white at the end (the city shows
+    // through), bronze mullions
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_rectangle(cr, 0, win_top, SCREEN_W, win_bot - win_top);
-    set_rgb(cr, {255, 255, 255});
     cairo_fill(cr);
+    cairo_restore(cr);
     for (int x = 0; x < SCREEN_W; x += 128) {
         cairo_rectangle(cr, x - 5, win_top, 10, win_bot - win_top);
         set_rgb(cr, {92, 64, 44});
@@ -510,7 +515,7 @@ Image paint_hotel_level() {
                 Pt tip{cx + std::cos(a) * 62, win_bot + 6 + std::sin(a) * 50};
                 cairo_move_to(cr, base.x, base.y);
                 cairo_curve_to(cr, base.x, base.y - 30, tip.x, tip.y - 10, tip.x, tip.y + 10);
-                set_rgb(cr, {40, 90, 50});
+                set_rgb(cr, PALM_DARK);
                 cairo_set_line_width(cr, 9);
                 cairo_stroke_preserve(cr);
                 set_rgb(cr, {76, 140, 72});
@@ -521,7 +526,11 @@ Image paint_hotel_level() {
             cel_fill(cr, {176, 110, 60}, OUTLINE_WARM, 2, 0.5, -0.5, 6);
         });
     }
-    Image img = to_image(cv);
+    // The glass becomes the key. What overlaps it (the palms' fronds) is keyed
+    // like a sprite: its antialiasing blends toward the fronds' own dark green,
+    // so no pale fringe shows against the city, and the specks of glass left
+    // between fronds are filled.
+    Image img = flatten_keyed(cv, {255, 255, 255}, PALM_DARK);
     keep_off(img, {255, 255, 255}, CITY_Y, CITY_Y + CITY_H);
     return img;
 }
@@ -661,14 +670,17 @@ Image paint_space_level() {
         set_rgb(cr, {255, 150, 120});
         cairo_fill(cr);
     }
-    // the viewport band: pure white where space shows, framed by struts
+    // the viewport band: clear where space shows (keyed pure white at the end),
+    // framed by struts
     cairo_rectangle(cr, 0, v_top, SCREEN_W, v_bot - v_top);
     set_rgb(cr, {70, 78, 96});
     cairo_fill(cr);
     for (int x = 0; x < SCREEN_W; x += 256) {
         rounded_rect(cr, x + 14, v_top + 10, 228, v_bot - v_top - 20, 34);
-        set_rgb(cr, {255, 255, 255});
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_fill_preserve(cr);
+        cairo_restore(cr);
         set_rgb(cr, line);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
@@ -719,7 +731,9 @@ Image paint_space_level() {
         // the first light's glow reaches past the left edge: it goes on at the right
         wrapped(SCREEN_W, [&](double dx) { glow(cr, x + dx, v_bot + 30, 40, {120, 230, 255}, 0.3); });
     }
-    Image img = to_image(cv);
+    // The viewports become the key; the rims' antialiasing blends toward their
+    // own dark line, so no pale fringe rings the view of space.
+    Image img = flatten_keyed(cv, {255, 255, 255}, line);
     keep_off(img, {255, 255, 255}, SPACE_Y, SPACE_Y + SPACE_H);
     return img;
 }

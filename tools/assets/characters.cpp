@@ -230,7 +230,7 @@ std::vector<Character> make_characters() {
         s.top_main = {72, 42, 86};
         s.top_trim = {196, 196, 206};
         s.belt = {196, 196, 206};
-        s.pants = {156, 40, 52};
+        s.pants = {150, 168, 196};  // acid-washed denim: red trousers vanished on the hotel's carpet
         s.baggy = 1.05;
         s.boots = {48, 40, 50};
         s.boot = 0.62;

@@ -4,7 +4,6 @@
 // a frozen stretch with its 16 ms steps is invisible to the game.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 #include "adventure_test_support.h"
@@ -298,7 +297,14 @@ TEST(TrainingAids, InputDisplayCountsTheTicksEachInputWasHeld) {
     f.tap(Key::F5);
     hold({Key::Q}, 5);
     std::vector<std::string> lines = input_lines(f.aids);
-    for (std::string& line : lines) line = std::regex_replace(line, std::regex(" +"), " ");
+    for (std::string& line : lines) {
+        // One blank between the keys and the count, however they are lined up.
+        std::string single;
+        for (char c : line) {
+            if (c != ' ' || single.empty() || single.back() != ' ') single += c;
+        }
+        line = single;
+    }
     const std::vector<std::string> want = {"- 3", "> A 2", "> 4"};
     EXPECT_EQ(lines, want);
 }

@@ -10,8 +10,10 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/frame_pacing.h"
 #include "platform/gamepad.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
@@ -23,10 +25,24 @@ namespace bm {
 
 namespace {
 
-constexpr Uint32 PACED_FRAME_MS = 1000 / 60;
-// A present that returns faster than this on average does not wait for the display.
-constexpr Uint32 VSYNC_MIN_INTERVAL_MS = 4;
-constexpr int VSYNC_PROBE_FRAMES = 30;
+// Milliseconds on the steady clock, with their fraction: what the frame pacing counts in.
+double steady_ms() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void sleep_until_ms(double until_ms) {
+    const auto until = std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double, std::milli>(until_ms)));
+    std::this_thread::sleep_until(until);
+}
+
+// The refresh rate of the display the window is on, 0 when SDL does not know it.
+int display_refresh_hz(SDL_Window* window) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
 
 SDL_Scancode scancode_of(Key key) {
     switch (key) {
@@ -133,10 +149,8 @@ public:
         }
         apply_scaling();
         SDL_RendererInfo info;
-        pace_ = !(SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC));
-        probe_frames_ = 0;
-        probe_start_ = SDL_GetTicks();
-        last_flip_ = SDL_GetTicks();
+        const bool presents_wait = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        pacer_ = start_pacing(presents_wait, display_refresh_hz(window_), steady_ms());
         return true;
     }
 
@@ -150,17 +164,14 @@ public:
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
-        Uint32 now = SDL_GetTicks();
-        if (!pace_ && probe_frames_ < VSYNC_PROBE_FRAMES && ++probe_frames_ == VSYNC_PROBE_FRAMES) {
-            // The driver said it waits for the display; check that it really does.
-            if (now - probe_start_ < VSYNC_MIN_INTERVAL_MS * VSYNC_PROBE_FRAMES) pace_ = true;
-        }
-        if (pace_) {
-            const Uint32 spent = now - last_flip_;
-            if (spent < PACED_FRAME_MS) SDL_Delay(PACED_FRAME_MS - spent);
-            now = SDL_GetTicks();
-        }
-        last_flip_ = now;
+        // Presents that wait for the display pace the game; while they do not
+        // (a minimised or hidden window), the game waits itself, to the
+        // display's refresh rate (frame_pacing.h).
+        set_refresh_rate(pacer_, display_refresh_hz(window_));
+        const double now = steady_ms();
+        const double until = after_present(pacer_, now);
+        if (until > now) sleep_until_ms(until);
+        after_wait(pacer_, steady_ms());
     }
 
     void release_clipper() override {}
@@ -485,10 +496,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     Uint32 user_event_ = 0;
-    bool pace_ = true;
-    int probe_frames_ = 0;
-    Uint32 probe_start_ = 0;
-    Uint32 last_flip_ = 0;
+    FramePacer pacer_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
     bool audio_subsystem_ = false;
     SDL_AudioDeviceID device_ = 0;

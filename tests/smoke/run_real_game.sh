@@ -16,7 +16,11 @@ set -u
 game=$1; data=$2; work=$3
 cd "$data"
 # No sound card in a virtual display: the dummy driver keeps the sound set-up quiet.
-SDL_AUDIODRIVER=dummy "$game" > "$work/game.log" 2>&1 &
+# No GPU either: OpenGL there is a software rasteriser that costs more than a
+# core, about 90 MB and 300 ms to start, so the game draws with SDL's own
+# software renderer into the window's shared-memory picture, without OpenGL
+# behind it (on a real desktop the game keeps SDL's default).
+SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$game" > "$work/game.log" 2>&1 &
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
 if [ -z "$win" ]; then echo "smoke: the game window did not appear"; kill $pid 2>/dev/null; cat "$work/game.log"; exit 1; fi

@@ -6,7 +6,8 @@
 # headless runner to the same frame (the screenshot, pixel for pixel) and the
 # same final state (the checks the game wrote at its end), and replayed in the
 # game's own window while recording again, it gives the same passes, keys and
-# messages line for line.
+# messages line for line; a recording that stops before the game does keeps
+# the window's last picture until Escape.
 set -u
 build=$1
 data=$2
@@ -66,6 +67,17 @@ grep 'screenshot saved to ' "$work/game.log" | tail -n 1 | sed 's/^brassmoth: sc
 # speed it was played and ends where the player quit.
 start --data "$data" --replay "$work/real.bms" --record "$work/again.bms"
 finish 90 || exit 1
+
+# A recording that stops before the game does: the window keeps its last
+# picture until Escape.
+sed '/^hold Escape$/,$d' "$work/real.bms" > "$work/partial.bms"
+start --data "$data" --replay "$work/partial.bms"
+for _ in $(seq 1 900); do grep -q 'the replay of .* has ended; Escape closes the window' "$work/game.log" && break; sleep 0.1; done
+grep -q 'has ended; Escape closes the window' "$work/game.log" || { echo "FAIL the partial replay did not say it ended"; cat "$work/game.log"; kill $pid; exit 1; }
+sleep 1
+kill -0 $pid 2>/dev/null || { echo "FAIL the window closed without Escape"; exit 1; }
+key Escape 0.5
+finish || exit 1
 kill $wm 2>/dev/null
 exit 0
 INSIDE

@@ -101,8 +101,11 @@ void tick_animation(Actor& actor, std::uint32_t now) {
     const SpriteSet& set = *actor.sprites;
     const auto a = static_cast<std::size_t>(anim);
     const int delay = set.anim_delay[a];
-    const auto elapsed = static_cast<std::int32_t>(now - static_cast<std::uint32_t>(actor.frame_tick));
-    if (elapsed < delay) return;
+    // Unsigned, as the clock wraps: a frame_tick that set_animation left at the
+    // delay itself is long ago whatever the clock reads, even once the machine
+    // has been up for more than 2^31 ms.
+    const std::uint32_t elapsed = now - static_cast<std::uint32_t>(actor.frame_tick);
+    if (delay > 0 && elapsed < static_cast<std::uint32_t>(delay)) return;
     // The next delay counts from this advance, not from when it was due.
     actor.frame_tick = static_cast<int>(now);
     if (actor.frame_cursor < std::numeric_limits<int>::max()) ++actor.frame_cursor;

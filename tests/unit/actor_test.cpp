@@ -76,14 +76,20 @@ TEST(Actor, AdvancesOnceWhenTheDelayHasPassed) {
     EXPECT_EQ(a.frame_cursor, 3);
 }
 
-TEST(Actor, ElapsedTimeIsASigned32BitDifference) {
+TEST(Actor, ElapsedTimeIsAWrappingDifference) {
     SpriteSet set = make_set({{"walk", {0, 1}, 150}});
     Actor a = make_actor(&set);
     a.frame_tick = 150;  // as set_animation leaves it
-    tick_animation(a, 0x80000000u + 100);  // difference still positive as int32
+    tick_animation(a, 0x80000000u + 100);
     EXPECT_EQ(a.frame_cursor, 1);
+    // A machine up for more than 2^31 ms: the animation still advances at once.
     a.frame_tick = 150;
-    tick_animation(a, 0x90000000u);  // difference negative as int32: no advance
+    tick_animation(a, 0x90000000u);
+    EXPECT_EQ(a.frame_cursor, 0);
+    EXPECT_EQ(a.frame_tick, static_cast<int>(0x90000000u));
+    tick_animation(a, 0x90000000u + 149);
+    EXPECT_EQ(a.frame_cursor, 0) << "the delay counts from the advance";
+    tick_animation(a, 0x90000000u + 150);
     EXPECT_EQ(a.frame_cursor, 1);
     // Across the 32-bit wrap of the tick counter the difference stays small.
     a.frame_tick = static_cast<int>(0xFFFFFFF0u);

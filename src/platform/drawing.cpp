@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/sdl_surface.h"
@@ -16,6 +17,12 @@
 namespace bm {
 
 namespace {
+struct GlyphPixel {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    Uint32 put_keep = 0;
+};
+
 // The ink of each text mode (normal, highlighted).
 constexpr SDL_Color INKS[2] = {{0, 0, 0, 255}, {54, 255, 32, 255}};
 
@@ -36,10 +43,11 @@ struct TextCache {
     int height = 0;
     std::array<SDL_Surface*, GLYPH_COUNT> glyphs{};
     std::array<int, GLYPH_COUNT> advance{};
-    // Per text mode (normal, highlighted) and glyph, each pixel of the glyph's
-    // box as what it puts down in that mode's ink (red, green, blue in the low
-    // 24 bits) and how much of the destination it keeps (255 - alpha, on top).
-    std::array<std::array<std::vector<Uint32>, GLYPH_COUNT>, 2> blend;
+    // Per text mode (normal, highlighted) and glyph, the pixels of the glyph
+    // that are not wholly clear, each with what it puts down in that mode's ink
+    // (red, green, blue in the low 24 bits) and how much of the destination it
+    // keeps (255 - alpha, on top).
+    std::array<std::array<std::vector<GlyphPixel>, GLYPH_COUNT>, 2> blend;
 
     ~TextCache() {
         for (SDL_Surface* g : glyphs) SDL_FreeSurface(g);
@@ -59,14 +67,14 @@ void prepare_blend(TextCache& cache, std::size_t c) {
     const SDL_Surface* g = cache.glyphs[c];
     for (std::size_t mode = 0; mode < 2; ++mode) {
         const SDL_Color ink = INKS[mode];
-        std::vector<Uint32>& out = cache.blend[mode][c];
-        out.resize(static_cast<std::size_t>(g->w) * static_cast<std::size_t>(g->h));
+        std::vector<GlyphPixel>& out = cache.blend[mode][c];
         for (int y = 0; y < g->h; ++y) {
             const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g->pixels) +
                                                                 static_cast<std::ptrdiff_t>(y) * g->pitch);
             for (int x = 0; x < g->w; ++x) {
                 const Uint32 p = row[x];
                 const Uint32 a = p >> 24;
+                if (a == 0) continue;  // the destination shows through
                 Uint32 r = div255(((p >> 16) & 255) * ink.r);
                 Uint32 gr = div255(((p >> 8) & 255) * ink.g);
                 Uint32 b = div255((p & 255) * ink.b);
@@ -75,8 +83,8 @@ void prepare_blend(TextCache& cache, std::size_t c) {
                     gr = div255(gr * a);
                     b = div255(b * a);
                 }
-                out[static_cast<std::size_t>(y) * static_cast<std::size_t>(g->w) + static_cast<std::size_t>(x)] =
-                    ((255 - a) << 24) | (r << 16) | (gr << 8) | b;
+                out.push_back(GlyphPixel{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                                         ((255 - a) << 24) | (r << 16) | (gr << 8) | b});
             }
         }
     }
@@ -111,7 +119,13 @@ TextCachePtr create_text_cache() {
         }
         if (g) SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
         cache->glyphs[c] = g;
-        if (g) prepare_blend(*cache, static_cast<std::size_t>(c));
+        if (g) {
+            try {
+                prepare_blend(*cache, static_cast<std::size_t>(c));
+            } catch (const std::bad_alloc&) {
+                return {};  // no memory for the font: no text, as without a font
+            }
+        }
     }
     return cache;
 }
@@ -243,6 +257,52 @@ void stretch_keyed(SDL_Surface* dest, const SDL_Surface* src, Rect r, Uint32 key
     }
 }
 
+// Most sizes kept for each frame, and the largest stretched frame kept (a
+// quarter of the screen); larger stretches are drawn each time.
+constexpr std::size_t STRETCHED_KEPT = 4;
+constexpr int STRETCHED_MAX_PIXELS = 1024 * 768 / 4;
+
+// The frame stretched to w x h the way stretch_keyed samples it, kept with the
+// frame: drawn unscaled with the same key it gives the same pixels (key pixels
+// stay the key, the others lose their top byte). Null when it cannot be kept: too
+// large, no memory, or a pixel that only its top byte tells from the key.
+const Surface* stretched(const Surface& frame, int w, int h, Uint32 key) {
+    std::vector<Stretched>& kept = frame.stretched;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].w == w && kept[i].h == h && kept[i].key == key && kept[i].made_at == frame.writes) {
+            if (i > 0) std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                                   kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return kept.front().picture.get();
+        }
+    }
+    // What was made from pixels since changed is of no more use.
+    std::erase_if(kept, [&](const Stretched& k) { return k.made_at != frame.writes; });
+    if (static_cast<std::int64_t>(w) * h > STRETCHED_MAX_PIXELS) return nullptr;
+    SurfacePtr made = create_surface(w, h);
+    if (!made) return nullptr;
+    const SDL_Surface* src = frame.sdl;
+    const std::uint64_t step_x = (static_cast<std::uint64_t>(src->w) << 16) / static_cast<std::uint64_t>(w);
+    const std::uint64_t step_y = (static_cast<std::uint64_t>(src->h) << 16) / static_cast<std::uint64_t>(h);
+    std::uint64_t pos_y = step_y / 2;
+    for (int j = 0; j < h; ++j, pos_y += step_y) {
+        const Uint32* from = row_of(src, static_cast<int>(pos_y >> 16));
+        Uint32* to = made->pixels.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(w);
+        std::uint64_t pos_x = step_x / 2;
+        for (int i = 0; i < w; ++i, pos_x += step_x) {
+            const Uint32 p = from[pos_x >> 16];
+            if (p != key && (p & 0xFFFFFFu) == key) return nullptr;
+            to[i] = p == key ? p : p & 0xFFFFFFu;
+        }
+    }
+    try {
+        if (kept.size() >= STRETCHED_KEPT) kept.pop_back();
+        kept.insert(kept.begin(), Stretched{w, h, key, frame.writes, std::move(made)});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return kept.front().picture.get();
+}
+
 bool inside(const SDL_Surface* dest, Rect r) {
     const SDL_Rect& c = dest->clip_rect;
     return r.left >= c.x && r.top >= c.y && r.right <= c.x + c.w && r.bottom <= c.y + c.h;
@@ -263,7 +323,14 @@ void fast_blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* 
             if (clip(dst, rect.left, rect.top, w, h, s)) copy_rows(dst, src, s);
         }
     } else if (key && inside(dst, rect)) {
-        stretch_keyed(dst, src, rect, key_pixel(*key));
+        const Uint32 k = key_pixel(*key);
+        if (const Surface* ready = stretched(*source, w, h, k)) {
+            keep_key(ready->sdl, k);
+            SDL_Rect at = to_sdl(rect);
+            SDL_BlitSurface(ready->sdl, nullptr, dst, &at);
+        } else {
+            stretch_keyed(dst, src, rect, k);
+        }
     } else {
         // Stretched and partly off the destination, or stretched unkeyed: SDL's
         // own scaled blits (rare: no screen of the game does either every frame).
@@ -275,29 +342,31 @@ void fast_blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* 
         SDL_Rect at = to_sdl(rect);
         SDL_BlitScaled(src, nullptr, dst, &at);
     }
-    pixels_written(dst);
 }
 
 // One glyph blended onto the destination in a mode's ink, with what its pixels
 // put down worked out beforehand (prepare_blend): the same pixels as SDL's
-// modulated blended blit. Every pixel of the glyph's box is written and loses
-// its top byte, as there.
-void blend_glyph(SDL_Surface* dest, const SDL_Surface* glyph, const std::vector<Uint32>& blend, int x, int y) {
+// modulated blended blit. Every pixel of the glyph's box loses its top byte, as
+// there; the clear ones keep the rest.
+void blend_glyph(SDL_Surface* dest, const SDL_Surface* glyph, const std::vector<GlyphPixel>& blend, int x, int y) {
     Span s;
     if (!clip(dest, x, y, glyph->w, glyph->h, s)) return;
     for (int j = 0; j < s.h; ++j) {
-        const Uint32* from = blend.data() + static_cast<std::size_t>(s.src_y + j) * static_cast<std::size_t>(glyph->w) +
-                             static_cast<std::size_t>(s.src_x);
         Uint32* to = row_of(dest, s.dest_y + j) + s.dest_x;
-        for (int i = 0; i < s.w; ++i) {
-            const Uint32 put = from[i];
-            const Uint32 keep = put >> 24;
-            const Uint32 d = to[i];
-            const Uint32 r = ((put >> 16) & 255) + div255(keep * ((d >> 16) & 255));
-            const Uint32 g = ((put >> 8) & 255) + div255(keep * ((d >> 8) & 255));
-            const Uint32 b = (put & 255) + div255(keep * (d & 255));
-            to[i] = (r << 16) | (g << 8) | b;
-        }
+        for (int i = 0; i < s.w; ++i) to[i] &= 0xFFFFFFu;
+    }
+    const bool whole = s.w == glyph->w && s.h == glyph->h;
+    for (const GlyphPixel& p : blend) {
+        const int px = x + p.x;
+        const int py = y + p.y;
+        if (!whole && (px < s.dest_x || px >= s.dest_x + s.w || py < s.dest_y || py >= s.dest_y + s.h)) continue;
+        Uint32* to = row_of(dest, py) + px;
+        const Uint32 keep = p.put_keep >> 24;
+        const Uint32 d = *to;
+        const Uint32 r = ((p.put_keep >> 16) & 255) + div255(keep * ((d >> 16) & 255));
+        const Uint32 g = ((p.put_keep >> 8) & 255) + div255(keep * ((d >> 8) & 255));
+        const Uint32 b = (p.put_keep & 255) + div255(keep * (d & 255));
+        *to = (r << 16) | (g << 8) | b;
     }
 }
 
@@ -333,6 +402,7 @@ void blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* key) 
     } else {
         fast_blit(dest, source, rect, key);
     }
+    pixels_written(*dest);
 }
 
 }  // namespace
@@ -365,7 +435,7 @@ void draw_text(Surface* dest, TextCache* cache, int x, int y, std::string_view t
     } else {
         fast_text(dest->sdl, *cache, x, y, text, length, mode);
     }
-    pixels_written(dest->sdl);
+    pixels_written(*dest);
 }
 
 void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
@@ -381,7 +451,7 @@ void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
     SDL_Surface* s = dest->sdl;
     if (mode == 4) {
         fill(*dest, to_sdl(rect), colour);
-        pixels_written(s);
+        pixels_written(*dest);
         return;
     }
     const int w = rect.right - rect.left;
@@ -397,7 +467,7 @@ void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
     } else {
         for (const SDL_Rect& edge : edges) fill(*dest, edge, colour);
     }
-    pixels_written(s);
+    pixels_written(*dest);
 }
 
 }  // namespace bm

@@ -56,10 +56,11 @@ SurfacePtr wrap_surface(SDL_Surface* surface) {
     return result;
 }
 
-void pixels_written(SDL_Surface* s) {
-    if (s->flags & SDL_RLEACCEL) {
-        SDL_LockSurface(s);
-        SDL_UnlockSurface(s);
+void pixels_written(Surface& s) {
+    ++s.writes;
+    if (s.sdl->flags & SDL_RLEACCEL) {
+        SDL_LockSurface(s.sdl);
+        SDL_UnlockSurface(s.sdl);
     }
 }
 
@@ -255,11 +256,12 @@ void set_pixel(Surface& surface, int x, int y, std::uint32_t value) {
     SDL_LockSurface(s);
     *pixel_at(s, x, y) = value & 0xFFFFFFu;
     SDL_UnlockSurface(s);
+    ++surface.writes;
 }
 
 void fill_surface(Surface& surface, std::uint32_t value) {
     SDL_FillRect(surface.sdl, nullptr, value & 0xFFFFFFu);
-    pixels_written(surface.sdl);
+    pixels_written(surface);
 }
 
 SurfacePtr copy_surface(const Surface& surface) {

@@ -120,17 +120,25 @@ TEST(DrawingPaths, BlitsDrawWhatSdlDrawsInEveryPlaceAndSize) {
     }
 }
 
-// Both health bars at every width the fight gives them, from nothing to one past full.
+// Both health bars at every width the fight gives them, from nothing to one
+// past full, the two bars of a tick at different widths, and each width again
+// once it has been drawn before.
 TEST(DrawingPaths, HealthBarAtEveryWidth) {
     std::mt19937 rng(11);
     const SurfacePtr bar = speckled(rng, 300, 14, 0, 0.3);
     Source source(*bar);
     const SurfacePtr screen = speckled(rng, 1024, 768, 0, 0.0);
     Pair out(*screen);
-    for (int right = 44; right <= 344; ++right) {
-        blit_keyed(out.fast.get(), source.fast.get(), Rect{43, 26, right, 40}, ColorKey{0, 0, 0});
-        blit_keyed(out.reference.get(), source.reference.get(), Rect{43, 26, right, 40}, ColorKey{0, 0, 0});
-        ASSERT_TRUE(out.same()) << "bar to " << right;
+    auto both = [&](Rect r) {
+        blit_keyed(out.fast.get(), source.fast.get(), r, ColorKey{0, 0, 0});
+        blit_keyed(out.reference.get(), source.reference.get(), r, ColorKey{0, 0, 0});
+    };
+    for (int again = 0; again < 2; ++again) {
+        for (int width = 1; width <= 301; ++width) {
+            both(Rect{43, 26, 43 + width, 40});
+            both(Rect{680, 26, 680 + 302 - width, 40});
+            ASSERT_TRUE(out.same()) << "bars " << width << " and " << 302 - width << " wide";
+        }
     }
 }
 
@@ -154,12 +162,16 @@ TEST(DrawingPaths, KeysAndPixelsThatChangeBetweenBlits) {
         {&magenta, {-30, 150, 90, 240}}, {&magenta, {150, 150, 300, 260}}, {&black, {250, 220, 370, 310}},
         {&magenta, {60, 40, 180, 130}},
     };
+    const Rect stretched{100, 20, 340, 200};  // twice the size
     for (const Step& step : steps) {
-        draw_surface_in_rect(out.fast.get(), source.fast.get(), step.rect, step.key);
-        draw_surface_in_rect(out.reference.get(), source.reference.get(), step.rect, step.key);
-        ASSERT_TRUE(out.same());
+        for (const Rect& r : {step.rect, stretched}) {
+            draw_surface_in_rect(out.fast.get(), source.fast.get(), r, step.key);
+            draw_surface_in_rect(out.reference.get(), source.reference.get(), r, step.key);
+            ASSERT_TRUE(out.same());
+        }
     }
-    // New pixels in a sprite already drawn keyed: the next blit shows them.
+    // New pixels in a sprite already drawn keyed, unscaled and stretched: the
+    // next blits show them.
     for (int x = 0; x < 120; ++x) {
         set_pixel(*source.fast, x, 45, rgb(10, 200, 30));
         set_pixel(*source.reference, x, 45, rgb(10, 200, 30));
@@ -168,10 +180,13 @@ TEST(DrawingPaths, KeysAndPixelsThatChangeBetweenBlits) {
     fill_surface(*source.reference, MAGENTA);
     set_pixel(*source.fast, 5, 5, rgb(1, 2, 3));
     set_pixel(*source.reference, 5, 5, rgb(1, 2, 3));
-    draw_surface_in_rect(out.fast.get(), source.fast.get(), Rect{60, 40, 180, 130}, &magenta);
-    draw_surface_in_rect(out.reference.get(), source.reference.get(), Rect{60, 40, 180, 130}, &magenta);
-    EXPECT_TRUE(out.same());
+    for (const Rect& r : {Rect{60, 40, 180, 130}, stretched}) {
+        draw_surface_in_rect(out.fast.get(), source.fast.get(), r, &magenta);
+        draw_surface_in_rect(out.reference.get(), source.reference.get(), r, &magenta);
+        EXPECT_TRUE(out.same());
+    }
     EXPECT_EQ(get_pixel(*out.fast, 65, 45), rgb(1, 2, 3));
+    EXPECT_EQ(get_pixel(*out.fast, 110, 30), rgb(1, 2, 3));  // the stretched one, twice the size
 }
 
 // Every character in both modes over a busy picture, also cut by the screen's

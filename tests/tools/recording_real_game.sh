@@ -32,7 +32,10 @@ for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep
 
 pid=""
 start() {
-    "$game" "$@" > "$work/game.out" 2> "$work/game.log" &
+    # In a sanitizer build the display's own system libraries (D-Bus, the X
+    # client) leave a few bytes behind at exit; the game's own leaks are
+    # checked by every headless run.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" "$@" > "$work/game.out" 2> "$work/game.log" &
     pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
     if [ -z "$win" ]; then echo "FAIL the game window did not appear"; cat "$work/game.log"; kill $pid; exit 1; fi

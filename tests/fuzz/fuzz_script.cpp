@@ -1,7 +1,7 @@
 // Fuzz harness: the headless runner's script reader. Whatever it accepts holds
 // numbers within their ranges and keys for the commands that take them.
 #include "fuzz_support.h"
-#include "script.h"
+#include "app/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using bm::fuzz::check;

@@ -19,7 +19,7 @@
 #include "game/game.h"
 #include "game/values.h"
 #include "platform/headless_platform.h"
-#include "script.h"
+#include "app/script.h"
 
 namespace bm {
 namespace {

@@ -206,14 +206,34 @@ bool clip(const SDL_Surface* dest, int x, int y, int w, int h, Span& out) {
     return true;
 }
 
+// n pixels, in plain vector moves of 64 bytes: a library copy of a row of a few
+// kilobytes takes a string instruction that is slower than those on our machines.
+void copy_pixels(Uint32* to, const Uint32* from, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(to + i, from + i, 64);
+    std::memcpy(to + i, from + i, (n - i) * 4);
+}
+
 // A same-size unkeyed picture, row by row. SDL copies a picture this large with
 // stores that go past the cache, so the sprites drawn next would find the back
 // buffer in memory; rows of a few kilobytes copied one at a time stay in it.
 void copy_rows(SDL_Surface* dest, const SDL_Surface* src, const Span& s) {
-    const auto bytes = static_cast<std::size_t>(s.w) * 4;
     for (int j = 0; j < s.h; ++j) {
-        std::memcpy(row_of(dest, s.dest_y + j) + s.dest_x, row_of(src, s.src_y + j) + s.src_x, bytes);
+        copy_pixels(row_of(dest, s.dest_y + j) + s.dest_x, row_of(src, s.src_y + j) + s.src_x,
+                    static_cast<std::size_t>(s.w));
     }
+}
+
+// Whether the picture has no pixel equal to the key (on all 32 bits), looked at
+// once for as long as its pixels stay the same: then a keyed blit of it draws
+// every pixel, as a plain copy does.
+bool without_key(const Surface& picture, Uint32 key) {
+    const std::uint64_t now = picture.writes + 1;  // never 0
+    if (picture.solid_at == now && picture.solid_key == key) return picture.solid;
+    picture.solid = std::find(picture.pixels.begin(), picture.pixels.end(), key) == picture.pixels.end();
+    picture.solid_key = key;
+    picture.solid_at = now;
+    return picture.solid;
 }
 
 // A keyed surface keeps its key from one blit to the next, with SDL's run-length
@@ -235,26 +255,33 @@ void drop_key(SDL_Surface* src) {
     if (SDL_HasColorKey(src)) SDL_SetColorKey(src, SDL_FALSE, 0);
 }
 
-// A keyed blit stretched into a rectangle wholly on the destination, pixel for
-// pixel what SDL's scaled keyed blit draws there: each destination pixel takes
+// SDL's sampling of a scaled blit: each of the w x h destination pixels takes
 // the source pixel under its centre, stepping through the source in 16.16 fixed
-// point from half a step in; key pixels (compared on all 32 bits) are skipped and
-// drawn pixels lose their top byte.
-void stretch_keyed(SDL_Surface* dest, const SDL_Surface* src, Rect r, Uint32 key) {
-    const int w = r.right - r.left;
-    const int h = r.bottom - r.top;
+// point from half a step in. `put(x, y, pixel)` gets each in turn, row by row;
+// it returns false to stop.
+template <class Put>
+bool sample_stretched(const SDL_Surface* src, int w, int h, Put&& put) {
     const std::uint64_t step_x = (static_cast<std::uint64_t>(src->w) << 16) / static_cast<std::uint64_t>(w);
     const std::uint64_t step_y = (static_cast<std::uint64_t>(src->h) << 16) / static_cast<std::uint64_t>(h);
     std::uint64_t pos_y = step_y / 2;
     for (int j = 0; j < h; ++j, pos_y += step_y) {
         const Uint32* from = row_of(src, static_cast<int>(pos_y >> 16));
-        Uint32* to = row_of(dest, r.top + j) + r.left;
         std::uint64_t pos_x = step_x / 2;
         for (int i = 0; i < w; ++i, pos_x += step_x) {
-            const Uint32 p = from[pos_x >> 16];
-            if (p != key) to[i] = p & 0xFFFFFFu;
+            if (!put(i, j, from[pos_x >> 16])) return false;
         }
     }
+    return true;
+}
+
+// A keyed blit stretched into a rectangle wholly on the destination, pixel for
+// pixel what SDL's scaled keyed blit draws there: key pixels (compared on all
+// 32 bits) are skipped, drawn pixels lose their top byte.
+void stretch_keyed(SDL_Surface* dest, const SDL_Surface* src, Rect r, Uint32 key) {
+    sample_stretched(src, r.right - r.left, r.bottom - r.top, [&](int x, int y, Uint32 p) {
+        if (p != key) row_of(dest, r.top + y)[r.left + x] = p & 0xFFFFFFu;
+        return true;
+    });
 }
 
 // Most sizes kept for each frame, and the largest stretched frame kept (a
@@ -280,20 +307,14 @@ const Surface* stretched(const Surface& frame, int w, int h, Uint32 key) {
     if (static_cast<std::int64_t>(w) * h > STRETCHED_MAX_PIXELS) return nullptr;
     SurfacePtr made = create_surface(w, h);
     if (!made) return nullptr;
-    const SDL_Surface* src = frame.sdl;
-    const std::uint64_t step_x = (static_cast<std::uint64_t>(src->w) << 16) / static_cast<std::uint64_t>(w);
-    const std::uint64_t step_y = (static_cast<std::uint64_t>(src->h) << 16) / static_cast<std::uint64_t>(h);
-    std::uint64_t pos_y = step_y / 2;
-    for (int j = 0; j < h; ++j, pos_y += step_y) {
-        const Uint32* from = row_of(src, static_cast<int>(pos_y >> 16));
-        Uint32* to = made->pixels.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(w);
-        std::uint64_t pos_x = step_x / 2;
-        for (int i = 0; i < w; ++i, pos_x += step_x) {
-            const Uint32 p = from[pos_x >> 16];
-            if (p != key && (p & 0xFFFFFFu) == key) return nullptr;
-            to[i] = p == key ? p : p & 0xFFFFFFu;
-        }
-    }
+    Uint32* to = made->pixels.data();
+    const bool keepable = sample_stretched(frame.sdl, w, h, [&](int x, int y, Uint32 p) {
+        if (p != key && (p & 0xFFFFFFu) == key) return false;
+        to[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+            p == key ? p : p & 0xFFFFFFu;
+        return true;
+    });
+    if (!keepable) return nullptr;
     try {
         if (kept.size() >= STRETCHED_KEPT) kept.pop_back();
         kept.insert(kept.begin(), Stretched{w, h, key, frame.writes, std::move(made)});
@@ -314,7 +335,7 @@ void fast_blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* 
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
     if (w == src->w && h == src->h) {
-        if (key) {
+        if (key && !without_key(*source, key_pixel(*key))) {
             keep_key(src, key_pixel(*key));
             SDL_Rect at = to_sdl(rect);
             SDL_BlitSurface(src, nullptr, dst, &at);

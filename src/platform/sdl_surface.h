@@ -35,6 +35,12 @@ struct Surface {
     // the HUD's face), most recent first; made when drawn, kept for as long as
     // the pixels stay the same.
     mutable std::vector<Stretched> stretched;
+    // Whether no pixel is `solid_key` (a keyed picture without a single key pixel,
+    // such as a far layer, is drawn as a plain copy), as found at `writes` ==
+    // solid_at; solid_at is 0 until first looked at.
+    mutable Uint32 solid_key = 0;
+    mutable std::uint64_t solid_at = 0;
+    mutable bool solid = false;
 };
 
 // Our one pixel layout: 32 bits, blue in the low byte, red in bits 16-23.

@@ -83,6 +83,7 @@ struct BlitCase {
     int src_w, src_h;
     Rect rect;
     bool keyed;
+    double key_share = 0.7;  // of the picture's pixels
 };
 
 TEST(DrawingPaths, BlitsDrawWhatSdlDrawsInEveryPlaceAndSize) {
@@ -96,6 +97,8 @@ TEST(DrawingPaths, BlitsDrawWhatSdlDrawsInEveryPlaceAndSize) {
         {"same size, unkeyed, off two edges", 200, 180, {950, -90, 1150, 90}, false},
         {"a whole screen, unkeyed", 1024, 768, {0, 0, 1024, 768}, false},
         {"a whole screen, keyed, scrolled left", 1024, 768, {-301, 0, 723, 768}, true},
+        {"a keyed layer without a key pixel, scrolled left", 1024, 230, {-300, 365, 724, 595}, true, 0.0},
+        {"a keyed layer without a key pixel, its other half", 1024, 230, {724, 365, 1748, 595}, true, 0.0},
         {"stretched wider, inside", 300, 14, {43, 26, 344, 40}, true},
         {"stretched narrower, inside", 300, 14, {680, 26, 681, 40}, true},
         {"stretched both ways, inside", 120, 150, {0, 0, 96, 126}, true},
@@ -108,7 +111,7 @@ TEST(DrawingPaths, BlitsDrawWhatSdlDrawsInEveryPlaceAndSize) {
     const SurfacePtr screen = speckled(rng, 1024, 768, MAGENTA, 0.0);
     for (const BlitCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const SurfacePtr picture = speckled(rng, c.src_w, c.src_h, MAGENTA, 0.7);
+        const SurfacePtr picture = speckled(rng, c.src_w, c.src_h, MAGENTA, c.key_share);
         Source source(*picture);
         Pair out(*screen);
         const ColorKey key{255, 0, 255};
@@ -187,6 +190,23 @@ TEST(DrawingPaths, KeysAndPixelsThatChangeBetweenBlits) {
     }
     EXPECT_EQ(get_pixel(*out.fast, 65, 45), rgb(1, 2, 3));
     EXPECT_EQ(get_pixel(*out.fast, 110, 30), rgb(1, 2, 3));  // the stretched one, twice the size
+
+    // A keyed picture with no key pixel, then with one.
+    const SurfacePtr solid = speckled(rng, 100, 60, MAGENTA, 0.0);
+    Source layer(*solid);
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            set_pixel(*layer.fast, 7, 8, MAGENTA);
+            set_pixel(*layer.reference, 7, 8, MAGENTA);
+        }
+        fill_surface(*out.fast, rgb(9, 9, 9));
+        fill_surface(*out.reference, rgb(9, 9, 9));
+        draw_surface_in_rect(out.fast.get(), layer.fast.get(), Rect{250, 200, 350, 260}, &magenta);
+        draw_surface_in_rect(out.reference.get(), layer.reference.get(), Rect{250, 200, 350, 260}, &magenta);
+        EXPECT_TRUE(out.same());
+    }
+    EXPECT_EQ(get_pixel(*out.fast, 257, 208), rgb(9, 9, 9));
+    EXPECT_EQ(get_pixel(*out.fast, 258, 208), get_pixel(*solid, 8, 8));
 }
 
 // Every character in both modes over a busy picture, also cut by the screen's

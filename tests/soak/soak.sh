@@ -15,7 +15,7 @@
 #   - a screen never reached, or not one whole tour.
 # Adventure mode is part of every tour (its hero select loads a picture).
 # SOAK_START_TICK sets the tick count the game starts at (by default a random
-# count below 2^31), e.g. 4293767295 for a counter 20 minutes before it wraps.
+# one, a third of the time 4293767295: 20 minutes before the counter wraps).
 #   bash tests/soak/soak.sh BUILD_DIR DATA_DIR SECONDS [SEED]
 set -u
 BUILD=$(cd "$1" && pwd)

@@ -16,7 +16,9 @@
 // pressed it prints the screen, both fighters and the hero about once a
 // virtual second for soak.sh to check; every tour ends with a line
 // "print soak_tour_N". --short makes every burst of keys shorter. The tick
-// counter starts at a random count below 2^31 unless --start-tick gives one.
+// counter starts at a random count (a third of the time 20 virtual minutes
+// before it wraps round, past 2^31 like a machine up for weeks) unless
+// --start-tick gives one.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -328,7 +330,11 @@ int main(int argc, char** argv) {
 
     s.line("# soak script: seed " + std::to_string(seed) + ", about " + std::to_string(target / 60000) +
            " virtual minutes" + (adventure ? ", adventure mode included" : ""));
-    if (start_tick < 0 || start_tick > 0xFFFFFFFFLL) start_tick = s.pick(100000, 2000000000);
+    if (start_tick < 0 || start_tick > 0xFFFFFFFFLL) {
+        constexpr long long BEFORE_THE_WRAP = 0xFFFFFFFFLL - 20LL * 60000;
+        start_tick = s.chance(33) ? BEFORE_THE_WRAP
+                                  : std::uniform_int_distribution<long long>(100000, BEFORE_THE_WRAP)(s.rng);
+    }
     s.line("start-tick " + std::to_string(start_tick));
     s.line("start-time " + std::to_string(1000000000 + s.pick(0, 1000000000)));
     s.line("frame-ms 16");

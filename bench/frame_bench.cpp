@@ -336,7 +336,7 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
             Row row;
-            row.name = run.benchmark_name();
+            row.name = run.run_name.function_name;
             row.error = run.error_occurred ? run.error_message : std::string();
             row.ns = run.GetAdjustedRealTime() * multiplier(run.time_unit);
             row.iterations = run.iterations;

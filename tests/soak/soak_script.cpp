@@ -290,13 +290,19 @@ void adventure_leg(Script& s) {
     // Out from anywhere in adventure mode. A credits roll (even one that
     // starts after a level change now) stops by itself, then Enter leaves it;
     // Enter leaves a game over three seconds old, and one pressed sooner
-    // counts once let go, three seconds on; in the level Enter opens the
-    // pause menu, which Space leaves; hero select takes Space and then the
-    // level's pause menu.
+    // counts once let go, three seconds on. Space takes hero select's choice
+    // and leaves the pause menu. The level opens the pause menu on an Enter
+    // it sees pressed anew, so it first sees Enter up for a while: an Enter
+    // that went to another screen (a game over, the roll) leaves the latch
+    // set until then.
     s.line("print " + WATCH_ADVENTURE);
     s.wait(21000);
     s.tap("Return");
     s.wait(3000);
+    s.line("hold Space");
+    s.wait(500);
+    s.line("release Space");
+    s.wait(300);
     s.line("hold Space Return");
     s.until("screen == 0", 60000, 3000);
     s.line("release Space Return");

@@ -249,8 +249,14 @@ public:
         const Uint8* state = SDL_GetKeyboardState(nullptr);
         bool down = code != SDL_SCANCODE_UNKNOWN && state[code] != 0;
         if (code == SDL_SCANCODE_RETURN) down = down || state[SDL_SCANCODE_KP_ENTER] != 0;
-        // Alt+Enter switches the window; it is no Enter for the game.
-        if (is_enter(code) && (SDL_GetModState() & KMOD_ALT) != 0) down = false;
+        // Alt+Enter switches the window; it is no Enter for the game, nor is
+        // that Enter while it stays held (the window system may hand it on
+        // again, without Alt, when the switched window takes the focus).
+        if (is_enter(code)) {
+            const bool enter_held = state[SDL_SCANCODE_RETURN] != 0 || state[SDL_SCANCODE_KP_ENTER] != 0;
+            if (!enter_held) enter_for_window_ = false;
+            if (enter_for_window_ || (SDL_GetModState() & KMOD_ALT) != 0) return false;
+        }
         if (!down && gamepads_.count() > 0) {
             const PadSnapshot pads = gamepads_.snapshot();
             const Uint32 now = SDL_GetTicks();
@@ -374,14 +380,18 @@ private:
 
     static int SDLCALL watch_keys(void* self, SDL_Event* event) {
         auto* platform = static_cast<SdlPlatform*>(self);
-        if (event->type == SDL_KEYDOWN) {
+        if (event->type == SDL_KEYUP && is_enter(event->key.keysym.scancode)) {
+            platform->enter_for_window_ = false;
+        } else if (event->type == SDL_KEYDOWN) {
             const SDL_Scancode pressed = event->key.keysym.scancode;
             const bool alt = (event->key.keysym.mod & KMOD_ALT) != 0;
+            if (alt && is_enter(pressed)) platform->enter_for_window_ = true;
             for (std::size_t k = 0; k < KEY_COUNT; ++k) {
                 const SDL_Scancode code = platform->keys_[k];
                 if (code == SDL_SCANCODE_UNKNOWN) continue;
                 const bool hit = pressed == code || (code == SDL_SCANCODE_RETURN && pressed == SDL_SCANCODE_KP_ENTER);
-                if (hit && !(alt && is_enter(pressed))) platform->pressed_[k] = true;
+                // The Enter of an Alt+Enter is the window's, until it is let go.
+                if (hit && !(is_enter(pressed) && platform->enter_for_window_)) platform->pressed_[k] = true;
             }
         } else if (event->type == SDL_CONTROLLERBUTTONDOWN) {
             const PadButton button = pad_button_of(event->cbutton.button);
@@ -424,6 +434,7 @@ private:
         if (key.repeat != 0) return;
         const SDL_Scancode code = key.keysym.scancode;
         if (code == SDL_SCANCODE_F11 || (is_enter(code) && (key.keysym.mod & KMOD_ALT) != 0)) {
+            if (is_enter(code)) enter_for_window_ = true;
             toggle_full_screen();
         } else if (code == SDL_SCANCODE_F12) {
             screenshot();
@@ -498,6 +509,8 @@ private:
     Uint32 user_event_ = 0;
     FramePacer pacer_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
+    // The Enter of an Alt+Enter, until it is let go.
+    bool enter_for_window_ = false;
     bool audio_subsystem_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec device_spec_{};

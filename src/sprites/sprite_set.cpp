@@ -76,10 +76,13 @@ void load_sprite_set(SpriteSet& set, std::string_view bitmap_list, std::string_v
     const BitmapList list = parse_bitmap_list(list_text, bitmap_list, warnings);
     set.frame_count = list.frame_count;
     set.frames.resize(static_cast<std::size_t>(list.frame_count));
+    // What the set's frames may take together (SPRITE_SET_BUDGET): a frame that
+    // does not fit what is left stays empty, like one that does not load.
+    PictureBudget budget;
     for (std::size_t i = 0; i < list.paths.size(); ++i) {
         const std::string& path = list.paths[i];
         if (path.empty()) continue;
-        SurfacePtr frame = load_bmp(path);
+        SurfacePtr frame = load_bmp(path, budget);
         if (!frame) {
             list_warn.add(list.lines[i], "frame " + std::to_string(i) + " bitmap " + detail::in_quotes(path) +
                                              " did not load: the frame stays empty");

@@ -607,5 +607,18 @@ TEST_F(InTempDir, DataFilesAreReadUpToALimit) {
     EXPECT_FALSE(read_data_file("folder", contents));
 }
 
+TEST_F(InTempDir, FramesPastTheSetsMemoryBudgetStayEmpty) {
+    write_picture("art/big.bmp", 1024, 768, rgb(1, 2, 3));
+    std::string list = "12\n";
+    for (int i = 0; i < 12; ++i) list += "art\\big.bmp\n";
+    write("big_bitmaps.txt", list);
+    write("big_animation.txt", "0\n");
+    SpriteSet set;
+    load_sprite_set(set, "big_bitmaps.txt", "big_animation.txt");
+    const std::size_t fit = SPRITE_SET_BUDGET / surface_bytes(1024, 768);
+    ASSERT_EQ(set.frames.size(), 12u);
+    for (std::size_t i = 0; i < set.frames.size(); ++i) EXPECT_EQ(set.frames[i] != nullptr, i < fit) << "frame " << i;
+}
+
 }  // namespace
 }  // namespace bm

@@ -69,7 +69,12 @@ Pose crouch_pose(const Manner& m, double b) {
 
 namespace {
 
-// One entry of the walk: two steps a cycle, each foot planted while the body
+// Entries of the walk's cycle, one step: at 30 ms an entry (32 ms at 16 ms a
+// frame) a step takes 256 ms and, at the 19 px stride, covers the 37 px the
+// fighters walk in that time at 150 px a second.
+constexpr int WALK_ENTRIES = 8;
+
+// Entry i of n over two steps, each foot planted while the body
 // passes over it and lifted while it swings ahead. The pelvis sinks as the
 // feet spread and rises as they pass, the torso rocks with it, the head lags
 // a little behind the bob, and the arms swing against the legs.
@@ -135,6 +140,7 @@ Pose smeared(const Pose& a, const Pose& b, double t, double length) {
 // its feet stand, and the airborne and lying poses several moves pass through.
 struct Moves {
     Manner m;
+    Roster roster = Roster::Hero;
     Pose g;             // the guard
     double F0 = 0, B0 = 0;  // where the feet stand
     Pose tuck, top;     // tucked in the air; the top of the jump
@@ -142,9 +148,10 @@ struct Moves {
     Pose lay, slam, stir;      // lying flat; landing flat; stirring
 };
 
-Moves moves_for(const Manner& m) {
+Moves moves_for(const Manner& m, Roster roster) {
     Moves mv;
     mv.m = m;
+    mv.roster = roster;
     mv.g = stand_pose(m, 0);
     mv.F0 = 17 * m.stance;
     mv.B0 = -21 * m.stance;
@@ -240,13 +247,14 @@ AnimPoses stand_move(const Moves& k) {
         return a;
 }
 
-// walk: seventeen entries over the two steps of a cycle; a tap of the
-// arrow plays the cycle through, so its length decides how far a tap walks
+// walk: one step a cycle, the legs trading places as it starts again; a
+// tap of the arrow plays the cycle through, so its length decides how far a
+// released walk runs on (under 250 ms)
 AnimPoses walk_move(const Moves& k) {
     const Manner& m = k.m;
         AnimPoses a{"walk", {}, {}, 30};
-        for (int i = 0; i < 17; ++i) {
-            add(a, walk_pose(m, i, 17));
+        for (int i = 0; i < WALK_ENTRIES; ++i) {
+            add(a, walk_pose(m, i, 2 * WALK_ENTRIES));
             a.sequence.push_back(i);
         }
         return a;
@@ -306,9 +314,9 @@ AnimPoses l_punch_move(const Moves& k) {
             e3.hair_swing = 0.4;
             Pose e4 = blend(p1, p2, 0.5);
             e4.effect_t = 0.6;
-            Pose e5 = blend(p2, p3, 0.55);
-            e5.effect_t = 0.85;
-            AnimPoses a = played("l_punch", {g, e1, e2, e3, e4, e5, p3}, 40);
+            // only an enemy throws it: the stance, the orb gathered and the
+            // thrust, its last entry the 80 ms the enemy's punch hurts for
+            AnimPoses a = played("l_punch", {g, e3, e4, p3}, 80);
             a.strike_pose = index_of(a, p3);
             a.strike_limb = 3;
             return a;
@@ -326,7 +334,6 @@ AnimPoses l_punch_move(const Moves& k) {
             s.fist = 1;
             s.effect = FX_PUNCH_LINES;
             s.effect_t = 1.0;
-            s.impact = IMPACT_FIST;
             const double F1 = s.x + 34 * m.stance, B1 = s.x - 34 * m.stance;
             Pose l1 = g;  // loading: fist in to the chin, weight back
             l1.x = -2;
@@ -349,7 +356,13 @@ AnimPoses l_punch_move(const Moves& k) {
             Pose l5 = smeared(l2, s, 0.84, 1.0);
             l5.front_arm = {88, 10};
             feet(l5, F1, 0, B0 + 0.75 * (B1 - B0), 0);
-            AnimPoses a = played("l_punch", {g, l1, l2, l3, l4, l5, s}, 40);
+            // A hero's and a fighter's jab lands on the frame after the press;
+            // the loaded fist shows when it is thrown again. The heroes' sets
+            // also serve as enemies, whose punch hurts on every tick its last
+            // entry shows, so that entry keeps 80 ms. An enemy of its own
+            // loads and lunges first.
+            AnimPoses a = k.roster == Roster::Enemy ? played("l_punch", {g, l1, l4, s}, 80)
+                                                    : played("l_punch", {l2, s}, 80);
             a.strike_pose = index_of(a, s);
             return a;
         }
@@ -374,7 +387,6 @@ AnimPoses h_punch_move(const Moves& k) {
     s.fist = 1;
     s.effect = FX_PUNCH_LINES;
     s.effect_t = 1.0;
-    s.impact = IMPACT_FIST;
     const double F1 = s.x + 38 * m.stance, B1 = s.x - 32 * m.stance;
     Pose h1 = g;
     h1.x = -3;
@@ -413,7 +425,7 @@ AnimPoses h_punch_move(const Moves& k) {
     h6.back_arm = {90, 8};
     h6.front_arm = {2, 127};
     feet(h6, F1, 0, B0 + 0.85 * (B1 - B0), 0);
-    AnimPoses a = played("h_punch", {g, h1, h2, h3, h4, h5, h6, s}, 50);
+    AnimPoses a = played("h_punch", {g, h2, h5, s}, 48);
     a.strike_pose = index_of(a, s);
     a.strike_limb = 1;
     return a;
@@ -437,7 +449,6 @@ AnimPoses high_kick_move(const Moves& k) {
     s.drop = m.drop - 2;
     s.effect = FX_KICK_ARC;
     s.effect_t = 1.0;
-    s.impact = IMPACT_FOOT;
     const double S1 = s.x - 10;  // where the supporting foot ends
     Pose k1 = g;  // sink and lean back
     k1.torso = m.lean - 4;
@@ -510,7 +521,7 @@ AnimPoses high_kick_move(const Moves& k) {
     k11.front_arm = {62, 42};
     k11.back_arm = {-35, 48};
     k11.effect_t = 0.75;
-    AnimPoses a = played("high_kick", {g, k1, k1, k2, k3, k4, k5, k6, k7, k7, k7, k7, k8, k9, k10, k11, s}, 25);
+    AnimPoses a = played("high_kick", {g, k4, k7, k9, k11, s}, 32);
     a.strike_pose = index_of(a, s);
     a.strike_limb = 2;
     return a;
@@ -536,7 +547,6 @@ AnimPoses crouch_kick_move(const Moves& k) {
     s.front_leg = free_leg(91, 0, 92);
     s.effect = FX_KICK_ARC;
     s.effect_t = 1.0;
-    s.impact = IMPACT_FOOT;
     Pose c1 = c;
     c1.torso = 26;
     c1.drop = 37;
@@ -558,7 +568,7 @@ AnimPoses crouch_kick_move(const Moves& k) {
     c4.torso = 33;
     c4.front_leg = free_leg(89, 16, 93);
     c4.effect_t = 0.65;
-    AnimPoses ck = played("crouch_kick", {c, c1, c2, c3, c4, s}, 50);
+    AnimPoses ck = played("crouch_kick", {c, c2, c4, s}, 48);
     ck.strike_pose = index_of(ck, s);
     ck.strike_limb = 2;
     return ck;
@@ -580,7 +590,6 @@ AnimPoses crouch_punch_move(const Moves& k) {
     sp.fist = 1;
     sp.effect = FX_PUNCH_LINES;
     sp.effect_t = 1.0;
-    sp.impact = IMPACT_FIST;
     Pose p1 = c;
     p1.torso = 20;
     p1.x = -2;
@@ -599,7 +608,7 @@ AnimPoses crouch_punch_move(const Moves& k) {
     p3.front_leg = planted(32 * m.stance, 4, 82);
     Pose p4 = smeared(p2, sp, 0.8, 0.9);
     p4.front_arm = {80, 12};
-    AnimPoses cp = played("crouch_punch", {c, p1, p2, p3, p4, sp}, 50);
+    AnimPoses cp = played("crouch_punch", {c, p2, p4, sp}, 48);
     cp.strike_pose = index_of(cp, sp);
     return cp;
 }
@@ -647,16 +656,12 @@ AnimPoses jump2_move(const Moves& k) {
     return played("jump2", {land, untuck, open}, 120);
 }
 
-// jump_kick: a flying side kick, at full stretch from its first entry
-// to the last, the one that counts, with the chamber shown when it
-// repeats. It keeps its two entries: the running jump kick turns into
-// the falling jump at the top of its arc, so a kick that needed more
-// entries to reach its last would never count on the way up.
+// jump_kick: a flying side kick held at full stretch through the jump. It
+// keeps its two entries, the last the one that counts: the running jump
+// kick turns into the falling jump at the top of its arc, so a kick that
+// needed more entries to reach its last would never count on the way up.
 AnimPoses jump_kick_move(const Moves& k) {
     const Pose& tuck = k.tuck;
-    Pose chamber = tuck;
-    chamber.torso = -4;
-    chamber.front_leg = free_leg(80, 112, 80);
     Pose full = tuck;
     full.torso = -22;
     full.head = 8;
@@ -666,7 +671,7 @@ AnimPoses jump_kick_move(const Moves& k) {
     full.back_arm = {-25, 60};
     full.effect = FX_KICK_ARC;
     full.effect_t = 0.8;
-    AnimPoses a = played("jump_kick", {chamber, full}, 240);
+    AnimPoses a = played("jump_kick", {full, full}, 240);
     a.strike_pose = index_of(a, full);
     a.strike_limb = 2;
     return a;
@@ -682,7 +687,6 @@ AnimPoses jump_punch_move(const Moves& k) {
     pf.fist = 1;
     pf.effect = FX_PUNCH_LINES;
     pf.effect_t = 0.8;
-    pf.impact = IMPACT_FIST;
     Pose wind = tuck;
     wind.torso = 10;
     wind.front_arm = {26, 118};
@@ -691,8 +695,7 @@ AnimPoses jump_punch_move(const Moves& k) {
     Pose dive = smeared(wind, pf, 0.55, 0.6);
     Pose back = blend(pf, tuck, 0.5);
     back.effect = FX_NONE;
-    back.impact = IMPACT_NONE;
-    AnimPoses jp = played("jump_punch", {back, wind, dive, pf}, 100);
+    AnimPoses jp = played("jump_punch", {back, wind, dive, pf}, 48);
     jp.strike_pose = index_of(jp, pf);
     return jp;
 }
@@ -725,7 +728,10 @@ AnimPoses punched_move(const Moves& k) {
         feet(light, F0 - 4, 0, B0 - 4, 0);
         light.effect = FX_HIT_STARS;
         light.effect_t = 0.66;
-        return played("punched", {light, big, recover}, 115);
+        // once through in 600 ms (the player's punch turns into a fall then),
+        // the spark of the blow on the first entry
+        big.impact = IMPACT_TAKEN;
+        return played("punched", {light, big, recover, light}, 64);
 }
 
 AnimPoses falling_move(const Moves& k) {
@@ -774,7 +780,9 @@ AnimPoses laying_move(const Moves& k) {
     Pose sink = blend(kneel, lay, 0.55);
     sink.torso = -60;
     sink.hair_swing = 0.6;
-    return played("laying", {sink, slam, lay, elbow, sit, kneel, rising, up, stand_pose(m, 1), stand_pose(m, 1)}, 100);
+    // up in seven entries of 80 ms: a fighter stands 500 ms after landing,
+    // with the last pose on its way up
+    return played("laying", {sink, slam, lay, elbow, sit, kneel, rising, up}, 72);
 }
 
 // advfall: thrown, landing, then lying until the knock-down ends (about 1.5 s)
@@ -900,7 +908,7 @@ constexpr Move MOVES[] = {
 }  // namespace
 
 std::vector<AnimPoses> animations_for(const Manner& m, Roster roster) {
-    const Moves k = moves_for(m);
+    const Moves k = moves_for(m, roster);
     std::vector<AnimPoses> out;
     for (const Move& move : MOVES) {
         if (!has(move.who, roster)) continue;

@@ -4,6 +4,7 @@
 
 #include "adventure/adventure.h"
 #include "game/game.h"
+#include "platform/music.h"
 
 namespace bm {
 
@@ -54,6 +55,7 @@ void load_select(Game& game) {
     a.select_loaded = 1;
     game.platform->stop_sound();
     game.platform->play_sound("char_sel.wav");
+    game.platform->play_music(SELECT_MUSIC, SELECT_PIECE_MS);
 }
 
 void draw_select(Game& game) {
@@ -65,6 +67,7 @@ void draw_select(Game& game) {
 void confirm(Game& game) {
     AdventureState& a = game.adventure;
     game.platform->stop_sound();
+    game.platform->stop_music();
     draw_select(game);
     draw_text(game, 500, 500, "LOADING...", 10, TEXT_HIGHLIGHTED);
     game.platform->flip();

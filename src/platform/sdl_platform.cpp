@@ -19,6 +19,7 @@
 #include "platform/screenshot.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_surface.h"
+#include "platform/music.h"
 #include "platform/sound_file.h"
 
 namespace bm {
@@ -194,6 +195,12 @@ public:
             return;
         }
         audio_subsystem_ = true;
+        // With music on, the mixer's output carries the music and the effects'
+        // one voice; with music off, the effects have their output as always.
+        if (music_.open(options_.music_volume, options_.effects_volume)) {
+            device_format_ = music_.effects_format();
+            return;
+        }
         SDL_AudioSpec want{};
         want.freq = 44100;
         want.format = AUDIO_S16LSB;  // sounds are converted to this; SDL converts further if the device needs it
@@ -215,6 +222,7 @@ public:
     }
 
     void release_sound() override {
+        music_.close();
         if (device_ != 0) SDL_CloseAudioDevice(device_);
         device_ = 0;
         if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -223,16 +231,34 @@ public:
     }
 
     void play_sound(std::string_view wav_file) override {
+        if (music_.is_open()) {
+            if (music_.effect_playing()) return;  // one voice: a playing sound is not interrupted
+            const std::vector<std::uint8_t>* samples = converted(wav_file);
+            if (samples && !samples->empty()) music_.play_effect(*samples);
+            return;
+        }
         if (device_ == 0) return;
         if (SDL_GetQueuedAudioSize(device_) > 0) return;  // one voice: a playing sound is not interrupted
         const std::vector<std::uint8_t>* samples = converted(wav_file);
         if (!samples || samples->empty()) return;  // a missing or unusable file plays nothing
+        if (options_.effects_volume <= 0) return;   // effects switched off
+        if (options_.effects_volume < FULL_VOLUME) {
+            std::vector<std::uint8_t> quieter(samples->size(), 0);
+            SDL_MixAudioFormat(quieter.data(), samples->data(), AUDIO_S16LSB, static_cast<Uint32>(samples->size()),
+                               options_.effects_volume * SDL_MIX_MAXVOLUME / FULL_VOLUME);
+            SDL_QueueAudio(device_, quieter.data(), static_cast<Uint32>(quieter.size()));
+            return;
+        }
         SDL_QueueAudio(device_, samples->data(), static_cast<Uint32>(samples->size()));
     }
 
     void stop_sound() override {
+        music_.stop_effect();
         if (device_ != 0) SDL_ClearQueuedAudio(device_);
     }
+
+    void play_music(std::string_view wav_file, std::uint32_t after_ms) override { music_.play(wav_file, after_ms); }
+    void stop_music() override { music_.stop(); }
 
     // Milliseconds since the machine started, like a system tick counter: far
     // from 0, so timers that start at 0 count as long expired.
@@ -516,6 +542,7 @@ private:
     SDL_AudioSpec device_spec_{};
     SoundFormat device_format_;
     std::vector<CachedSound> sounds_;
+    MusicPlayer music_;
 };
 
 }  // namespace

@@ -235,5 +235,30 @@ TEST_F(SettingsFolder, WhereTheFilesAre) {
     EXPECT_EQ(screenshots_dir({"/home/p", config, "/pics"}), "/pics/brassmoth") << "the variable wins";
 }
 
+TEST(Settings, VolumesAreWholeNumbersFrom0To100AndReachThePlatform) {
+    struct Case {
+        const char* value;
+        int read;  // -1: a problem, and the usual 100 kept
+    };
+    const Case cases[] = {{"0", 0}, {"100", 100}, {"35", 35}, {" 7 ", 7}, {"101", -1},
+                          {"-1", -1}, {"loud", -1}, {"50%", -1}, {"", -1}};
+    for (const Case& c : cases) {
+        std::vector<SettingsProblem> problems;
+        const Settings s = parse_settings("[sound]\nmusic_volume = " + std::string(c.value) +
+                                              "\neffects_volume = " + std::string(c.value) + "\n",
+                                          problems);
+        const int expected = c.read < 0 ? 100 : c.read;
+        EXPECT_EQ(s.music_volume, expected) << c.value;
+        EXPECT_EQ(s.effects_volume, expected) << c.value;
+        EXPECT_EQ(problems.size(), c.read < 0 ? 2u : 0u) << c.value << ": " << told(problems);
+        const PlatformOptions options = platform_options(s, CommandLine{}, UserFolders{});
+        EXPECT_EQ(options.music_volume, expected);
+        EXPECT_EQ(options.effects_volume, expected);
+    }
+    // With no [sound] section both play at full volume.
+    std::vector<SettingsProblem> problems;
+    EXPECT_EQ(parse_settings("", problems).music_volume, 100);
+}
+
 }  // namespace
 }  // namespace bm

@@ -185,6 +185,10 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
             set_bool(*p, p->settings.mirror_colours, name, value);
             return 1;
         }
+        if (name == "classic_colours") {
+            set_bool(*p, p->settings.classic_colours, name, value);
+            return 1;
+        }
     } else if (section == "sound") {
         if (name == "music_volume") {
             set_volume(*p, p->settings.music_volume, name, value);
@@ -329,10 +333,12 @@ std::string default_settings_text() {
         "vsync = yes\n"
         "\n"
         "[game]\n"
-        "; mirror_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
-        "; enemies drawn from your hero's art, wear a second colour set (also\n"
-        "; --mirror-colours).\n"
-        "mirror_colours = no\n"
+        "; classic_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
+        "; enemies drawn from your hero's art, in the very colours of your own\n"
+        "; (also --classic-colours); usually they wear a second colour set.\n"
+        "classic_colours = no\n"
+        "; mirror_colours = yes, from earlier versions, still asks for the second\n"
+        "; colour sets (also --mirror-colours), and wins over classic_colours.\n"
         "\n"
         "[sound]\n"
         "; Volumes from 0 (off) to 100: the music, which has a channel of its own,\n"
@@ -393,7 +399,14 @@ PlatformOptions platform_options(const Settings& settings, const CommandLine& li
 
 GameOptions game_options(const Settings& settings, const CommandLine& line) {
     GameOptions options;
-    options.mirror_colours = settings.mirror_colours || line.mirror_colours;
+    // The second colour sets unless the classic colours are asked for; the
+    // command line wins over the file, and mirror_colours = yes, the old way
+    // to ask for the second sets, wins over classic_colours there.
+    if (line.mirror_colours || line.classic_colours) {
+        options.mirror_colours = line.mirror_colours;
+    } else {
+        options.mirror_colours = settings.mirror_colours || !settings.classic_colours;
+    }
     return options;
 }
 

@@ -39,7 +39,8 @@ TEST(Settings, NothingSetIsTheGameAsItAlwaysPlayed) {
     EXPECT_EQ(options.whole_multiples, usual.whole_multiples);
     EXPECT_EQ(options.vsync, usual.vsync);
     EXPECT_EQ(options.key_names, usual.key_names);
-    EXPECT_FALSE(game_options(s, CommandLine{}).mirror_colours);
+    // Only the look goes beyond the original: figures of one art wear two colour sets.
+    EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
 }
 
 TEST(Settings, EverySettingIsRead) {
@@ -88,10 +89,26 @@ TEST(Settings, TheCommandLineWinsOverTheFile) {
     window.windowed = true;
     EXPECT_TRUE(platform_options(Settings{}, window, {}).windowed);
     EXPECT_FALSE(platform_options(Settings{}, CommandLine{}, {}).windowed);
-    CommandLine mirror;
-    mirror.mirror_colours = true;
-    EXPECT_TRUE(game_options(Settings{}, mirror).mirror_colours);
-    EXPECT_FALSE(game_options(Settings{}, CommandLine{}).mirror_colours);
+    // The colours: the second sets unless the classic ones are asked for, the
+    // command line over the file, and the file's old mirror_colours = yes over
+    // its classic_colours.
+    struct Case {
+        bool file_mirror, file_classic, line_mirror, line_classic, second_sets;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true}, {false, true, false, false, false}, {true, true, false, false, true},
+        {false, false, false, true, false}, {false, true, true, false, true},   {true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        Settings file;
+        file.mirror_colours = c.file_mirror;
+        file.classic_colours = c.file_classic;
+        CommandLine line;
+        line.mirror_colours = c.line_mirror;
+        line.classic_colours = c.line_classic;
+        EXPECT_EQ(game_options(file, line).mirror_colours, c.second_sets)
+            << c.file_mirror << c.file_classic << c.line_mirror << c.line_classic;
+    }
 }
 
 TEST(Settings, EachBadLineIsToldOnceWithItsNumberAndLeftOut) {

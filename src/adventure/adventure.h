@@ -1,13 +1,13 @@
 // Adventure mode inside: the three levels and their spawning, the level loop,
 // the hero, the enemies, combat, the HUD, hero select, the pause menu and the
-// credits roll. The level tick itself is in app/screens.h.
+// credits roll. The level tick itself is in game/screens.h.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "adventure/adventure_state.h"
+#include "game/adventure_state.h"
 #include "platform/drawing.h"
 #include "sprites/sprite_set.h"
 

@@ -22,7 +22,7 @@
 //   record("health_pickup", [](const AdventureState& a) { return a.health_pickup ? &*a.health_pickup : nullptr; },
 //          enemy_fields()),                                               health_pickup.active, ...
 // Every name goes into README.md's table as well (make test checks).
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/game.h"
 #include "game/values.h"
 

@@ -7,7 +7,7 @@
 
 #include "adventure/adventure.h"
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/characters.h"
 
 namespace bm {

@@ -1,5 +1,5 @@
 // Versus mode inside: match set-up, stage decorations, the fight's parts, the
-// hit rules and the CPU opponent. The screen ticks themselves are in app/screens.h.
+// hit rules and the CPU opponent. The screen ticks themselves are in game/screens.h.
 #pragma once
 
 #include <cstdint>

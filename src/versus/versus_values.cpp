@@ -1,5 +1,5 @@
 // Versus mode's state by name, for the script runner.
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/game.h"
 #include "game/values.h"
 

@@ -24,10 +24,6 @@ const HitRecord& hits_of(const Actor& actor) {
 
 int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
 
-Rect placed_box(const Actor& actor, int box) {
-    return place_box(hits_of(actor).box(box), actor.x, actor.y, frame_w_of(actor), actor.facing);
-}
-
 void play_punch(Game& game) {
     game.platform->stop_sound();
     game.platform->play_sound("punch.wav");
@@ -39,6 +35,15 @@ long long reference_x(const Actor& actor) { return pixel_of(actor.x + static_cas
 long long reference_y(const Actor& actor) { return pixel_of(actor.y + static_cast<float>(hits_of(actor)[11] / 2)); }
 
 }  // namespace
+
+Rect placed_box(const Actor& actor, int box) {
+    return place_box(hits_of(actor).box(box), actor.x, actor.y, frame_w_of(actor), actor.facing);
+}
+
+bool is_reach_box(const Actor& actor, int box) {
+    return (actor.state == HERO_ATTACK && box == BOX_LIGHT_PUNCH) ||
+           (actor.state == HERO_JUMP_KICK && box == BOX_JUMP_KICK);
+}
 
 bool is_enemy_of_set_a(const Game& game, const Actor& actor) { return actor.sprites == &game.adventure.enemy_set_a; }
 
@@ -67,12 +72,18 @@ int adventure_box(const Game& game, const Actor& actor, bool first, const Actor&
     }
 }
 
-int hit_test_actors(const Game& game, const Actor& a, const Actor& b) {
-    const Rect b_box = placed_box(b, adventure_box(game, b, false, a));
-    const Rect a_box = placed_box(a, adventure_box(game, a, true, b));
+AdventureHit adventure_hit(const Game& game, const Actor& a, const Actor& b) {
+    AdventureHit hit;
+    hit.b_box = adventure_box(game, b, false, a);
+    hit.a_box = adventure_box(game, a, true, b);
+    hit.b_rect = placed_box(b, hit.b_box);
+    hit.a_rect = placed_box(a, hit.a_box);
     const long long limit = &b == &game.player ? HERO_HEIGHT_LIMIT : ENEMY_HEIGHT_LIMIT;
-    return std::llabs(pixel_of(b.y) - pixel_of(a.y)) < limit && boxes_meet(b_box, a_box) ? 1 : 0;
+    hit.meets = std::llabs(pixel_of(b.y) - pixel_of(a.y)) < limit && boxes_meet(hit.b_rect, hit.a_rect);
+    return hit;
 }
+
+int hit_test_actors(const Game& game, const Actor& a, const Actor& b) { return adventure_hit(game, a, b).meets ? 1 : 0; }
 
 void knock_down_enemy(Game& game, Enemy& enemy) {
     Actor& e = enemy.actor;
@@ -100,6 +111,7 @@ void resolve_blows(Game& game, int index) {
                 std::llabs(reference_y(other.actor) - reference_y(hero)) <= SUPER_REACH) {
                 other.hp -= 20;
                 a.hud_target = j;
+                a.blows.push_back(LandedBlow{j, true, false, placed_box(other.actor, adventure_box(game, other.actor, true, hero)), Rect{}});
                 knock_down_enemy(game, other);
             }
         }
@@ -108,7 +120,9 @@ void resolve_blows(Game& game, int index) {
 
     Enemy& enemy = a.enemies[static_cast<std::size_t>(index)];
     Actor& e = enemy.actor;
-    if (!hit_test_actors(game, e, hero)) {
+    const AdventureHit hit = adventure_hit(game, e, hero);
+    const LandedBlow blow{index, false, true, hit.a_rect, hit.b_rect};
+    if (!hit.meets) {
         if (t - a.last_hit_tick > COMBO_WINDOW_MS) a.combo_count = 0;
         return;
     }
@@ -135,10 +149,12 @@ void resolve_blows(Game& game, int index) {
             landing_line(hero) = hero.y;
             a.hero_fall_tick = t;
             hero.health -= LEVEL_3_PUNCH_DAMAGE;
+            a.blows.push_back(blow);
             return;
         }
         set_state(hero, HERO_PUNCHED);
         hero.health -= enemy.damage;
+        a.blows.push_back(blow);
         play_punch(game);
         return;
     }
@@ -151,6 +167,7 @@ void resolve_blows(Game& game, int index) {
         a.points += 100;
         a.hud_target = index;
         enemy.hp -= ming ? 20 : 10;
+        a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
         a.last_hit_tick = t;
         a.combo_count += 1;
         if (a.combo_count > (ming ? 4 : 5) || enemy.hp <= 0) knock_down_enemy(game, enemy);
@@ -162,6 +179,7 @@ void resolve_blows(Game& game, int index) {
             a.hud_target = index;
             a.points += 50;
             enemy.hp -= 30;
+            a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
             knock_down_enemy(game, enemy);
             play_punch(game);
         }

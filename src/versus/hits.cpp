@@ -69,19 +69,31 @@ HitBox box_for_state(int state, bool other_crouches, bool ducked) {
     }
 }
 
-int hit_test(Game& game) {
+VersusHit versus_hit(const Game& game) {
     const Actor& p = game.player;
     const Actor& o = game.versus.opponent;
     const bool opponent_last = at_last_entry(o) == 1;
     const bool o_crouches = opponent_crouches(o.state);
     const bool p_crouches = player_crouches(p.state);
-    const Rect pb = box_on_screen(p, box_for_state(p.state, o_crouches, o_crouches && opponent_last));
-    const Rect ob = box_on_screen(o, box_for_state(o.state, p_crouches, p_crouches && opponent_last));
-    if (!boxes_overlap(pb, ob)) return NO_HIT;
-    if (at_last_entry(p) == 1) return PLAYER_LANDS;
-    if (opponent_last) return OPPONENT_LANDS;
-    return NO_HIT;
+    VersusHit hit;
+    hit.player_box = box_for_state(p.state, o_crouches, o_crouches && opponent_last);
+    hit.opponent_box = box_for_state(o.state, p_crouches, p_crouches && opponent_last);
+    hit.player_rect = box_on_screen(p, hit.player_box);
+    hit.opponent_rect = box_on_screen(o, hit.opponent_box);
+    if (boxes_overlap(hit.player_rect, hit.opponent_rect)) {
+        if (at_last_entry(p) == 1) {
+            hit.result = PLAYER_LANDS;
+        } else if (opponent_last) {
+            hit.result = OPPONENT_LANDS;
+        }
+    }
+    hit.player_strikes = is_blow(p.state) || p.state == STATE_JUMP_KICK ||
+                         (p.state == STATE_RUNNING_JUMP_KICK && game.player_character == FIGHTER_MING);
+    hit.opponent_strikes = is_blow(o.state) || o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK;
+    return hit;
 }
+
+int hit_test(Game& game) { return versus_hit(game).result; }
 
 void knock_down(Actor& victim, float dir_x, float dir_y) {
     victim.dir_x = dir_x;
@@ -96,8 +108,10 @@ void react_to_hits(Game& game) {
     Actor& p = game.player;
     Actor& o = v.opponent;
 
-    const int result = hit_test(game);
-    if (result == PLAYER_LANDS) {
+    // Every reaction below is to a striking state: one that lands without
+    // striking does nothing.
+    const VersusHit hit = versus_hit(game);
+    if (hit.result == PLAYER_LANDS && hit.player_strikes) {
         if (game.player_character == FIGHTER_MING && p.state == STATE_RUNNING_JUMP_KICK) {
             p.dir_x = 0;
             knock_down(o, away_from(p, 4), -2);
@@ -113,7 +127,7 @@ void react_to_hits(Game& game) {
                 punch(o);
             }
         }
-    } else if (result == OPPONENT_LANDS) {
+    } else if (hit.result == OPPONENT_LANDS && hit.opponent_strikes) {
         if (o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK) {
             o.dir_x = 0;
             knock_down(p, away_from(o, 2), -1.5f);

@@ -92,17 +92,17 @@ int enemy_ai(Game& game, int index) {
 
     // 1. Turn toward the hero once it is well over to the other side.
     if (e.state < ENEMY_KNOCKED_DOWN) {
-        if (hero.x + TURN_DISTANCE < e.x && e.facing == 0) {
-            set_facing(e, 1);
-        } else if (hero.x - TURN_DISTANCE > e.x && e.facing != 0) {
-            set_facing(e, 0);
+        if (hero.x + TURN_DISTANCE < e.x && e.facing == FACING_RIGHT) {
+            set_facing(e, FACING_LEFT);
+        } else if (hero.x - TURN_DISTANCE > e.x && e.facing != FACING_RIGHT) {
+            set_facing(e, FACING_RIGHT);
         }
     }
 
     // 2. The gap between the two fronts, as the hero faces.
     float hero_front = 0;
     float enemy_front = 0;
-    if (hero.facing == 1) {
+    if (hero.facing == FACING_LEFT) {
         hero_front = hero.x + static_cast<float>(hero_set.frame_w - hero_set.hits.body_right());
         enemy_front = e.x + static_cast<float>(hits.body_right());
     } else {
@@ -152,7 +152,7 @@ int enemy_ai(Game& game, int index) {
             } else if (r < 100) {
                 set_state(e, ENEMY_MOVE_UP);
             } else {
-                set_state(e, e.facing == 1 ? ENEMY_WALK_LEFT : ENEMY_WALK_RIGHT);
+                set_state(e, e.facing == FACING_LEFT ? ENEMY_WALK_LEFT : ENEMY_WALK_RIGHT);
             }
             enemy.decide_tick = t - QUICK_DECISION_MS;
         }

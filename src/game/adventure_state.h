@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "game/adventure_tuning.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
@@ -58,8 +59,8 @@ enum SectionState : int { SECTION_BOSS_SETUP = -1, SECTION_BOSS_FIGHT = -2, SECT
 struct AdventureState {
     // Carried across levels and adventures.
     int level = 1;
-    int lives = 7;
-    int jumps = 3;
+    int lives = ADVENTURE_TUNING.start_lives;
+    int jumps = ADVENTURE_TUNING.start_jumps;
     int points = 0;
     int level_loaded = 0;
     int hero_chosen = 0;

@@ -109,7 +109,7 @@ void player_control(Game& game, Actor& p) {
     }
 
     // Ming gets her light jumps back whenever she stands.
-    if (game.player_character == FIGHTER_MING && p.state == STATE_STAND) p.gravity = START_GRAVITY;
+    if (fighter_traits(game.player_character).jumps_back_standing && p.state == STATE_STAND) p.gravity = START_GRAVITY;
 
     // A move runs to the end of its animation before the fighter stands again.
     if (animation_done(p, now(game)) == 0) acted = true;

@@ -88,7 +88,7 @@ VersusHit versus_hit(const Game& game) {
         }
     }
     hit.player_strikes = is_blow(p.state) || p.state == STATE_JUMP_KICK ||
-                         (p.state == STATE_RUNNING_JUMP_KICK && game.player_character == FIGHTER_MING);
+                         (p.state == STATE_RUNNING_JUMP_KICK && fighter_traits(game.player_character).running_jump_kick_knocks_down);
     hit.opponent_strikes = is_blow(o.state) || o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK;
     return hit;
 }
@@ -112,7 +112,7 @@ void react_to_hits(Game& game) {
     // striking does nothing.
     const VersusHit hit = versus_hit(game);
     if (hit.result == PLAYER_LANDS && hit.player_strikes) {
-        if (game.player_character == FIGHTER_MING && p.state == STATE_RUNNING_JUMP_KICK) {
+        if (fighter_traits(game.player_character).running_jump_kick_knocks_down && p.state == STATE_RUNNING_JUMP_KICK) {
             p.dir_x = 0;
             knock_down(o, away_from(p, 4), -2);
         }

@@ -86,6 +86,15 @@ const Fields<AdventureTuning>& tuning_fields() {
             field("level_3_punch_damage", &AdventureTuning::level_3_punch_damage),
             field("level_3_throw_dir_x", &AdventureTuning::level_3_throw_dir_x),
             field("level_3_throw_dir_y", &AdventureTuning::level_3_throw_dir_y),
+            field("decision_ms", &AdventureTuning::decision_ms),
+            field("quick_decision_ms", &AdventureTuning::quick_decision_ms),
+            field("punched_ms", &AdventureTuning::punched_ms),
+            field("knocked_down_ms", &AdventureTuning::knocked_down_ms),
+            field("turn_distance", &AdventureTuning::turn_distance),
+            field("reach", &AdventureTuning::reach),
+            field("ranged_reach", &AdventureTuning::ranged_reach),
+            field("height_window", &AdventureTuning::height_window),
+            field("close_gap", &AdventureTuning::close_gap),
         }};
     return fields;
 }

@@ -38,6 +38,17 @@ struct AdventureTuning {
     int level_3_punch_damage = 100;  // level 3's first set knocks the hero down
     float level_3_throw_dir_x = 5.0f;
     float level_3_throw_dir_y = -2.5f;
+
+    // The enemies.
+    std::uint32_t decision_ms = 1000;       // a new decision this long after the last
+    std::uint32_t quick_decision_ms = 750;  // after a far one: 250 ms later
+    std::uint32_t punched_ms = 320;         // a punched enemy recovers this long after the last touch
+    int knocked_down_ms = 1500;
+    float turn_distance = 100;              // the hero this far over to the other side turns the enemy
+    int reach = 60;
+    int ranged_reach = 800;                 // level 3's first enemy set strikes from afar
+    float height_window = 20;
+    int close_gap = 250;
 };
 
 inline constexpr AdventureTuning ADVENTURE_TUNING{};

@@ -10,9 +10,7 @@ namespace bm {
 
 namespace {
 
-constexpr std::uint32_t PUNCHED_TOO_LONG_MS = 600;
-constexpr int PUSH_BACK_TICKS = 30;
-constexpr float PUSH_BACK_PIXELS = 10;
+constexpr const VersusTuning& T = VERSUS_TUNING;
 
 // The punches and kicks a fighter throws standing: states 3 to 6.
 bool is_blow(int state) { return state >= STATE_LIGHT_PUNCH && state <= STATE_UNUSED_KICK; }
@@ -24,14 +22,14 @@ void punch(Actor& victim) {
     set_animation(victim, "punched");
     set_state(victim, STATE_PUNCHED);
     victim.dir_x = 0;
-    if (victim.knockback_ticks == 0) victim.knockback_ticks = PUSH_BACK_TICKS;
+    if (victim.knockback_ticks == 0) victim.knockback_ticks = T.push_back_ticks;
 }
 
 void count_push_back(Actor& f) {
     if (f.knockback_ticks < 0) return;
     f.knockback_ticks -= 1;
     if (f.knockback_ticks <= 0 && f.state < STATE_FALLING) {
-        f.x += f.facing == FACING_RIGHT ? -PUSH_BACK_PIXELS : PUSH_BACK_PIXELS;
+        f.x += f.facing == FACING_RIGHT ? -T.push_back_pixels : T.push_back_pixels;
     }
 }
 
@@ -114,15 +112,15 @@ void react_to_hits(Game& game) {
     if (hit.result == PLAYER_LANDS && hit.player_strikes) {
         if (fighter_traits(game.player_character).running_jump_kick_knocks_down && p.state == STATE_RUNNING_JUMP_KICK) {
             p.dir_x = 0;
-            knock_down(o, away_from(p, 4), -2);
+            knock_down(o, away_from(p, T.running_jump_kick_knock_down_dir_x), T.kick_knock_down_dir_y);
         }
         if (p.state == STATE_JUMP_KICK) {
             p.dir_x = 0;
-            knock_down(o, away_from(p, 2), -2);
+            knock_down(o, away_from(p, T.knock_down_dir_x), T.kick_knock_down_dir_y);
         } else if (is_blow(p.state) && o.state != STATE_PUNCHED && o.state != STATE_FALLING) {
             if (o.oldest_state == STATE_PUNCHED) {
                 p.dir_x = 0;
-                knock_down(o, away_from(p, 2), -1.5f);
+                knock_down(o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
             } else {
                 punch(o);
             }
@@ -130,7 +128,7 @@ void react_to_hits(Game& game) {
     } else if (hit.result == OPPONENT_LANDS && hit.opponent_strikes) {
         if (o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK) {
             o.dir_x = 0;
-            knock_down(p, away_from(o, 2), -1.5f);
+            knock_down(p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
         }
         if (is_blow(o.state) && p.state != STATE_FALLING && p.state != STATE_PUNCHED) punch(p);
     }
@@ -143,9 +141,9 @@ void react_to_hits(Game& game) {
         const std::uint32_t t = now(game);
         if (v.punched_tick == 0) {
             v.punched_tick = t;
-        } else if (t - v.punched_tick > PUNCHED_TOO_LONG_MS) {
+        } else if (t - v.punched_tick > T.punched_too_long_ms) {
             o.dir_x = 0;
-            knock_down(p, away_from(o, 2), -1.5f);
+            knock_down(p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
             v.punched_tick = 0;
         }
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/characters.h"
+#include "game/versus_tuning.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/hit_record.h"

@@ -20,6 +20,7 @@
 #include "game/values.h"
 #include "platform/headless_platform.h"
 #include "app/script.h"
+#include "platform/printable.h"
 
 namespace bm {
 namespace {
@@ -156,7 +157,8 @@ private:
     }
 
     int fail(const ScriptCommand& c, const std::string& why) {
-        platform_.log_event("fail " + std::to_string(c.line) + ": " + c.text + " (" + why + ")");
+        // The line comes from the script's file: quoted, so it cannot drive a terminal.
+        platform_.log_event(printable("fail " + std::to_string(c.line) + ": " + c.text + " (" + why + ")"));
         return 1;
     }
 
@@ -254,7 +256,7 @@ private:
                 for (const std::string& name : c.names) {
                     line += " " + name + "=" + lookup(*game_, platform_, name).value_or("?");
                 }
-                platform_.log_event(line);
+                platform_.log_event(printable(line));
                 return 0;
             }
             case Kind::Shot: {
@@ -349,7 +351,7 @@ int main(int argc, char** argv) {
     }
     const bm::ParsedScript script = bm::parse_script(text);
     if (!script.error.empty()) {
-        std::cerr << "brassmoth-headless: " << script_path << ":" << script.error << "\n";
+        std::cerr << "brassmoth-headless: " << bm::printable(script_path + ":" + script.error) << "\n";
         return 2;
     }
     // The recording opens where the runner was started, before it enters the data directory.
@@ -358,7 +360,7 @@ int main(int argc, char** argv) {
     bm::PreparedRun prepared;
     std::string why;
     if (!bm::prepare_run(request, prepared, why)) {
-        std::cerr << "brassmoth-headless: " << why << "\n";
+        std::cerr << "brassmoth-headless: " << bm::printable(why) << "\n";
         return 2;
     }
     std::string start_dir = ".";

@@ -36,6 +36,14 @@ std::string screenshot_name(const std::tm& local_time) {
 
 bool save_screenshot(const Surface& frame, const std::string& dir, std::time_t now, std::string* written,
                      std::string* why) {
+    if (dir.empty()) {
+        if (why) *why = "no folder for screenshots: neither XDG_PICTURES_DIR nor HOME is set";
+        return false;
+    }
+    if (dir.find('\0') != std::string::npos) {
+        if (why) *why = "the folder for screenshots has no usable name";
+        return false;
+    }
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {

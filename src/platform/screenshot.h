@@ -14,7 +14,7 @@ std::string screenshot_name(const std::tm& local_time);
 // Writes the frame as a PNG into `dir` (made when missing), named by the local
 // time `now`; a name already taken gets "-2", "-3", ... so no file is ever
 // replaced. On success *written is the file's path; on failure *why says what
-// went wrong, in words for a person.
+// went wrong, in words for a person (also for an empty `dir`: no folder known).
 bool save_screenshot(const Surface& frame, const std::string& dir, std::time_t now, std::string* written,
                      std::string* why);
 

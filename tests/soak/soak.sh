@@ -131,6 +131,8 @@ left_ms=$(( WALL * 1000 - (t1 - start_ms) ))
 [ "$left_ms" -ge 5000 ] || left_ms=5000
 minutes=$(( left_ms * rate * 9 / 10 / 60000 ))
 [ "$minutes" -ge 1 ] || minutes=1
+# A script may take 48 hours of game time; the soak's stays under it.
+[ "$minutes" -le 2820 ] || minutes=2820
 short=""
 [ "$WALL" -lt 300 ] && short="--short"
 "$generator" $((SEED + 1)) "$minutes" $short $adventure $clock > "$work/soak.bms"

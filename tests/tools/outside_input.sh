@@ -63,5 +63,91 @@ raw_escape out.txt err.txt && problem "an expect line's escape bytes reached the
 "$GAME" --replay "$(printf 'no\033[2Jsuch.bms')" > out.txt 2> err.txt
 raw_escape out.txt err.txt && problem "a file name's escape bytes reached the terminal: $(cat -v err.txt)"
 
+# 2. An endless input is refused at the size limit, exit 2, and nothing is held past it.
+for input in /dev/zero -; do
+    if [ "$input" = - ]; then
+        yes 'pass 16' | timeout 60 "$RUNNER" --data "$DATA" - > out.txt 2> err.txt
+        status=${PIPESTATUS[1]}
+    else
+        timeout 60 "$RUNNER" --data "$DATA" "$input" > out.txt 2> err.txt
+        status=$?
+    fi
+    [ "$status" -eq 2 ] || problem "brassmoth-headless $input: exit $status, not 2"
+    grep -q 'larger than 64 MB' err.txt || problem "brassmoth-headless $input should say it is too large: $(head -c 300 err.txt)"
+done
+truncate -s 100M big.bms
+game --replay big.bms
+[ "$status" -eq 2 ] || problem "--replay of 100 MB: exit $status, not 2"
+grep -q 'larger than 64 MB' err.txt || problem "--replay of 100 MB should say it is too large: $(head -c 300 err.txt)"
+# A script's game time is capped: a billion minute-long passes end at the cap, exit 2.
+printf 'frame-ms 60000\nframes 1000000000\n' > forever.bms
+timeout 120 "$RUNNER" --data "$DATA" forever.bms > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 2 ] || problem "a script past the cap on game time: exit $status, not 2"
+grep -q 'fail: the script runs past 48 hours of game time' out.txt || problem "the cap should be told: $(tail -n 2 out.txt)"
+
+# 3. A recording's shots go only into the folder for shots, never over what is not a shot.
+echo "my notes" > notes.txt
+mkdir -p shots/sub
+for name in ../notes.txt /tmp/x.png "$work/notes.txt" notes.txt sub/../../notes.png; do
+    printf '%s\nstart-tick 100\npass 16\nshot %s\nend\n' '# brassmoth recording' "$name" > shot.bms
+    (cd shots && "$RUNNER" --data "$DATA" ../shot.bms > ../out.txt 2> ../err.txt)
+    status=$?
+    [ "$status" -eq 2 ] || problem "a recording's shot $name: exit $status, not 2"
+    grep -q "shot.bms:4: shot " err.txt || problem "the shot $name should be refused with its line: $(cat err.txt)"
+done
+printf '%s\nstart-tick 100\npass 16\nshot notes.png\nshot sub/fine.png\nend\n' '# brassmoth recording' > shot.bms
+cp notes.txt shots/notes.png
+"$RUNNER" --data "$DATA" --shots shots shot.bms > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 1 ] || problem "a shot over a file that is not a shot: exit $status, not 1"
+grep -q 'fail 4: shot notes.png (.*is there and is not a picture the game wrote; it is kept)' out.txt ||
+    problem "the shot over notes.png should be told: $(cat out.txt)"
+cmp -s notes.txt shots/notes.png || problem "a shot wrote over a file that was not one"
+[ "$(cat notes.txt)" = "my notes" ] || problem "notes.txt changed"
+rm shots/notes.png
+ln -s ../notes.txt shots/notes.png
+"$RUNNER" --data "$DATA" --shots shots shot.bms > out.txt 2> err.txt
+[ "$(cat notes.txt)" = "my notes" ] || problem "a shot wrote through a link"
+rm shots/notes.png
+"$RUNNER" --data "$DATA" --shots shots shot.bms > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 0 ] || problem "shots into the folder for shots: exit $status: $(cat out.txt)"
+[ "$(identify -format '%wx%h' shots/notes.png 2>/dev/null)" = 1024x768 ] || problem "no shot in shots/notes.png"
+[ -f shots/sub/fine.png ] || problem "no shot in shots/sub/fine.png"
+"$RUNNER" --data "$DATA" --shots shots shot.bms > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 0 ] || problem "a shot over an earlier shot: exit $status: $(cat out.txt)"
+
+# 13, 15. A recording never goes over what the run reads, nor through a link to nothing.
+printf '%s\nstart-tick 100\npass 16\npass 16\ntake quit\npass 16\nend\n' '# brassmoth recording' > bug.bms
+cp bug.bms bug.orig
+ln -s bug.bms bug.link
+ln -s nowhere/made.bms dangling.bms
+for record in bug.bms bug.link; do
+    game --replay bug.bms --record "$record"
+    [ "$status" -eq 2 ] || problem "--replay bug.bms --record $record: exit $status, not 2"
+    grep -q 'it is the file being replayed' err.txt || problem "--record $record: $(cat err.txt)"
+    "$RUNNER" --data "$DATA" --record "$record" bug.bms > out.txt 2> err.txt
+    status=$?
+    [ "$status" -eq 2 ] || problem "brassmoth-headless --record $record bug.bms: exit $status, not 2"
+done
+cmp -s bug.bms bug.orig || problem "the replayed recording was written over"
+game --replay bug.bms --record dangling.bms
+[ "$status" -eq 2 ] || problem "--record through a link to nothing: exit $status, not 2"
+"$RUNNER" --data "$DATA" --record dangling.bms bug.bms > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 2 ] || problem "brassmoth-headless --record through a link to nothing: exit $status, not 2"
+[ -e nowhere ] && problem "a record through a dangling link made its target"
+
+# A recording cut short replays what it has and says so: exit 1 in the runner.
+head -c -2 bug.bms > cut.bms  # cut inside its end line
+"$RUNNER" --data "$DATA" cut.bms > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 1 ] || problem "a recording cut short: exit $status, not 1"
+grep -q 'has no end line: the recording was cut short' err.txt || problem "the cut should be told: $(cat err.txt)"
+game --replay cut.bms
+grep -q 'has no end line: it was cut short' err.txt || problem "the window should tell the cut: $(cat err.txt)"
+
 [ "$fail" -eq 0 ] && echo "outside input: ok"
 exit $fail

@@ -190,7 +190,7 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
     return 1;
 }
 
-// The pictures folder named by user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
+// The pictures folder named by the user's user-dirs.dirs.
 std::string pictures_from_user_dirs(const UserFolders& folders) {
     const std::string config = absolute(folders.config_home) ? folders.config_home
                                : absolute(folders.home)      ? folders.home + "/.config"
@@ -198,6 +198,12 @@ std::string pictures_from_user_dirs(const UserFolders& folders) {
     if (config.empty()) return {};
     std::string text;
     if (read_regular_file(config + "/user-dirs.dirs", text, MAX_USER_DIRS_FILE) != FileProblem::None) return {};
+    return pictures_dir_in_user_dirs(text, folders.home);
+}
+
+}  // namespace
+
+std::string pictures_dir_in_user_dirs(std::string_view text, const std::string& home) {
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -210,15 +216,13 @@ std::string pictures_from_user_dirs(const UserFolders& folders) {
         value = value.substr(1, value.size() - 2);
         if (value.find('\0') != std::string_view::npos) continue;  // not a folder name
         if (value.substr(0, 5) == "$HOME") {
-            if (!absolute(folders.home)) return {};
-            return folders.home + std::string(value.substr(5));
+            if (!absolute(home)) return {};
+            return home + std::string(value.substr(5));
         }
         if (!value.empty() && value.front() == '/') return std::string(value);
     }
     return {};
 }
-
-}  // namespace
 
 std::string settings_dir(const UserFolders& folders) {
     if (absolute(folders.config_home)) return folders.config_home + "/brassmoth";

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/screens.h"
+#include "game/screens.h"
 #include "app/shell.h"
 #include "app/training_aids.h"
 #include "game/game.h"

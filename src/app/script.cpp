@@ -34,7 +34,7 @@ const char* const OPS[] = {"==", "!=", "<", "<=", ">", ">="};
 constexpr long long MAX_FRAME_MS = 60000;             // one pass of a minute
 constexpr long long MAX_START_TICK = 0xFFFFFFFFLL;    // a 32-bit tick counter
 constexpr long long MAX_START_TIME = 1000000000000;   // about 31700 years, in seconds
-constexpr long long MAX_FRAMES = 1000000000;          // passes
+constexpr long long MAX_PASSES = 1000000000;          // passes
 constexpr long long MAX_DURATION_MS = 10000000000LL;  // about 115 days, for wait and within
 
 enum class Number { Ok, Missing, OutOfRange };
@@ -188,7 +188,7 @@ bool ScriptReader::next(ScriptCommand& command) {
             c.x = static_cast<int>(x);
             c.y = static_cast<int>(y);
         } else if (verb == "frames") {
-            problem = number_arg(1, MAX_FRAMES, "frames needs one count", "passes");
+            problem = number_arg(1, MAX_PASSES, "frames needs one count", "passes");
             if (args != 1) problem = "frames needs one count";
             if (!problem.empty()) return fail(problem);
             c.kind = ScriptCommand::Kind::Frames;

@@ -1,6 +1,6 @@
 #include "app/shell.h"
 
-#include "app/screens.h"
+#include "game/screens.h"
 #include "app/training_aids.h"
 
 namespace bm {

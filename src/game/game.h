@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "adventure/adventure_state.h"
-#include "frontend/frontend_state.h"
+#include "game/adventure_state.h"
+#include "game/frontend_state.h"
 #include "platform/platform.h"
 #include "sprites/actor.h"
-#include "sprites/random.h"
+#include "game/random.h"
 #include "sprites/sprite_set.h"
-#include "versus/versus_state.h"
+#include "game/versus_state.h"
 
 namespace bm {
 

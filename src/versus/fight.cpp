@@ -1,7 +1,7 @@
 // The fight screen: one round of a two-round match, with the intro banner, the
 // health bars, the stage decorations, the result banner and the pause menu.
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "versus/versus.h"
 
 namespace bm {

@@ -109,12 +109,16 @@ void hero_select_tick(Game& game) {
         confirm(game);
         return;
     }
-    // The first arrow held wins, so Left and Right together keep ming chosen.
-    if (key_down(game, Key::Right)) {
+    // The first arrow held wins: with both held the choice stays what the one
+    // held first made it; both going down in the same tick is Right's.
+    const bool right = key_down(game, Key::Right);
+    const bool left = key_down(game, Key::Left);
+    if (right && (!left || !a.select_arrow_held)) {
         a.hero_choice = 1;
-    } else if (key_down(game, Key::Left)) {
+    } else if (left && !right) {
         a.hero_choice = 0;
     }
+    a.select_arrow_held = left || right;
 }
 
 }  // namespace bm

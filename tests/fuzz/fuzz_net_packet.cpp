@@ -1,0 +1,45 @@
+// Fuzz harness: the network packet reader, and a running session fed the
+// input as a packet from its peer. A packet read whole is written back to the
+// same bytes; a refused one changes nothing but a count.
+#include <vector>
+
+#include "fuzz_support.h"
+#include "net/memory_transport.h"
+#include "net/packet.h"
+#include "net/session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using bm::fuzz::check;
+    using namespace bm::net;
+    const std::span<const std::uint8_t> bytes(data, size);
+    const Decoded decoded = decode_packet(bytes);
+    if (decoded.refusal == Refusal::none) {
+        check(encode_packet(decoded.packet) == std::vector<std::uint8_t>(data, data + size), "read back to the same bytes");
+        check(size <= MAX_PACKET_BYTES, "no packet past the limit read");
+    } else {
+        check(decoded.packet == Packet{}, "a refused packet leaves nothing behind");
+    }
+
+    // A running session in a match hears the bytes on both channels.
+    MemoryNetwork network(Impairment{}, 1);
+    NetSession host(SessionConfig{Side::host, 2, 77});
+    NetSession join(SessionConfig{Side::join, 2, 77});
+    network.connect(0);
+    host.update(network.endpoint(0), 0);
+    join.update(network.endpoint(1), 0);
+    host.update(network.endpoint(0), 1);
+    check(host.state() == NetState::running, "the handshake ran");
+    host.begin_match(1);
+    std::uint64_t now = 2;
+    for (Channel channel : {Channel::reliable, Channel::unreliable}) {
+        if (host.state() == NetState::disconnected) break;  // after a quit nothing more is heard
+        network.inject(0, channel, std::vector<std::uint8_t>(data, data + size), MemoryNetwork::address_of(1));
+        const std::uint64_t before = host.stats().refused_total + host.stats().packets_received;
+        host.update(network.endpoint(0), now++);
+        check(host.stats().refused_total + host.stats().packets_received == before + 1,
+              "each packet is either taken or refused");
+    }
+    check(host.remote_count() <= MAX_INPUTS_PER_PACKET, "no more inputs than a packet holds");
+    host.send_inputs(network.endpoint(0), now);
+    return 0;
+}

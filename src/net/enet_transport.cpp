@@ -39,11 +39,19 @@ struct EnetTransport::State {
         counted_bytes += host->totalSentData;
         host->totalSentData = 0;
     }
+    // Tells the peer we are going, after what is queued for it (a quit): for
+    // up to CLOSE_WAIT_MS until it answers, then once more without waiting,
+    // so that it hears of it at once rather than timing out.
     ~State() {
-        if (peer && peer->state == ENET_PEER_STATE_CONNECTED) {
-            // Tells the peer at once instead of letting it time out.
-            enet_peer_disconnect_now(peer, 0);
+        if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) return;
+        enet_peer_disconnect_later(peer, 0);
+        const enet_uint32 start = enet_time_get();
+        ENetEvent ev;
+        while (enet_time_get() - start < CLOSE_WAIT_MS && enet_host_service(host.get(), &ev, 10) >= 0) {
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+            if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == peer) return;
         }
+        enet_peer_disconnect_now(peer, 0);
     }
 };
 
@@ -96,6 +104,7 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host, s
         error = "cannot connect to " + host;
         return nullptr;
     }
+    enet_peer_timeout(state->peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
     return std::unique_ptr<EnetTransport>(new EnetTransport(std::move(state)));
 }
 
@@ -119,7 +128,12 @@ bool EnetTransport::poll(TransportEvent& event, std::uint64_t) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 if (!state_->peer && state_->listening) state_->peer = ev.peer;
-                if (ev.peer != state_->peer) enet_peer_disconnect_now(ev.peer, 0);
+                if (ev.peer != state_->peer) {
+                    enet_peer_disconnect_now(ev.peer, 0);
+                } else {
+                    // Once connected the session's own timeouts (1 s, 3 s) come first.
+                    enet_peer_timeout(ev.peer, 0, LOST_TIMEOUT_MS, LOST_TIMEOUT_MS);
+                }
                 event.kind = EventKind::connected;
                 return true;
             case ENET_EVENT_TYPE_DISCONNECT:

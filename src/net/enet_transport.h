@@ -14,6 +14,13 @@ namespace bm::net {
 
 // The port a host listens on when none is given.
 inline constexpr std::uint16_t DEFAULT_PORT = 7000;
+// A joiner gives up when the host has not answered in this time (the session
+// then says connection_closed); ENet drops a connected peer it has not heard
+// from in LOST_TIMEOUT_MS, after the session has timed it out itself.
+inline constexpr std::uint32_t CONNECT_TIMEOUT_MS = 3000;
+inline constexpr std::uint32_t LOST_TIMEOUT_MS = 5000;
+// Closing waits at most this long for the peer to take the goodbye.
+inline constexpr std::uint32_t CLOSE_WAIT_MS = 500;
 
 class EnetTransport final : public Transport {
 public:

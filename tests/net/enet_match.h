@@ -20,20 +20,20 @@ struct EnetMatch {
     std::unique_ptr<Peer> join;
     std::string error;
 
-    // The host listens on a free port of 127.0.0.1; the joiner connects to
-    // `join_port` (0: straight to the host).
-    bool open(std::uint16_t join_port_or_0, std::uint64_t seed) {
+    // The host listens on a free port of 127.0.0.1.
+    bool listen(std::uint64_t seed) {
         host_transport = EnetTransport::listen(0, "127.0.0.1", error);
-        if (!host_transport) return false;
-        const std::uint16_t port = join_port_or_0 ? join_port_or_0 : host_transport->port();
-        join_transport = EnetTransport::connect("127.0.0.1", port, error);
-        if (!join_transport) return false;
         host = std::make_unique<Peer>(SessionConfig{Side::host, DEFAULT_INPUT_DELAY, DATA}, seed * 3 + 1);
         join = std::make_unique<Peer>(SessionConfig{Side::join, DEFAULT_INPUT_DELAY, DATA}, seed * 3 + 2);
-        return true;
+        return host_transport != nullptr;
     }
-    // The host listens; the relay (started by the caller with the host's port) goes between.
     std::uint16_t host_port() const { return host_transport->port(); }
+    // The joiner connects to `port` on 127.0.0.1: the host's, or a relay's in front of it.
+    bool connect(std::uint16_t port) {
+        join_transport = EnetTransport::connect("127.0.0.1", port, error);
+        return join_transport != nullptr;
+    }
+    bool open(std::uint64_t seed) { return listen(seed) && connect(host_port()); }
 
     static std::uint64_t now_ms() {
         using namespace std::chrono;
@@ -49,7 +49,7 @@ struct EnetMatch {
             const std::uint64_t due = start + passes * 1000 / TICKS_PER_SECOND;
             while (now_ms() < due) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             host->pass(*host_transport, now_ms());
-            join->pass(*join_transport, now_ms());
+            if (join_transport) join->pass(*join_transport, now_ms());
             ++passes;
             if (done()) return true;
         }

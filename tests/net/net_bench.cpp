@@ -25,7 +25,7 @@ void in_memory(const char* name, Impairment impairment) {
 
 void over_enet() {
     toy::EnetMatch match;
-    if (!match.open(0, 12)) {
+    if (!match.open(12)) {
         std::printf("net bytes/s over ENet: %s\n", match.error.c_str());
         return;
     }

@@ -134,7 +134,7 @@ void NetSession::handle(Transport& transport, const TransportEvent& event, std::
             return;
         }
     }
-    if (const auto* in = std::get_if<Inputs>(&decoded.packet.body); in && !inputs_consistent(*in)) {
+    if (!consistent(decoded.packet.body)) {
         refuse(Refusal::bad_value);
         return;
     }
@@ -157,10 +157,6 @@ void NetSession::handle(Transport& transport, const TransportEvent& event, std::
 
 void NetSession::handle_packet(Transport& transport, Channel, const Packet& packet, std::uint64_t now_ms) {
     if (const auto* hello = std::get_if<Hello>(&packet.body)) {
-        if (peer_hello_) {
-            refuse(Refusal::bad_value);
-            return;
-        }
         if (hello->protocol != PROTOCOL_VERSION) {
             send(transport, Quit{QuitReason::version_mismatch});
             transport.flush();
@@ -181,10 +177,6 @@ void NetSession::handle_packet(Transport& transport, Channel, const Packet& pack
         event.pick = *pick;
         events_.push_back(event);
     } else if (const auto* start = std::get_if<MatchStart>(&packet.body)) {
-        if (config_.side == Side::host) {  // only the host starts matches
-            refuse(Refusal::bad_value);
-            return;
-        }
         NetEvent event;
         event.kind = NetEventKind::match_start;
         event.start = *start;
@@ -202,7 +194,12 @@ void NetSession::handle_packet(Transport& transport, Channel, const Packet& pack
     }
 }
 
-bool NetSession::inputs_consistent(const Inputs& in) const {
+bool NetSession::consistent(const Body& body) const {
+    if (std::holds_alternative<Hello>(body)) return !peer_hello_;  // one hello a session
+    if (std::holds_alternative<MatchStart>(body)) return config_.side == Side::join;  // only the host starts matches
+    const auto* inputs = std::get_if<Inputs>(&body);
+    if (!inputs) return true;
+    const Inputs& in = *inputs;
     if (match_ == 0 || in.match != match_) return true;  // another match's: only its stamps are used
     if (in.ack > local_.size()) return false;           // claims inputs we never sent
     if (in.first < remote_.size()) {

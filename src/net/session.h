@@ -155,7 +155,9 @@ public:
 private:
     void handle(Transport& transport, const TransportEvent& event, std::uint64_t now_ms);
     void handle_packet(Transport& transport, Channel channel, const Packet& packet, std::uint64_t now_ms);
-    bool inputs_consistent(const Inputs& in) const;
+    // False for what the peer may not send now: a second hello, a start from
+    // the joiner, inputs that go against what it said before.
+    bool consistent(const Body& body) const;
     void handle_inputs(const Inputs& in, std::uint64_t now_ms);
     void refuse(Refusal refusal);
     void send(Transport& transport, Body body);

@@ -1,6 +1,7 @@
 // Fuzz harness: the network packet reader, and a running session fed the
-// input as a packet from its peer. A packet read whole is written back to the
+// input as a packet from its peer, then cut into a run of packets. A packet read whole is written back to the
 // same bytes; a refused one changes nothing but a count.
+#include <algorithm>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -39,7 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(host.stats().refused_total + host.stats().packets_received == before + 1,
               "each packet is either taken or refused");
     }
-    check(host.remote_count() <= MAX_INPUTS_PER_PACKET, "no more inputs than a packet holds");
+    // Then the input cut into a run of packets: a length byte, a channel byte, the bytes.
+    for (std::size_t at = 0; at + 2 <= size && host.state() != NetState::disconnected;) {
+        const std::size_t length = std::min<std::size_t>(data[at], size - at - 2);
+        const Channel channel = (data[at + 1] & 1) ? Channel::unreliable : Channel::reliable;
+        network.inject(0, channel, std::vector<std::uint8_t>(data + at + 2, data + at + 2 + length),
+                       MemoryNetwork::address_of(1));
+        at += 2 + length;
+        const std::uint64_t before = host.stats().refused_total + host.stats().packets_received;
+        host.update(network.endpoint(0), now++);
+        check(host.stats().refused_total + host.stats().packets_received == before + 1,
+              "each packet of a run is either taken or refused");
+        check(host.remote_count() <= host.local_count() + now * MAX_INPUTS_PER_PACKET, "inputs held stay bounded");
+    }
+    check(host.remote_count() <= 64 * (size / 2 + 2), "no more inputs than the packets held");
     host.send_inputs(network.endpoint(0), now);
     return 0;
 }

@@ -168,7 +168,8 @@ bool parse_host_port(const std::string& text, std::string& host, std::uint16_t& 
         const std::string digits = text.substr(colon + 1);
         unsigned value = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || value == 0 || value > 65535) {
+        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || value == 0 ||
+            value > 65535) {
             error = "not a port: " + digits;
             return false;
         }

@@ -13,13 +13,13 @@
 namespace bm::net {
 
 struct Impairment {
-    int delay_ms = 0;        // one way
-    int jitter_ms = 0;       // each packet's delay moves by up to this much either way
-    double loss = 0;         // chance that a loss starts at a packet
-    int burst = 1;           // packets lost together when one is lost
-    double duplicate = 0;    // chance that a packet arrives twice
-    double reorder = 0;      // chance that a packet is held back so that later ones pass it
-    int reorder_ms = 40;     // how long such a packet is held back on top of its delay
+    int delay_ms = 0;      // one way
+    int jitter_ms = 0;     // each packet's delay moves by up to this much either way
+    double loss = 0;       // chance that a loss starts at a packet
+    int burst = 1;         // packets lost together when one is lost
+    double duplicate = 0;  // chance that a packet arrives twice
+    double reorder = 0;    // chance that a packet is held back so that later ones pass it
+    int reorder_ms = 40;   // how long such a packet is held back on top of its delay
 };
 
 // A small seeded generator (xorshift64*), the same on every machine.

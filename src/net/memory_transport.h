@@ -49,7 +49,9 @@ public:
     void silence(int side, bool silent = true) { silenced_[static_cast<std::size_t>(side)] = silent; }
     // Puts bytes in front of `to` at once, as if sent from `from`.
     void inject(int to, Channel channel, std::vector<std::uint8_t> bytes, Address from);
-    const ImpairmentCounts& counts(int from_side) const { return directions_[static_cast<std::size_t>(from_side)].unreliable.counts(); }
+    const ImpairmentCounts& counts(int from_side) const {
+        return directions_[static_cast<std::size_t>(from_side)].unreliable.counts();
+    }
 
 private:
     friend class MemoryEndpoint;
@@ -57,8 +59,8 @@ private:
         ImpairedQueue<std::vector<std::uint8_t>> unreliable;
         std::deque<std::pair<std::uint64_t, std::vector<std::uint8_t>>> reliable;
     };
-    std::uint64_t now_ms_ = 0;  // the latest time any side polled at
-    std::array<Direction, 2> directions_;  // [from side]
+    std::uint64_t now_ms_ = 0;                         // the latest time any side polled at
+    std::array<Direction, 2> directions_;              // [from side]
     std::array<std::deque<TransportEvent>, 2> front_;  // events put in front of each side
     std::array<bool, 2> silenced_{};
     std::array<MemoryEndpoint, 2> endpoints_;

@@ -6,9 +6,8 @@ namespace bm::net {
 
 bool Inputs::operator==(const Inputs& other) const {
     return match == other.match && tick == other.tick && ack == other.ack && first == other.first &&
-           count == other.count &&
-           std::equal(inputs.begin(), inputs.begin() + count, other.inputs.begin()) && stamp == other.stamp &&
-           echo == other.echo && echo_held == other.echo_held && ahead == other.ahead &&
+           count == other.count && std::equal(inputs.begin(), inputs.begin() + count, other.inputs.begin()) &&
+           stamp == other.stamp && echo == other.echo && echo_held == other.echo_held && ahead == other.ahead &&
            has_checksum == other.has_checksum &&
            (!has_checksum || (checksum_tick == other.checksum_tick && checksum == other.checksum));
 }

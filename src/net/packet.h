@@ -48,10 +48,10 @@ enum class Kind : std::uint8_t { hello = 1, pick = 2, start = 3, quit = 4, input
 
 // Why a game ends the session on purpose; said to the peer in a quit.
 enum class QuitReason : std::uint8_t {
-    player_left = 0,      // the player gave up or quit the game
-    version_mismatch = 1, // the peer speaks another protocol version
-    data_mismatch = 2,    // the peer loaded different game data
-    desync = 3,           // the two games' states went apart
+    player_left = 0,       // the player gave up or quit the game
+    version_mismatch = 1,  // the peer speaks another protocol version
+    data_mismatch = 2,     // the peer loaded different game data
+    desync = 3,            // the two games' states went apart
     count
 };
 
@@ -85,18 +85,18 @@ struct Quit {
 };
 
 struct Inputs {
-    std::uint8_t match = 1;            // the match these ticks belong to; 0 between matches (no inputs)
-    std::uint32_t tick = 0;            // the sender's next tick to run
-    std::uint32_t ack = 0;             // how many of the receiver's ticks the sender holds (0..ack-1)
-    std::uint32_t first = 0;           // the tick of inputs[0]
-    std::uint8_t count = 0;            // 0..MAX_INPUTS_PER_PACKET
+    std::uint8_t match = 1;   // the match these ticks belong to; 0 between matches (no inputs)
+    std::uint32_t tick = 0;   // the sender's next tick to run
+    std::uint32_t ack = 0;    // how many of the receiver's ticks the sender holds (0..ack-1)
+    std::uint32_t first = 0;  // the tick of inputs[0]
+    std::uint8_t count = 0;   // 0..MAX_INPUTS_PER_PACKET
     std::array<Buttons, MAX_INPUTS_PER_PACKET> inputs{};
-    std::uint16_t stamp = 0;           // the sender's clock, milliseconds (wraps)
-    std::uint16_t echo = 0;            // the newest stamp the sender had from the receiver
-    std::uint16_t echo_held = 0;       // milliseconds between that stamp's arrival and this send
-    std::int8_t ahead = 0;             // the sender's ticks ahead of the receiver, as it sees it
+    std::uint16_t stamp = 0;      // the sender's clock, milliseconds (wraps)
+    std::uint16_t echo = 0;       // the newest stamp the sender had from the receiver
+    std::uint16_t echo_held = 0;  // milliseconds between that stamp's arrival and this send; 0xFFFF: no stamp yet
+    std::int8_t ahead = 0;        // quarter ticks the sender runs ahead of the receiver, as it sees it
     bool has_checksum = false;
-    std::uint32_t checksum_tick = 0;   // a multiple of CHECKSUM_INTERVAL below `tick`
+    std::uint32_t checksum_tick = 0;  // a multiple of CHECKSUM_INTERVAL below `tick`
     std::uint64_t checksum = 0;
 
     bool operator==(const Inputs& other) const;
@@ -122,10 +122,10 @@ enum class Refusal : std::uint8_t {
     unknown_kind,
     truncated,
     trailing_bytes,
-    bad_value,       // a field out of its range
-    wrong_channel,   // a set-up packet on the inputs channel, or the other way round
-    replayed,        // a sequence number already seen (or older, out of order on the reliable channel)
-    third_address,   // from someone who is not the peer
+    bad_value,      // a field out of its range
+    wrong_channel,  // a set-up packet on the inputs channel, or the other way round
+    replayed,       // a sequence number already seen (or older, out of order on the reliable channel)
+    third_address,  // from someone who is not the peer
     count
 };
 inline constexpr int REFUSAL_COUNT = static_cast<int>(Refusal::count);

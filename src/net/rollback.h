@@ -53,9 +53,9 @@ enum class TickOutcome : std::uint8_t {
 template <class Sound>
 struct TickResult {
     TickOutcome outcome = TickOutcome::not_running;
-    int rolled_back = 0;       // ticks run again before this one
-    std::vector<Sound> play;   // from the tick run for the first time
-    std::vector<Sound> stop;   // started by ticks that were rolled back, not asked for again
+    int rolled_back = 0;      // ticks run again before this one
+    std::vector<Sound> play;  // from the tick run for the first time
+    std::vector<Sound> stop;  // started by ticks that were rolled back, not asked for again
 };
 
 template <RollbackGame G>
@@ -168,9 +168,9 @@ private:
     std::array<std::optional<Snapshot>, ROLLBACK_HISTORY> saved_;  // the state at the start of each tick
     std::array<Buttons, ROLLBACK_HISTORY> remote_used_{};          // the peer's buttons each tick ran with
     std::array<std::uint64_t, ROLLBACK_HISTORY> checksum_after_{};
-    std::array<std::vector<Sound>, ROLLBACK_HISTORY> playing_;     // sounds each tick started, still wanted
-    std::uint32_t current_ = 0;  // the next tick to run
-    std::uint32_t checked_ = 0;  // the peer's ticks compared with what was used
+    std::array<std::vector<Sound>, ROLLBACK_HISTORY> playing_;  // sounds each tick started, still wanted
+    std::uint32_t current_ = 0;                                 // the next tick to run
+    std::uint32_t checked_ = 0;                                 // the peer's ticks compared with what was used
 };
 
 }  // namespace bm::net

@@ -88,8 +88,8 @@ void NetSession::handle(Transport& transport, const TransportEvent& event, std::
                 peer_ = event.from;
                 state_ = NetState::synchronizing;
                 last_heard_ms_ = now_ms;
-                send(transport, Hello{PROTOCOL_VERSION, config_.data_checksum,
-                                      static_cast<std::uint8_t>(config_.input_delay)});
+                send(transport,
+                     Hello{PROTOCOL_VERSION, config_.data_checksum, static_cast<std::uint8_t>(config_.input_delay)});
             } else if (!from_peer) {
                 refuse(Refusal::third_address);
             }
@@ -195,13 +195,13 @@ void NetSession::handle_packet(Transport& transport, Channel, const Packet& pack
 }
 
 bool NetSession::consistent(const Body& body) const {
-    if (std::holds_alternative<Hello>(body)) return !peer_hello_;  // one hello a session
+    if (std::holds_alternative<Hello>(body)) return !peer_hello_;                     // one hello a session
     if (std::holds_alternative<MatchStart>(body)) return config_.side == Side::join;  // only the host starts matches
     const auto* inputs = std::get_if<Inputs>(&body);
     if (!inputs) return true;
     const Inputs& in = *inputs;
     if (match_ == 0 || in.match != match_) return true;  // another match's: only its stamps are used
-    if (in.ack > local_.size()) return false;           // claims inputs we never sent
+    if (in.ack > local_.size()) return false;            // claims inputs we never sent
     if (in.first < remote_.size()) {
         // Ticks already held must come again unchanged.
         const std::uint32_t overlap =
@@ -384,7 +384,8 @@ void NetSession::send_inputs(Transport& transport, std::uint64_t now_ms) {
         const double ahead = my_ahead(now_ms);
         in.ahead = static_cast<std::int8_t>(std::clamp<long>(std::lround(ahead * 4), -127, 127));
         if (!checksums_.empty()) {
-            const std::uint32_t newest = static_cast<std::uint32_t>((checksums_.size() - 1) / CHECKSUM_INTERVAL) * CHECKSUM_INTERVAL;
+            const std::uint32_t newest =
+                static_cast<std::uint32_t>((checksums_.size() - 1) / CHECKSUM_INTERVAL) * CHECKSUM_INTERVAL;
             if (!sent_checksum_known_ || newest != checksum_tick_to_send_) {
                 sent_checksum_known_ = true;
                 checksum_tick_to_send_ = newest;
@@ -401,8 +402,9 @@ void NetSession::send_inputs(Transport& transport, std::uint64_t now_ms) {
     }
     in.stamp = static_cast<std::uint16_t>(now_ms);
     in.echo = peer_stamp_;
-    in.echo_held = have_echo_ ? static_cast<std::uint16_t>(std::min<std::uint64_t>(now_ms - peer_stamp_at_ms_, NO_ECHO - 1))
-                              : NO_ECHO;
+    in.echo_held = have_echo_
+                       ? static_cast<std::uint16_t>(std::min<std::uint64_t>(now_ms - peer_stamp_at_ms_, NO_ECHO - 1))
+                       : NO_ECHO;
     send(transport, in);
     transport.flush();
 }

@@ -52,7 +52,7 @@ inline constexpr int TICKS_PER_SECOND = 60;
 inline constexpr int SYNC_SAMPLES = 32;
 inline constexpr int SYNC_WAIT_SPACING = 12;
 // A confirmed checksum rides on this many packets after it is known, and then
-// on every SYNC_CHECKSUM_REPEAT-th packet until the next one.
+// on every CHECKSUM_REPEAT-th packet until the next one.
 inline constexpr int CHECKSUM_FRESH_PACKETS = 6;
 inline constexpr int CHECKSUM_REPEAT = 8;
 
@@ -63,17 +63,17 @@ struct SessionConfig {
 };
 
 struct NetStats {
-    int ping_ms = 0;                 // round trip, smoothed
+    int ping_ms = 0;  // round trip, smoothed
     int input_delay = 0;
-    int last_rollback = 0;           // ticks run again in the newest rollback
+    int last_rollback = 0;  // ticks run again in the newest rollback
     int max_rollback = 0;
-    double ticks_ahead = 0;          // how far this side runs ahead of the peer, on average
-    std::uint64_t rollbacks = 0;     // ticks run again, in all
-    std::uint64_t stalls = 0;        // ticks not run because the peer's inputs were too far behind
-    std::uint64_t sync_waits = 0;    // ticks not run to let the peer catch up
+    double ticks_ahead = 0;            // how far this side runs ahead of the peer, on average
+    std::uint64_t rollbacks = 0;       // ticks run again, in all
+    std::uint64_t stalls = 0;          // ticks not run because the peer's inputs were too far behind
+    std::uint64_t sync_waits = 0;      // ticks not run to let the peer catch up
     std::int64_t confirmed_tick = -1;  // the newest tick whose inputs from both sides are known
     std::uint32_t desyncs = 0;
-    std::optional<std::uint32_t> desync_tick;  // the first tick whose checksums differed
+    std::optional<std::uint32_t> desync_tick;            // the first tick whose checksums differed
     std::array<std::uint64_t, REFUSAL_COUNT> refused{};  // [Refusal]
     std::uint64_t refused_total = 0;
     std::uint64_t packets_received = 0;
@@ -202,9 +202,9 @@ private:
     std::vector<Buttons> remote_;
     std::uint32_t peer_ack_ = 0;  // how many of our ticks the peer holds
     std::uint32_t current_tick_ = 0;
-    std::vector<std::uint64_t> checksums_;  // [tick], confirmed ticks from 0
+    std::vector<std::uint64_t> checksums_;                                 // [tick], confirmed ticks from 0
     std::vector<std::pair<std::uint32_t, std::uint64_t>> peer_checksums_;  // not compared yet
-    std::optional<std::uint32_t> compared_checksum_tick_;  // the newest peer checksum compared
+    std::optional<std::uint32_t> compared_checksum_tick_;                  // the newest peer checksum compared
     bool sent_checksum_known_ = false;
     std::uint32_t checksum_tick_to_send_ = 0;
     int checksum_packets_ = 0;  // packets that carried it so far

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     const Decoded decoded = decode_packet(bytes);
     if (decoded.refusal == Refusal::none) {
-        check(encode_packet(decoded.packet) == std::vector<std::uint8_t>(data, data + size), "read back to the same bytes");
+        check(encode_packet(decoded.packet) == std::vector<std::uint8_t>(data, data + size),
+              "read back to the same bytes");
         check(size <= MAX_PACKET_BYTES, "no packet past the limit read");
     } else {
         check(decoded.packet == Packet{}, "a refused packet leaves nothing behind");

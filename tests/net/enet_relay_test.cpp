@@ -79,9 +79,9 @@ TEST(EnetRelay, AMatchThroughABadLinkEndsTheSameOnBothSides) {
     toy::EnetMatch match;
     ASSERT_TRUE(match.listen(21)) << match.error;
     Relay relay;
-    ASSERT_TRUE(relay.start({"--listen", "0", "--to", "127.0.0.1:" + std::to_string(match.host_port()), "--delay-ms",
-                             "40", "--jitter-ms", "5", "--loss", "0.03", "--dup", "0.02", "--seed", "3", "--seconds",
-                             "30"}));
+    ASSERT_TRUE(
+        relay.start({"--listen", "0", "--to", "127.0.0.1:" + std::to_string(match.host_port()), "--delay-ms", "40",
+                     "--jitter-ms", "5", "--loss", "0.03", "--dup", "0.02", "--seed", "3", "--seconds", "30"}));
     const std::string line = relay.read_all(3000, true);
     unsigned port = 0;
     ASSERT_EQ(std::sscanf(line.c_str(), "relay: 127.0.0.1:%u ->", &port), 1) << line;

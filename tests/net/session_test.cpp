@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "toy_match.h"
 
@@ -81,6 +82,53 @@ TEST(Session, MatchesEndTheSameOnBothSidesAndOffline) {
             EXPECT_LE(peer->session.stats().ping_ms, rtt + 2 * c.impairment.jitter_ms + 1000 / TICKS_PER_SECOND + 10);
         }
     }
+}
+
+TEST(Session, AnyInputDelayFromZeroToEightOnEitherSide) {
+    Impairment imp;
+    imp.delay_ms = 40;
+    imp.jitter_ms = 5;
+    const std::pair<int, int> delays[] = {{0, 0}, {0, MAX_INPUT_DELAY}, {MAX_INPUT_DELAY, MAX_INPUT_DELAY}, {3, 1}};
+    for (const auto& [host_delay, join_delay] : delays) {
+        SCOPED_TRACE(std::to_string(host_delay) + " and " + std::to_string(join_delay));
+        Match match(imp, 12, host_delay, join_delay);
+        ASSERT_TRUE(match.run_until([&] { return match.both_confirmed(300); }, 20000));
+        EXPECT_EQ(match.host().session.stats().input_delay, host_delay);
+        EXPECT_EQ(match.join().session.stats().input_delay, join_delay);
+        EXPECT_EQ(match.host().session.peer_hello()->input_delay, join_delay);
+        // The ticks before a side's delay hold no buttons of its player.
+        for (int tick = 0; tick < host_delay; ++tick) EXPECT_EQ(match.join().session.remote_input(tick), 0);
+        EXPECT_EQ(toy::replay(match.host().session, 300), toy::replay(match.join().session, 300));
+        EXPECT_EQ(match.host().session.stats().refused_total + match.join().session.stats().refused_total, 0u);
+    }
+    // Past the longest delay a setting is taken as the longest.
+    EXPECT_EQ(NetSession(SessionConfig{Side::host, 20, 0}).stats().input_delay, MAX_INPUT_DELAY);
+    EXPECT_EQ(NetSession(SessionConfig{Side::host, -3, 0}).stats().input_delay, 0);
+}
+
+TEST(Session, TheNextMatchStartsAfreshOnBothSides) {
+    Impairment imp;
+    imp.delay_ms = 30;
+    imp.loss = 0.05;
+    Match match(imp, 13);
+    ASSERT_TRUE(match.run_until([&] { return match.both_confirmed(200); }, 20000));
+    const std::vector<std::uint64_t> first = toy::replay(match.host().session, 200);
+    // The host starts match 2; the joiner follows when the start reaches it,
+    // and what is still on its way of match 1 counts for nothing.
+    match.host().session.send_start(match.network.endpoint(0), MatchStart{2, 7, 1, 0, 2});
+    match.host().start(2);
+    ASSERT_TRUE(match.run_until([&] { return match.join().session.match() == 2 && match.both_confirmed(200); }, 20000));
+    for (Peer* peer : {&match.host(), &match.join()}) {
+        EXPECT_EQ(peer->session.match(), 2);
+        EXPECT_EQ(peer->session.stats().desyncs, 0u);
+        EXPECT_EQ(peer->session.stats().refused_total, 0u);
+    }
+    ASSERT_EQ(match.join().events.back().kind, NetEventKind::match_start);
+    EXPECT_EQ(match.join().events.back().start, (MatchStart{2, 7, 1, 0, 2}));
+    const std::vector<std::uint64_t> second = toy::replay(match.host().session, 200);
+    EXPECT_EQ(second, toy::replay(match.join().session, 200));
+    EXPECT_NE(second, first);
+    for (std::uint32_t tick = 0; tick < 200; ++tick) ASSERT_EQ(match.join().session.checksum_of(tick), second[tick]);
 }
 
 TEST(Session, TimeSyncLetsTheSideThatStartedFirstWait) {
@@ -263,7 +311,8 @@ TEST(Session, HandshakeRefusesOtherGameDataOrAnotherVersion) {
     bool told = false;
     while (network2.endpoint(1).poll(event, 10)) {
         const Decoded decoded = decode_packet(event.bytes);
-        if (const auto* quit = std::get_if<Quit>(&decoded.packet.body)) told = quit->reason == QuitReason::version_mismatch;
+        if (const auto* quit = std::get_if<Quit>(&decoded.packet.body))
+            told = quit->reason == QuitReason::version_mismatch;
     }
     EXPECT_TRUE(told);
 }

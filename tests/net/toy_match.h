@@ -72,7 +72,8 @@ struct Player {
     Buttons held = 0;
     Buttons next(int change_one_in) {
         random = random * 6364136223846793005ull + 1442695040888963407ull;
-        if ((random >> 33) % static_cast<std::uint64_t>(change_one_in) == 0) held = static_cast<Buttons>((random >> 40) & 7);
+        if ((random >> 33) % static_cast<std::uint64_t>(change_one_in) == 0)
+            held = static_cast<Buttons>((random >> 40) & 7);
         return held;
     }
 };
@@ -102,7 +103,9 @@ struct Peer {
         results.push_back(rollback.tick(game, session, transport, local, now_ms));
         for (const NetEvent& event : session.take_events()) {
             events.push_back(event);
-            if (event.kind == NetEventKind::match_start && !started) start(event.start.match);
+            if (event.kind == NetEventKind::match_start && event.start.match != session.match()) {
+                start(event.start.match);
+            }
         }
     }
     void start(std::uint8_t match) {

@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
         if (deadline && now >= deadline) break;
         int timeout = 100;
         for (const Queue* q : {&up, &down}) {
-            if (const auto due = q->next_due()) timeout = std::min<int>(timeout, due > now ? static_cast<int>(*due - now) : 0);
+            if (const auto due = q->next_due())
+                timeout = std::min<int>(timeout, due > now ? static_cast<int>(*due - now) : 0);
         }
         std::array<pollfd, 3> fds{{{front.fd, POLLIN, 0}, {back.fd, POLLIN, 0}, {stop.fd, POLLIN, 0}}};
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
@@ -193,7 +194,8 @@ int main(int argc, char** argv) {
         for (;;) {
             sockaddr_in from{};
             socklen_t from_length = sizeof from;
-            const ssize_t got = recvfrom(front.fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &from_length);
+            const ssize_t got =
+                recvfrom(front.fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &from_length);
             if (got < 0) break;
             if (!client) client = from;
             if (from.sin_addr.s_addr != client->sin_addr.s_addr || from.sin_port != client->sin_port) {
@@ -210,11 +212,14 @@ int main(int argc, char** argv) {
         while (auto packet = up.pop_due(at)) send(back.fd, packet->data(), packet->size(), 0);
         while (auto packet = down.pop_due(at)) {
             if (client)
-                sendto(front.fd, packet->data(), packet->size(), 0, reinterpret_cast<const sockaddr*>(&*client), sizeof *client);
+                sendto(front.fd, packet->data(), packet->size(), 0, reinterpret_cast<const sockaddr*>(&*client),
+                       sizeof *client);
         }
     }
     print_counts("up", up.counts());
     print_counts("down", down.counts());
-    if (strangers) std::fprintf(stderr, "relay: %llu packets from other addresses dropped\n", static_cast<unsigned long long>(strangers));
+    if (strangers)
+        std::fprintf(stderr, "relay: %llu packets from other addresses dropped\n",
+                     static_cast<unsigned long long>(strangers));
     return 0;
 }

@@ -7,25 +7,28 @@
 #                /usr/local; DESTDIR is honoured: make install DESTDIR=/tmp/tree)
 #   make fuzz    every reader under libFuzzer (clang) for FUZZ_SECONDS each (default 60)
 #   make soak    random keys through every screen under the sanitizer build for SOAK_MINUTES (default 10)
-# BUILD_DIR, ASAN_DIR and FUZZ_DIR (default build, build-asan, build-fuzz) name the build directories.
+# BUILD_DIR, ASAN_DIR, CLANG_DIR and FUZZ_DIR (default build, build-asan, build-clang,
+# build-fuzz) name the build directories.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libinih-dev \
               fonts-dejavu-core libgtest-dev libbenchmark-dev libenet-dev
 # openbox: a window manager on the virtual display, for the full-screen switch;
 # desktop-file-utils and appstream validate the desktop entry and the metainfo.
-TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream
-# clang and its libFuzzer runtime.
+# clang: the whole game is built and tested with Clang too.
+TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang
+# clang's libFuzzer runtime.
 FUZZ_DEPS := clang libclang-rt-dev
 
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+CLANG_DIR ?= build-clang
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 10
 PREFIX ?= /usr/local
 
-.PHONY: play test build bench deps test-deps fuzz-deps configure asan smoke fuzz soak install clean
+.PHONY: play test build bench deps test-deps fuzz-deps configure asan clang smoke fuzz soak install clean
 
 # Installs the Debian packages in $(1) that are not installed yet (nothing when all are).
 define install_missing
@@ -65,6 +68,12 @@ asan: test-deps build
 	  -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
+# The whole game and its tests built with Clang, warnings as errors as in every
+# build, with its own generated data.
+clang: test-deps
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(CLANG_DIR) -j$(JOBS)
+
 smoke: test-deps build
 	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
 	bash tests/smoke/desktop_comforts.sh $(BUILD_DIR)
@@ -80,9 +89,10 @@ install: build
 # The normal and sanitizer builds each run every test once; the sanitizer
 # build's include a soak of about 20 seconds and every fuzz harness over its
 # seed corpus.
-test: test-deps build asan
+test: test-deps build asan clang
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure -j$(JOBS)
 	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
 	bash tests/smoke/desktop_comforts.sh $(BUILD_DIR)
 	bash tests/smoke/install_tree.sh $(BUILD_DIR)
@@ -104,4 +114,4 @@ bench: build
 	$(BUILD_DIR)/brassmoth_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR) $(FUZZ_DIR)

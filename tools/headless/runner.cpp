@@ -108,7 +108,7 @@ private:
 class Runner {
 public:
     Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug)
-        : out_(out), platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record) {
+        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record) {
         aids_.debug = debug;
     }
 
@@ -274,7 +274,6 @@ private:
         return 0;
     }
 
-    std::ostream& out_;
     HeadlessPlatform platform_;
     ScriptFeed taken_;
     std::string shot_dir_;

@@ -108,6 +108,12 @@ public:
     // Takes what arrived, answers it and checks the timeouts. Call once a pass
     // (the rollback calls it before each tick).
     void update(Transport& transport, std::uint64_t now_ms);
+    // A pass outside a match (the fighter select, the screens between
+    // matches): update, and a packet that keeps the line alive.
+    void idle(Transport& transport, std::uint64_t now_ms) {
+        update(transport, now_ms);
+        send_inputs(transport, now_ms);
+    }
     // Set-up messages to the peer (reliable). Only the host starts matches.
     void send_pick(Transport& transport, Pick pick);
     void send_start(Transport& transport, const MatchStart& start);

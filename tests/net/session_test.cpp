@@ -317,6 +317,31 @@ TEST(Session, HandshakeRefusesOtherGameDataOrAnotherVersion) {
     EXPECT_TRUE(told);
 }
 
+TEST(Session, BetweenMatchesTheLineIsKeptAliveAndPicksGetThrough) {
+    Impairment imp;
+    imp.delay_ms = 30;
+    imp.loss = 0.2;
+    MemoryNetwork network(imp, 3);
+    NetSession host(SessionConfig{Side::host, 2, 5});
+    NetSession join(SessionConfig{Side::join, 2, 5});
+    network.connect(0);
+    std::vector<NetEvent> heard;
+    for (std::uint64_t now = 0; now < 5000; now += 16) {
+        host.idle(network.endpoint(0), now);
+        join.idle(network.endpoint(1), now + 3);
+        if (now == 400) join.send_pick(network.endpoint(1), Pick{2, true});
+        for (const NetEvent& event : host.take_events()) heard.push_back(event);
+        ASSERT_NE(host.state(), NetState::interrupted) << now;
+        ASSERT_NE(join.state(), NetState::interrupted) << now;
+    }
+    EXPECT_EQ(host.state(), NetState::running);
+    EXPECT_EQ(join.state(), NetState::running);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, NetEventKind::peer_pick);
+    EXPECT_EQ(heard[0].pick, (Pick{2, true}));
+    EXPECT_NEAR(host.stats().ping_ms, 60, 25);
+}
+
 TEST(Session, AQuitReachesThePeerAndEndsItsSession) {
     Match match(Impairment{}, 7);
     ASSERT_TRUE(match.run_until([&] { return match.both_confirmed(30); }, 5000));

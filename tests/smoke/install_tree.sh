@@ -34,6 +34,8 @@ for file in art/title.bmp art/splash1.bmp girls_bitmaps.txt brassmoth.wav; do
 done
 cmp -s "$build/data/art/title.bmp" "$root/share/brassmoth/art/title.bmp" 2>/dev/null ||
     [ ! -f "$build/data/art/title.bmp" ] || problem "share/brassmoth/art/title.bmp differs from the build's data"
+source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+cmp -s "$source/LICENSE" "$root/share/doc/brassmoth/LICENSE" || problem "no share/doc/brassmoth/LICENSE, or not the source tree's"
 desktop="$root/share/applications/$app_id.desktop"
 metainfo="$root/share/metainfo/$app_id.metainfo.xml"
 for size in 16 22 24 32 48 64 128 256; do
@@ -54,6 +56,7 @@ grep -qx "Icon=$app_id" "$desktop" || problem "the desktop entry does not name t
 grep -qx "Exec=brassmoth" "$desktop" || problem "the desktop entry does not start brassmoth"
 appstreamcli validate --no-net "$metainfo" || problem "appstreamcli refused $metainfo"
 grep -q '<content_rating type="oars-1.1">' "$metainfo" || problem "no content rating"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || problem "the metainfo does not give the licence"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || problem "the metainfo does not launch the desktop entry"
 
 # The installed game from another folder, with nothing naming its data.
@@ -62,8 +65,10 @@ cd "$work/elsewhere" || exit 1
 run() { env -u BRASSMOTH_DATA -u XDG_CONFIG_HOME -u XDG_PICTURES_DIR HOME="$work/home" "$@"; }
 data_line=$(run "$root/bin/brassmoth" --help | sed -n 's/^  data folder *//p')
 [ "$data_line" = "$root/share/brassmoth" ] || problem "the installed game reads its data from '$data_line', not $root/share/brassmoth"
-[ "$(run "$root/bin/brassmoth" --version)" = "brassmoth $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
+run "$root/bin/brassmoth" --version > "$work/version.txt"
+[ "$(head -n 1 "$work/version.txt")" = "brassmoth $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
     problem "--version does not give the project's version"
+grep -q '^License GPLv3+: GNU GPL version 3 or later' "$work/version.txt" || problem "--version does not give the licence"
 
 env -u BRASSMOTH_DATA -u XDG_CONFIG_HOME -u XDG_PICTURES_DIR HOME="$work/home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$root/bin/brassmoth" > "$work/out.txt" 2> "$work/err.txt" &

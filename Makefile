@@ -17,7 +17,9 @@ BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-de
 # openbox: a window manager on the virtual display, for the full-screen switch;
 # desktop-file-utils and appstream validate the desktop entry and the metainfo.
 # clang: the whole game is built and tested with Clang too.
-TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang
+# man-db and groff-base: the manual page is read with man --warnings.
+TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang \
+             man-db groff-base
 # clang's libFuzzer runtime.
 FUZZ_DEPS := clang libclang-rt-dev
 
@@ -60,9 +62,12 @@ CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DBRASSMOTH_
   -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
 # Clang's warnings come from its front end, whatever the optimisation: this
 # build is there for them and for the tests, so it is built at -O1 without debug
-# information, the quickest to build and to run the tests with.
+# information, the quickest to build and to run the tests with. It installs
+# where a Debian package puts a game (/usr/games, /usr/share/games/brassmoth),
+# which make test tries as a packager would.
 CONFIGURE_CLANG = cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DBRASSMOTH_BENCH=OFF
+  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DBRASSMOTH_BENCH=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBRASSMOTH_INSTALL_DATA_DIR=share/games/brassmoth
 
 configure: deps
 	$(CONFIGURE_NORMAL)
@@ -102,7 +107,7 @@ install: build
 # of a stage that fails is printed, and fails make test):
 #
 #   data ── asan-build ── build ── clang-build      (one after the other, each with -j$(JOBS))
-#             └─ asan-tests └─ tests, smoke-window,  └─ clang-tests
+#             └─ asan-tests └─ tests, smoke-window,  └─ clang-tests, clang-install
 #                               smoke-desktop, smoke-install
 #
 # The builds take turns at the $(JOBS) compile jobs, the sanitizer build first
@@ -113,7 +118,8 @@ install: build
 # The sanitizer build's tests include a soak of about 20 seconds, and every
 # build's every fuzz harness over its seed corpus.
 REAL_WINDOW_TESTS := ^tool\.recording_real_game$$
-TEST_STAGES := test-tests test-smoke-window test-smoke-desktop test-smoke-install test-asan-tests test-clang-tests
+TEST_STAGES := test-tests test-smoke-window test-smoke-desktop test-smoke-install test-asan-tests test-clang-tests \
+               test-clang-install
 ALL_STAGES := test-data test-asan-build test-build test-clang-build $(TEST_STAGES)
 
 test: test-deps
@@ -168,6 +174,8 @@ test-smoke-install: test-build
 	$(call stage,smoke-install,bash tests/smoke/install_tree.sh $(BUILD_DIR))
 test-clang-tests: test-clang-build
 	$(call stage,clang-tests,$(STAGE_CLANG_TESTS))
+test-clang-install: test-clang-build
+	$(call stage,clang-install,bash tests/smoke/install_tree.sh $(CLANG_DIR))
 
 # The fuzz build: clang with libFuzzer, AddressSanitizer and UBSan; only the
 # harnesses are built (the target `fuzzers`). New inputs stay in $(FUZZ_DIR);

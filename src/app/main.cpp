@@ -127,7 +127,12 @@ int main(int argc, char** argv) {
     }
     if (line.help) return show_help(line);
     if (line.version) {
-        std::printf("brassmoth %s\n", BRASSMOTH_VERSION);
+        std::printf("brassmoth %s\n"
+                    "Copyright (C) 2026 Brassmoth Studios\n"
+                    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+                    "This is free software: you are free to change and redistribute it.\n"
+                    "There is NO WARRANTY, to the extent permitted by law.\n",
+                    BRASSMOTH_VERSION);
         return 0;
     }
     const bm::UserFolders folders = user_folders();

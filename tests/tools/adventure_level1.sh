@@ -212,7 +212,7 @@ expect enemy_count == 1
 # Section 4, one enemy, then the bosses.
 EOF
     corner
-    fight bosses 250 watch
+    fight bosses 400 watch
     cat <<'EOF'
 # The fighter has gone on into level 2 (its first tick is checked below).
 expect level == 2

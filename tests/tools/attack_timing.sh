@@ -8,7 +8,7 @@
 # jump attacks are pressed in a jump in place, 50 px up. The crouch punch is
 # the CPU's alone and has no press to time.
 # Adventure: each hero in the left corner of level 1, hitting the first enemy
-# that walks up with the chain of the combination (ming: two light punches,
+# that walks up (from the moment it stands to attack) with the chain of the combination (ming: two light punches,
 # a heavy punch, two high kicks; kazo: three, one and two).
 #
 # The table is printed; the limits are what players of the genre expect: a
@@ -146,7 +146,7 @@ hold left
 until player.x < -40 within 8000
 release left
 tap right
-until enemies[0].x < 100 within 20000
+until enemies[0].state == 3 within 20000
 EOF
     for ((i = 1; i <= presses; i++)); do
         echo "print tick"

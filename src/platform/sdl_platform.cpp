@@ -149,7 +149,12 @@ public:
         }
         apply_scaling();
         SDL_RendererInfo info;
-        const bool presents_wait = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+        const bool presents_wait = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        gl_finish_ = nullptr;
+        if (known && info.name && SDL_strncmp(info.name, "opengl", 6) == 0) {
+            gl_finish_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+        }
         pacer_ = start_pacing(presents_wait, display_refresh_hz(window_), steady_ms());
         return true;
     }
@@ -163,13 +168,18 @@ public:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderFlush(renderer_);  // the drawing is done here, the present only shows it
+        const double handed = steady_ms();
         SDL_RenderPresent(renderer_);
-        // Presents that wait for the display pace the game; while they do not
+        // No frame stays queued in the driver: the present is done when it returns.
+        if (gl_finish_) gl_finish_();
+        // The next pass starts shortly before its frame is due, so that the
+        // input it reads is as fresh as it can be; while presents do not wait
         // (a minimised or hidden window), the game waits itself, to the
         // display's refresh rate (frame_pacing.h).
         set_refresh_rate(pacer_, display_refresh_hz(window_));
         const double now = steady_ms();
-        const double until = after_present(pacer_, now);
+        const double until = after_present(pacer_, handed, now);
         if (until > now) sleep_until_ms(until);
         after_wait(pacer_, steady_ms());
     }
@@ -506,6 +516,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    using GlFinish = void (*)();
+    GlFinish gl_finish_ = nullptr;  // with OpenGL: waits until the present is done
     Uint32 user_event_ = 0;
     FramePacer pacer_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -83,6 +86,11 @@ SDL_Scancode scancode_of_name(const std::string& name) {
     if (code == SDL_SCANCODE_UNKNOWN) code = SDL_GetScancodeFromName(name.c_str());
     return code;
 }
+
+// The audio buffer asked for first: 5.8 ms at 44.1 kHz, so that a sound starts
+// within a frame of its request; a device that runs dry with it gets larger ones.
+constexpr int SOUND_BUFFER_SAMPLES = 256;
+constexpr int MAX_SOUND_BUFFER_SAMPLES = 4096;
 
 bool is_enter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
 
@@ -163,6 +171,7 @@ public:
 
     void flip() override {
         pressed_.fill(false);
+        check_audio();
         if (!renderer_ || !back_buffer_) return;
         SDL_UpdateTexture(texture_, nullptr, back_buffer_->sdl->pixels, back_buffer_->sdl->pitch);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -204,14 +213,8 @@ public:
             return;
         }
         audio_subsystem_ = true;
-        SDL_AudioSpec want{};
-        want.freq = 44100;
-        want.format = AUDIO_S16LSB;  // sounds are converted to this; SDL converts further if the device needs it
-        want.channels = 1;
-        want.samples = 1024;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec_,
-                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-        if (device_ == 0) {
+        voice_ = std::make_unique<Voice>();
+        if (!open_audio(SOUND_BUFFER_SAMPLES)) {
             const char* driver = SDL_GetCurrentAudioDriver();
             std::fprintf(stderr,
                          "brassmoth: no sound: the default output device of the \"%s\" audio driver did not open (%s); "
@@ -220,8 +223,6 @@ public:
             message_box("Sound messed up", "Could not set coooperation level");
             return;
         }
-        device_format_ = {device_spec_.freq, device_spec_.channels, SampleType::S16};
-        SDL_PauseAudioDevice(device_, 0);
     }
 
     void release_sound() override {
@@ -230,18 +231,32 @@ public:
         if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_subsystem_ = false;
         sounds_.clear();
+        voice_.reset();
     }
 
     void play_sound(std::string_view wav_file) override {
         if (device_ == 0) return;
-        if (SDL_GetQueuedAudioSize(device_) > 0) return;  // one voice: a playing sound is not interrupted
+        SDL_LockAudioDevice(device_);
+        const bool playing = voice_->played < voice_->samples.size();
+        SDL_UnlockAudioDevice(device_);
+        if (playing) return;  // one voice: a playing sound is not interrupted
         const std::vector<std::uint8_t>* samples = converted(wav_file);
         if (!samples || samples->empty()) return;  // a missing or unusable file plays nothing
-        SDL_QueueAudio(device_, samples->data(), static_cast<Uint32>(samples->size()));
+        SDL_LockAudioDevice(device_);
+        try {
+            voice_->samples.assign(samples->begin(), samples->end());
+        } catch (const std::bad_alloc&) {
+            voice_->samples.clear();
+        }
+        voice_->played = 0;
+        SDL_UnlockAudioDevice(device_);
     }
 
     void stop_sound() override {
-        if (device_ != 0) SDL_ClearQueuedAudio(device_);
+        if (device_ == 0) return;
+        SDL_LockAudioDevice(device_);
+        voice_->played = voice_->samples.size();
+        SDL_UnlockAudioDevice(device_);
     }
 
     // Milliseconds since the machine started, like a system tick counter: far
@@ -380,6 +395,93 @@ private:
             return nullptr;
         }
         return &sounds_.back().samples;
+    }
+
+    // The one voice: the audio thread plays its samples from where it has got
+    // to, and silence after them. It also notes how regularly the device asks
+    // for more: an ask that comes more than two buffers after the last means
+    // the device ran dry in between.
+    struct Voice {
+        std::vector<std::uint8_t> samples;  // in the device's format
+        std::size_t played = 0;
+        Uint8 silence = 0;
+        Uint64 last_ask = 0;    // performance counter
+        Uint64 late_after = 0;  // performance counts
+        int asks = 0;
+        std::atomic<int> late{0};
+    };
+
+    static void SDLCALL fill_audio(void* user, Uint8* stream, int len) {
+        auto* voice = static_cast<Voice*>(user);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // The first few asks come as the device starts up, not at its pace.
+        if (voice->asks > 8 && now - voice->last_ask > voice->late_after) voice->late.fetch_add(1);
+        if (voice->asks <= 8) ++voice->asks;
+        voice->last_ask = now;
+        const auto want = static_cast<std::size_t>(len > 0 ? len : 0);
+        const std::size_t n = std::min(want, voice->samples.size() - voice->played);
+        if (n > 0) std::memcpy(stream, voice->samples.data() + voice->played, n);
+        voice->played += n;
+        if (n < want) std::memset(stream + n, voice->silence, want - n);
+    }
+
+    // Opens the default output with buffers of `samples` (the device may take
+    // another size, which is then what counts).
+    bool open_audio(int samples) {
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16LSB;  // sounds are converted to this; SDL converts further if the device needs it
+        want.channels = 1;
+        want.samples = static_cast<Uint16>(samples);
+        want.callback = &SdlPlatform::fill_audio;
+        want.userdata = voice_.get();
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec_,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
+                                          SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (device_ == 0) return false;
+        const SoundFormat format{device_spec_.freq, device_spec_.channels, SampleType::S16};
+        if (format.rate != device_format_.rate || format.channels != device_format_.channels) {
+            sounds_.clear();  // converted for another format
+            voice_->samples.clear();
+            voice_->played = 0;
+        }
+        device_format_ = format;
+        voice_->silence = device_spec_.silence;
+        const double buffer_s = static_cast<double>(device_spec_.samples) / (device_spec_.freq > 0 ? device_spec_.freq : 44100);
+        voice_->late_after = static_cast<Uint64>((2 * buffer_s + 0.002) * static_cast<double>(SDL_GetPerformanceFrequency()));
+        voice_->asks = 0;
+        voice_->late.store(0);
+        late_since_ = SDL_GetTicks();
+        if (options_.debug) {
+            const char* driver = SDL_GetCurrentAudioDriver();
+            std::fprintf(stderr, "brassmoth: sound: the \"%s\" audio driver plays buffers of %d samples (%.1f ms at %d Hz)\n",
+                         driver ? driver : "?", device_spec_.samples, 1000.0 * buffer_s, device_spec_.freq);
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    // A device that ran dry three times within ten seconds gets buffers twice
+    // as large, up to MAX_SOUND_BUFFER_SAMPLES.
+    void check_audio() {
+        if (device_ == 0) return;
+        const Uint32 now = SDL_GetTicks();
+        const int late = voice_->late.load();
+        if (late >= 3 && device_spec_.samples < MAX_SOUND_BUFFER_SAMPLES) {
+            const int larger = std::min(2 * static_cast<int>(device_spec_.samples), MAX_SOUND_BUFFER_SAMPLES);
+            if (options_.debug) {
+                std::fprintf(stderr, "brassmoth: sound: the device ran dry %d times with %d samples; asking for %d\n",
+                             late, device_spec_.samples, larger);
+            }
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+            if (!open_audio(larger)) std::fprintf(stderr, "brassmoth: no sound: the device did not open again (%s)\n", SDL_GetError());
+            return;
+        }
+        if (now - late_since_ > 10000) {
+            voice_->late.store(0);
+            late_since_ = now;
+        }
     }
 
     struct CachedSound {
@@ -525,6 +627,8 @@ private:
     bool enter_for_window_ = false;
     bool audio_subsystem_ = false;
     SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<Voice> voice_;
+    Uint32 late_since_ = 0;  // when the count of the device running dry started
     SDL_AudioSpec device_spec_{};
     SoundFormat device_format_;
     std::vector<CachedSound> sounds_;

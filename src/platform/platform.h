@@ -96,6 +96,9 @@ struct PlatformOptions {
     std::string screenshot_dir;
     // --debug: the back end says on standard error what the devices gave it (the audio buffer).
     bool debug = false;
+    // The back end waits between presents (frame_pacing.h); off, it never
+    // waits, so that presents can be timed one after the other.
+    bool pace = true;
 };
 
 // Whether SDL knows the name as a key name (any case).

@@ -163,6 +163,11 @@ public:
         if (known && info.name && SDL_strncmp(info.name, "opengl", 6) == 0) {
             gl_finish_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
         }
+        // SDL's software renderer copies a whole frame into its texture faster
+        // than the rows that changed can be found; the others upload less.
+        upload_changes_ = !(known && info.name && SDL_strcmp(info.name, "software") == 0);
+        if (upload_changes_) shown_.assign(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+        shown_valid_ = false;
         pacer_ = start_pacing(presents_wait, display_refresh_hz(window_), steady_ms());
         return true;
     }
@@ -173,9 +178,13 @@ public:
         pressed_.fill(false);
         check_audio();
         if (!renderer_ || !back_buffer_) return;
-        SDL_UpdateTexture(texture_, nullptr, back_buffer_->sdl->pixels, back_buffer_->sdl->pitch);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        upload_changed_rows();
+        // The picture covers the whole target unless its aspect leaves bars,
+        // and only then is the target cleared first.
+        if (!covers_target()) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderFlush(renderer_);  // the drawing is done here, the present only shows it
         const double handed = steady_ms();
@@ -189,13 +198,49 @@ public:
         set_refresh_rate(pacer_, display_refresh_hz(window_));
         const double now = steady_ms();
         const double until = after_present(pacer_, handed, now);
-        if (until > now) sleep_until_ms(until);
+        if (until > now && options_.pace) sleep_until_ms(until);
         after_wait(pacer_, steady_ms());
     }
 
     void release_clipper() override {}
 
+    // Only the rows that differ from the frame last uploaded go to the texture
+    // (the band from the first to the last of them); an unchanged frame
+    // uploads nothing. The texture keeps what it was given. (Not with the
+    // software renderer: see init_display.)
+    void upload_changed_rows() {
+        const SDL_Surface* from = back_buffer_->sdl;
+        if (!upload_changes_) {
+            SDL_UpdateTexture(texture_, nullptr, from->pixels, from->pitch);
+            return;
+        }
+        const auto row_bytes = static_cast<std::size_t>(SCREEN_WIDTH) * sizeof(Uint32);
+        const auto row = [&](int y) {
+            return static_cast<const Uint8*>(from->pixels) + static_cast<std::ptrdiff_t>(y) * from->pitch;
+        };
+        const auto kept = [&](int y) { return shown_.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH; };
+        int top = 0;
+        int bottom = SCREEN_HEIGHT;
+        if (shown_valid_) {
+            while (top < SCREEN_HEIGHT && std::memcmp(row(top), kept(top), row_bytes) == 0) ++top;
+            if (top == SCREEN_HEIGHT) return;
+            while (bottom > top && std::memcmp(row(bottom - 1), kept(bottom - 1), row_bytes) == 0) --bottom;
+        }
+        for (int y = top; y < bottom; ++y) std::memcpy(kept(y), row(y), row_bytes);
+        const SDL_Rect band{0, top, SCREEN_WIDTH, bottom - top};
+        shown_valid_ = SDL_UpdateTexture(texture_, &band, row(top), from->pitch) == 0;
+    }
+
+    bool covers_target() {
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+        if (static_cast<long long>(w) * SCREEN_HEIGHT != static_cast<long long>(h) * SCREEN_WIDTH) return false;
+        return !options_.whole_multiples || w % SCREEN_WIDTH == 0;
+    }
+
     void release_display() override {
+        shown_valid_ = false;
         back_buffer_.reset();
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
@@ -316,6 +361,10 @@ public:
                 case SDL_TEXTEDITING:
                     continue;  // keys are polled, not taken as messages
                 default:
+                    // A renderer that lost its textures gets the whole frame again.
+                    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+                        shown_valid_ = false;
+                    }
                     if (gamepads_.handle(event)) continue;  // pads are polled too
                     if (event.type == user_event_) {
                         message.type = static_cast<Message::Type>(event.user.code);
@@ -620,6 +669,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     using GlFinish = void (*)();
     GlFinish gl_finish_ = nullptr;  // with OpenGL: waits until the present is done
+    std::vector<Uint32> shown_;     // the frame last uploaded to the texture
+    bool shown_valid_ = false;
+    bool upload_changes_ = false;   // upload only the rows that changed
     Uint32 user_event_ = 0;
     FramePacer pacer_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};

@@ -7,6 +7,9 @@
 # which asks at the pace of its buffers), and exec to the first frame.
 #
 #   bench/latency/measure_latency.sh [GAME [PRESSES]]     (GAME: build/brassmoth)
+#
+# The virtual display's presents do not wait for a refresh; with
+# LATENCY_VSYNC_HZ=60 they do, on a made-up 60 Hz display (present_log.c).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "${1:-build/brassmoth}")
@@ -25,6 +28,7 @@ python3 "$here/press_keys.py" "$work/press.log" "$presses" "$work/game.log" &
 driver=$!
 sleep 0.3
 start=$(date +%s%N)
+[ -n "${LATENCY_VSYNC_HZ:-}" ] || unset LATENCY_VSYNC_HZ
 LD_PRELOAD="$work/present_log.so" LATENCY_LOG="$work/game.log" SDL_AUDIODRIVER=dummy \
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
   "$game" > "$work/stderr.log" 2>&1 &
@@ -35,4 +39,4 @@ kill $game_pid 2>/dev/null || true
 [ -n "${LATENCY_KEEP:-}" ] && cp "$work"/*.log "$LATENCY_KEEP"/
 python3 "$here/analyse.py" "$start" "$work/game.log" "$work/press.log"
 INSIDE
-LATENCY_KEEP=${LATENCY_KEEP:-} xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work" "$presses" "$here"
+LATENCY_KEEP=${LATENCY_KEEP:-} LATENCY_VSYNC_HZ=${LATENCY_VSYNC_HZ:-} xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work" "$presses" "$here"

@@ -28,6 +28,34 @@ static FILE* log_file(void) {
     return out;
 }
 
+/* With LATENCY_VSYNC_HZ set, a made-up display that waits: every present
+ * returns at the next refresh of a clock ticking at that rate, and the
+ * renderer says its presents wait for the display. */
+static double vsync_hz(void) {
+    const char* hz = getenv("LATENCY_VSYNC_HZ");
+    return hz ? atof(hz) : 0;
+}
+
+static void wait_for_refresh(double hz) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    const long long period = (long long)(1e9 / hz);
+    const long long now = (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+    const long long next = (now / period + 1) * period;
+    t.tv_sec = next / 1000000000LL;
+    t.tv_nsec = next % 1000000000LL;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL) != 0) {
+    }
+}
+
+int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info) {
+    static int (*real)(SDL_Renderer*, SDL_RendererInfo*);
+    if (!real) real = (int (*)(SDL_Renderer*, SDL_RendererInfo*))dlsym(RTLD_NEXT, "SDL_GetRendererInfo");
+    const int result = real(renderer, info);
+    if (result == 0 && vsync_hz() > 0) info->flags |= SDL_RENDERER_PRESENTVSYNC;
+    return result;
+}
+
 void SDL_RenderPresent(SDL_Renderer* renderer) {
     static void (*real)(SDL_Renderer*);
     if (!real) real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
@@ -37,6 +65,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     SDL_RenderReadPixels(renderer, &a, SDL_PIXELFORMAT_RGB888, &first, 4);
     SDL_RenderReadPixels(renderer, &b, SDL_PIXELFORMAT_RGB888, &second, 4);
     real(renderer);
+    if (vsync_hz() > 0) wait_for_refresh(vsync_hz());
     if (log_file()) fprintf(out, "present %lld %06x %06x\n", now_ns(), first & 0xFFFFFFu, second & 0xFFFFFFu);
 }
 

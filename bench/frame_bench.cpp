@@ -22,7 +22,7 @@
 
 #include "adventure/adventure.h"
 #include "app/platform_layer.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "app/shell.h"
 #include "game/characters.h"
 #include "game/game.h"

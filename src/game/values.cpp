@@ -14,6 +14,8 @@ template <class... Ts>
 struct overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts>
+overloaded(Ts...) -> overloaded<Ts...>;
 
 template <class T, class... Format>
 std::string chars(T value, Format... format) {

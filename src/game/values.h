@@ -148,8 +148,14 @@ std::optional<std::size_t> parse_index(std::string_view digits);
 namespace values_detail {
 
 // The record type a callable's first parameter takes, and what it returns.
+// Nothing for what is not callable (a member pointer), so that the overloads
+// taking a callable drop out quietly for it: Clang 14 works out a return type
+// before it checks the overload's constraints.
 template <class F>
-struct callable : callable<decltype(&F::operator())> {};
+struct callable {};
+template <class F>
+    requires requires { &F::operator(); }
+struct callable<F> : callable<decltype(&F::operator())> {};
 template <class C, class Ret, class... Args>
 struct callable<Ret (C::*)(Args...) const> {
     using record = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
@@ -201,6 +207,7 @@ Field<R> field(std::string name, T R::*member, FloatText text = FloatText::Short
     static_assert(values_detail::is_value_type<T>,
                   "a named value is an int, uint32, int8, uint8, bool, float, string or char array");
     return values_detail::leaf<R>(std::move(name), [member, text](const R& record) -> Value {
+        static_cast<void>(text);  // read by floats only
         const T& value = record.*member;
         if constexpr (values_detail::is_char_array<T>::value) {
             // A name buffer: its text up to the first zero, all of it when there is none.

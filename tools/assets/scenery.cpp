@@ -336,7 +336,7 @@ Image paint_city_layer() {
             Rgb c = rows[row];
             bool spire = rnd.uniform() < 0.18;
             std::uint64_t wseed = rnd.next();
-            auto draw = [&, x, w, h, top, c, spire, wseed](double dx) {
+            auto draw = [&, x, w, top, c, spire, wseed](double dx) {
                 cairo_rectangle(cr, x + dx, top, w, CITY_H - top);
                 set_rgb(cr, c);
                 cairo_fill(cr);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "adventure/adventure.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "app/shell.h"
 #include "game/characters.h"
 #include "game/game.h"

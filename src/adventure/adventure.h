@@ -1,13 +1,13 @@
 // Adventure mode inside: the three levels and their spawning, the level loop,
 // the hero, the enemies, combat, the HUD, hero select, the pause menu and the
-// credits roll. The level tick itself is in app/screens.h.
+// credits roll. The level tick itself is in game/screens.h.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "adventure/adventure_state.h"
+#include "game/adventure_state.h"
 #include "platform/drawing.h"
 #include "sprites/sprite_set.h"
 
@@ -138,7 +138,23 @@ int boxes_meet(Rect p, Rect q);
 // Which box of its hit record an actor offers in a test; `first` is the first
 // actor of the test, `other` the second.
 int adventure_box(const Game& game, const Actor& actor, bool first, const Actor& other);
+// One test of `a` (first) against `b`: the box each offers, where it is placed
+// and whether they meet (the boxes, within the height limit of b: the hero's
+// or an enemy's).
+struct AdventureHit {
+    int a_box = BOX_STAND;
+    int b_box = BOX_STAND;
+    Rect a_rect;
+    Rect b_rect;
+    bool meets = false;
+};
+AdventureHit adventure_hit(const Game& game, const Actor& a, const Actor& b);
+// adventure_hit(game, a, b).meets, as 1 or 0.
 int hit_test_actors(const Game& game, const Actor& a, const Actor& b);
+// Where `box` of the actor's hit record lies on the screen.
+Rect placed_box(const Actor& actor, int box);
+// Whether the box an actor offers is its attack's reach: a punch's fist, a jump kick's foot.
+bool is_reach_box(const Actor& actor, int box);
 void resolve_blows(Game& game, int index);
 void knock_down_enemy(Game& game, Enemy& enemy);
 bool is_enemy_of_set_a(const Game& game, const Actor& actor);

@@ -22,7 +22,7 @@
 //   record("health_pickup", [](const AdventureState& a) { return a.health_pickup ? &*a.health_pickup : nullptr; },
 //          enemy_fields()),                                               health_pickup.active, ...
 // Every name goes into README.md's table as well (make test checks).
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/game.h"
 #include "game/values.h"
 
@@ -51,6 +51,50 @@ const Fields<Enemy>& enemy_fields() {
             field("damage", &Enemy::damage),
             field("land_y", &Enemy::land_y),
             field("name", &Enemy::name),
+        }};
+    return fields;
+}
+
+// The tuning table: every number the rules are tuned by.
+const Fields<AdventureTuning>& tuning_fields() {
+    static const Fields<AdventureTuning> fields{
+        "ADVENTURETUNING",
+        {
+            field("start_lives", &AdventureTuning::start_lives),
+            field("start_jumps", &AdventureTuning::start_jumps),
+            field("max_jumps", &AdventureTuning::max_jumps),
+            field("jump_refill_ms", &AdventureTuning::jump_refill_ms),
+            field("jump_dir_y", &AdventureTuning::jump_dir_y),
+            field("fall_gravity", &AdventureTuning::fall_gravity),
+            field("walk_dir_y", &AdventureTuning::walk_dir_y),
+            field("super_cost", &AdventureTuning::super_cost),
+            field("floor_bottom", &AdventureTuning::floor_bottom),
+            field("respawn_x", &AdventureTuning::respawn_x),
+            field("respawn_y", &AdventureTuning::respawn_y),
+            field("hero_thrown_dir_y", &AdventureTuning::hero_thrown_dir_y),
+            field("thrown_dir_x", &AdventureTuning::thrown_dir_x),
+            field("thrown_dir_y", &AdventureTuning::thrown_dir_y),
+            field("combo_window_ms", &AdventureTuning::combo_window_ms),
+            field("super_reach", &AdventureTuning::super_reach),
+            field("super_damage", &AdventureTuning::super_damage),
+            field("jump_kick_depth", &AdventureTuning::jump_kick_depth),
+            field("jump_kick_damage", &AdventureTuning::jump_kick_damage),
+            field("jump_kick_points", &AdventureTuning::jump_kick_points),
+            field("punch_points", &AdventureTuning::punch_points),
+            field("hero_height_limit", &AdventureTuning::hero_height_limit),
+            field("enemy_height_limit", &AdventureTuning::enemy_height_limit),
+            field("level_3_punch_damage", &AdventureTuning::level_3_punch_damage),
+            field("level_3_throw_dir_x", &AdventureTuning::level_3_throw_dir_x),
+            field("level_3_throw_dir_y", &AdventureTuning::level_3_throw_dir_y),
+            field("decision_ms", &AdventureTuning::decision_ms),
+            field("quick_decision_ms", &AdventureTuning::quick_decision_ms),
+            field("punched_ms", &AdventureTuning::punched_ms),
+            field("knocked_down_ms", &AdventureTuning::knocked_down_ms),
+            field("turn_distance", &AdventureTuning::turn_distance),
+            field("reach", &AdventureTuning::reach),
+            field("ranged_reach", &AdventureTuning::ranged_reach),
+            field("height_window", &AdventureTuning::height_window),
+            field("close_gap", &AdventureTuning::close_gap),
         }};
     return fields;
 }
@@ -106,6 +150,7 @@ const Fields<Game>& adventure_fields() {
             field("roll_y", &AdventureState::roll_y, FloatText::Fixed),
             field("roll_stage", &AdventureState::roll_stage),
             field("roll_latch", &AdventureState::roll_latch),
+            record("adventure_tuning", [](const AdventureState&) { return &ADVENTURE_TUNING; }, tuning_fields()),
         }};
     static const Fields<Game> fields{"", {mount(&Game::adventure, state)}};
     return fields;

@@ -4,18 +4,14 @@
 #include <cstdlib>
 
 #include "adventure/adventure.h"
+#include "game/characters.h"
 #include "game/game.h"
 
 namespace bm {
 
 namespace {
 
-constexpr std::uint32_t COMBO_WINDOW_MS = 500;
-constexpr long long SUPER_REACH = 80;
-constexpr int JUMP_KICK_DEPTH = 20;
-constexpr int LEVEL_3_PUNCH_DAMAGE = 100;
-constexpr int HERO_HEIGHT_LIMIT = 35;
-constexpr int ENEMY_HEIGHT_LIMIT = 10;
+constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 
 const HitRecord& hits_of(const Actor& actor) {
     static constexpr HitRecord NO_HITS{};
@@ -24,10 +20,6 @@ const HitRecord& hits_of(const Actor& actor) {
 
 int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
 
-Rect placed_box(const Actor& actor, int box) {
-    return place_box(hits_of(actor).box(box), actor.x, actor.y, frame_w_of(actor), actor.facing);
-}
-
 void play_punch(Game& game) {
     game.platform->stop_sound();
     game.platform->play_sound("punch.wav");
@@ -35,10 +27,19 @@ void play_punch(Game& game) {
 
 // The point the super move measures from: the middle of the body box's right
 // and bottom edges.
-long long reference_x(const Actor& actor) { return pixel_of(actor.x + static_cast<float>(hits_of(actor)[10] / 2)); }
-long long reference_y(const Actor& actor) { return pixel_of(actor.y + static_cast<float>(hits_of(actor)[11] / 2)); }
+long long reference_x(const Actor& actor) { return pixel_of(actor.x + static_cast<float>(hits_of(actor).body_right() / 2)); }
+long long reference_y(const Actor& actor) { return pixel_of(actor.y + static_cast<float>(hits_of(actor).body_bottom() / 2)); }
 
 }  // namespace
+
+Rect placed_box(const Actor& actor, int box) {
+    return place_box(hits_of(actor).box(box), actor.x, actor.y, frame_w_of(actor), actor.facing);
+}
+
+bool is_reach_box(const Actor& actor, int box) {
+    return (actor.state == HERO_ATTACK && box == BOX_LIGHT_PUNCH) ||
+           (actor.state == HERO_JUMP_KICK && box == BOX_JUMP_KICK);
+}
 
 bool is_enemy_of_set_a(const Game& game, const Actor& actor) { return actor.sprites == &game.adventure.enemy_set_a; }
 
@@ -48,37 +49,48 @@ int boxes_meet(Rect p, Rect q) {
     return 0;  // two boxes with the same top never meet
 }
 
+// The hero's and the enemies' states share their numbers for standing, walking
+// and attacking (HERO_STAND == ENEMY_STAND, ...); the jump kick is the hero's.
+static_assert(int{HERO_STAND} == int{ENEMY_STAND} && int{HERO_WALK_RIGHT} == int{ENEMY_WALK_RIGHT} &&
+              int{HERO_WALK_LEFT} == int{ENEMY_WALK_LEFT} && int{HERO_ATTACK} == int{ENEMY_ATTACK});
+
 int adventure_box(const Game& game, const Actor& actor, bool first, const Actor& other) {
     switch (actor.state) {
-        case 1:
-        case 2: return BOX_WALK;
-        case 3:
+        case HERO_WALK_RIGHT:
+        case HERO_WALK_LEFT: return BOX_WALK;
+        case HERO_ATTACK:
             // Level 3's first set fights an attacker with its body, not its fist.
             if (first && game.adventure.level == 3 && is_enemy_of_set_a(game, actor) &&
-                (other.state == 3 || other.state == 12)) {
+                (other.state == HERO_ATTACK || other.state == HERO_JUMP_KICK)) {
                 return BOX_STAND;
             }
             return BOX_LIGHT_PUNCH;
-        case 0: return BOX_STAND;
+        case HERO_STAND: return BOX_STAND;
         default:
             if (current_animation_name(actor) == "advfall") return BOX_CROUCH;  // the knocked-down body
-            if (actor.state == 12) return BOX_JUMP_KICK;
+            if (actor.state == HERO_JUMP_KICK) return BOX_JUMP_KICK;
             return BOX_STAND;
     }
 }
 
-int hit_test_actors(const Game& game, const Actor& a, const Actor& b) {
-    const Rect b_box = placed_box(b, adventure_box(game, b, false, a));
-    const Rect a_box = placed_box(a, adventure_box(game, a, true, b));
-    const long long limit = &b == &game.player ? HERO_HEIGHT_LIMIT : ENEMY_HEIGHT_LIMIT;
-    return std::llabs(pixel_of(b.y) - pixel_of(a.y)) < limit && boxes_meet(b_box, a_box) ? 1 : 0;
+AdventureHit adventure_hit(const Game& game, const Actor& a, const Actor& b) {
+    AdventureHit hit;
+    hit.b_box = adventure_box(game, b, false, a);
+    hit.a_box = adventure_box(game, a, true, b);
+    hit.b_rect = placed_box(b, hit.b_box);
+    hit.a_rect = placed_box(a, hit.a_box);
+    const long long limit = &b == &game.player ? T.hero_height_limit : T.enemy_height_limit;
+    hit.meets = std::llabs(pixel_of(b.y) - pixel_of(a.y)) < limit && boxes_meet(hit.b_rect, hit.a_rect);
+    return hit;
 }
+
+int hit_test_actors(const Game& game, const Actor& a, const Actor& b) { return adventure_hit(game, a, b).meets ? 1 : 0; }
 
 void knock_down_enemy(Game& game, Enemy& enemy) {
     Actor& e = enemy.actor;
     set_state(e, ENEMY_KNOCKED_DOWN);
-    e.dir_x = e.facing == 1 ? 2.3f : -2.3f;  // thrown backwards
-    e.dir_y = -2.0f;
+    e.dir_x = e.facing == FACING_LEFT ? T.thrown_dir_x : -T.thrown_dir_x;  // thrown backwards
+    e.dir_y = T.thrown_dir_y;
     enemy.down_tick = 0;
     enemy.land_y = e.y;
     enemy.react_tick = now(game);
@@ -89,17 +101,18 @@ void resolve_blows(Game& game, int index) {
     Actor& hero = game.player;
     const HitRecord& hero_hits = game.player_sprites.hits;
     const std::uint32_t t = now(game);
-    const bool ming = game.player_character == 0;
+    const FighterTraits& traits = fighter_traits(game.player_character);
 
     // The super move strikes every enemy in range that is not already down.
     if (hero.state == HERO_SUPER) {
         for (int j = 0; j < a.enemy_count && j < static_cast<int>(a.enemies.size()); ++j) {
             Enemy& other = a.enemies[static_cast<std::size_t>(j)];
             if (other.active == 0 || other.actor.state >= ENEMY_KNOCKED_DOWN) continue;
-            if (std::llabs(reference_x(other.actor) - reference_x(hero)) <= SUPER_REACH &&
-                std::llabs(reference_y(other.actor) - reference_y(hero)) <= SUPER_REACH) {
-                other.hp -= 20;
+            if (std::llabs(reference_x(other.actor) - reference_x(hero)) <= T.super_reach &&
+                std::llabs(reference_y(other.actor) - reference_y(hero)) <= T.super_reach) {
+                other.hp -= T.super_damage;
                 a.hud_target = j;
+                a.blows.push_back(LandedBlow{j, true, false, placed_box(other.actor, adventure_box(game, other.actor, true, hero)), Rect{}});
                 knock_down_enemy(game, other);
             }
         }
@@ -108,8 +121,10 @@ void resolve_blows(Game& game, int index) {
 
     Enemy& enemy = a.enemies[static_cast<std::size_t>(index)];
     Actor& e = enemy.actor;
-    if (!hit_test_actors(game, e, hero)) {
-        if (t - a.last_hit_tick > COMBO_WINDOW_MS) a.combo_count = 0;
+    const AdventureHit hit = adventure_hit(game, e, hero);
+    const LandedBlow blow{index, false, true, hit.a_rect, hit.b_rect};
+    if (!hit.meets) {
+        if (t - a.last_hit_tick > T.combo_window_ms) a.combo_count = 0;
         return;
     }
 
@@ -119,26 +134,28 @@ void resolve_blows(Game& game, int index) {
         if (a.level == 3 && is_enemy_of_set_a(game, e)) {
             const HitRecord& e_hits = hits_of(e);
             set_state(hero, HERO_KNOCKED_DOWN);
-            if (hero.facing == 1) {
+            if (hero.facing == FACING_LEFT) {
                 hero.dir_x = e.x + static_cast<float>(e_hits.body_right()) <
                                      hero.x + static_cast<float>(hero_hits.body_left())
-                                 ? 5.0f
-                                 : -5.0f;
+                                 ? T.level_3_throw_dir_x
+                                 : -T.level_3_throw_dir_x;
             } else {
                 hero.dir_x = e.x + static_cast<float>(e_hits.body_left()) >
                                      hero.x + static_cast<float>(hero_hits.body_right())
-                                 ? -5.0f
-                                 : 5.0f;
+                                 ? -T.level_3_throw_dir_x
+                                 : T.level_3_throw_dir_x;
             }
-            hero.dir_y = -2.5f;
+            hero.dir_y = T.level_3_throw_dir_y;
             set_animation(hero, "advfall");
             landing_line(hero) = hero.y;
             a.hero_fall_tick = t;
-            hero.health -= LEVEL_3_PUNCH_DAMAGE;
+            hero.health -= T.level_3_punch_damage;
+            a.blows.push_back(blow);
             return;
         }
         set_state(hero, HERO_PUNCHED);
         hero.health -= enemy.damage;
+        a.blows.push_back(blow);
         play_punch(game);
         return;
     }
@@ -148,20 +165,22 @@ void resolve_blows(Game& game, int index) {
     enemy.react_tick = 0;  // a punched enemy stays punched while the hero touches it
     if (animation_done(hero, t) && hero.state == HERO_ATTACK) {
         set_state(e, ENEMY_PUNCHED);
-        a.points += 100;
+        a.points += T.punch_points;
         a.hud_target = index;
-        enemy.hp -= ming ? 20 : 10;
+        enemy.hp -= traits.hero_punch_damage;
+        a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
         a.last_hit_tick = t;
         a.combo_count += 1;
-        if (a.combo_count > (ming ? 4 : 5) || enemy.hp <= 0) knock_down_enemy(game, enemy);
+        if (a.combo_count > traits.hero_combo_knock_down || enemy.hp <= 0) knock_down_enemy(game, enemy);
         play_punch(game);
     } else if (hero.state == HERO_JUMP_KICK) {
         const float hero_floor = landing_line(hero) + static_cast<float>(hero_hits.body_bottom());
         const float enemy_floor = e.y + static_cast<float>(hits_of(e).body_bottom());
-        if (hero_floor - enemy_floor < JUMP_KICK_DEPTH) {
+        if (hero_floor - enemy_floor < T.jump_kick_depth) {
             a.hud_target = index;
-            a.points += 50;
-            enemy.hp -= 30;
+            a.points += T.jump_kick_points;
+            enemy.hp -= T.jump_kick_damage;
+            a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
             knock_down_enemy(game, enemy);
             play_punch(game);
         }

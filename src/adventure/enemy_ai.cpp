@@ -11,15 +11,7 @@ namespace bm {
 
 namespace {
 
-constexpr std::uint32_t DECISION_MS = 1000;
-constexpr std::uint32_t QUICK_DECISION_MS = 750;  // a far decision comes 250 ms after the last
-constexpr std::uint32_t PUNCHED_MS = 320;
-constexpr int KNOCKED_DOWN_MS = 1500;
-constexpr float TURN_DISTANCE = 100;
-constexpr long long REACH = 60;
-constexpr long long RANGED_REACH = 800;  // level 3's first enemy set strikes from afar
-constexpr float HEIGHT_WINDOW = 20;
-constexpr long long CLOSE_GAP = 250;
+constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 
 long long distance(float a, float b) { return std::llabs(pixel_of(a) - pixel_of(b)); }
 
@@ -72,6 +64,7 @@ void update_enemy(Game& game, int index) {
         Enemy& e = a.enemies[static_cast<std::size_t>(index)];
         if (e.active) {
             move(e.actor, game.current_tick, game.previous_tick);
+            hold_on_screen(e.actor);  // by its facing: a left-facing body is drawn mirrored
             tick_animation(e.actor, now(game));
         }
     }
@@ -92,17 +85,17 @@ int enemy_ai(Game& game, int index) {
 
     // 1. Turn toward the hero once it is well over to the other side.
     if (e.state < ENEMY_KNOCKED_DOWN) {
-        if (hero.x + TURN_DISTANCE < e.x && e.facing == 0) {
-            set_facing(e, 1);
-        } else if (hero.x - TURN_DISTANCE > e.x && e.facing != 0) {
-            set_facing(e, 0);
+        if (hero.x + T.turn_distance < e.x && e.facing == FACING_RIGHT) {
+            set_facing(e, FACING_LEFT);
+        } else if (hero.x - T.turn_distance > e.x && e.facing != FACING_RIGHT) {
+            set_facing(e, FACING_RIGHT);
         }
     }
 
     // 2. The gap between the two fronts, as the hero faces.
     float hero_front = 0;
     float enemy_front = 0;
-    if (hero.facing == 1) {
+    if (hero.facing == FACING_LEFT) {
         hero_front = hero.x + static_cast<float>(hero_set.frame_w - hero_set.hits.body_right());
         enemy_front = e.x + static_cast<float>(hits.body_right());
     } else {
@@ -110,17 +103,17 @@ int enemy_ai(Game& game, int index) {
         enemy_front = e.x + static_cast<float>(frame_w - hits.body_right());
     }
     const long long gap = distance(hero_front, enemy_front);
-    const bool level_with_hero = e.y > ref - HEIGHT_WINDOW && e.y < ref + HEIGHT_WINDOW;
+    const bool level_with_hero = e.y > ref - T.height_window && e.y < ref + T.height_window;
 
     // 3. Attack start. A beaten enemy lying on the ground stays down.
     const bool beaten_down = enemy.hp <= 0 && e.state == ENEMY_KNOCKED_DOWN;
     if (level_with_hero && enemy.attack_started == 0 && !beaten_down) {
         bool start = false;
         if (a.level == 3 && e.sprites == &a.enemy_set_a) {
-            start = distance(e.x, hero.x) <= RANGED_REACH && hero.state != HERO_KNOCKED_DOWN &&
+            start = distance(e.x, hero.x) <= T.ranged_reach && hero.state != HERO_KNOCKED_DOWN &&
                     hero.state != HERO_LYING;
         } else {
-            start = distance(e.x, hero.x) <= REACH;
+            start = distance(e.x, hero.x) <= T.reach;
         }
         if (start) {
             set_state(e, ENEMY_ATTACK);
@@ -131,8 +124,8 @@ int enemy_ai(Game& game, int index) {
     }
 
     // 4. A new decision every second, or a quarter second after a far one.
-    if (t - enemy.decide_tick >= DECISION_MS && e.state < ENEMY_PUNCHED) {
-        if (level_with_hero && gap <= CLOSE_GAP) {
+    if (t - enemy.decide_tick >= T.decision_ms && e.state < ENEMY_PUNCHED) {
+        if (level_with_hero && gap <= T.close_gap) {
             const int r = game_rand(game) % 100;
             const bool hero_right = e.x < hero.x;
             if (r < 70) {
@@ -152,9 +145,9 @@ int enemy_ai(Game& game, int index) {
             } else if (r < 100) {
                 set_state(e, ENEMY_MOVE_UP);
             } else {
-                set_state(e, e.facing == 1 ? ENEMY_WALK_LEFT : ENEMY_WALK_RIGHT);
+                set_state(e, e.facing == FACING_LEFT ? ENEMY_WALK_LEFT : ENEMY_WALK_RIGHT);
             }
-            enemy.decide_tick = t - QUICK_DECISION_MS;
+            enemy.decide_tick = t - T.quick_decision_ms;
         }
         enemy.attack_started = 0;
     }
@@ -163,7 +156,7 @@ int enemy_ai(Game& game, int index) {
     if (e.state == ENEMY_PUNCHED) {
         if (enemy.react_tick == 0) {
             enemy.react_tick = t;
-        } else if (t - enemy.react_tick >= PUNCHED_MS) {
+        } else if (t - enemy.react_tick >= T.punched_ms) {
             enemy.react_tick = 0;
             set_state(e, up_or_down(game));
         }
@@ -247,14 +240,15 @@ int enemy_ai(Game& game, int index) {
             set_animation(e, "advfall");
             if (e.y <= enemy.land_y) {
                 if (t - enemy.react_tick >= 1) {
-                    e.dir_y += static_cast<float>(game.current_tick - game.previous_tick) / 1000.0f * 10.0f;
+                    // The order of the operations stays as it is: it rounds unlike the hero's.
+                    e.dir_y += static_cast<float>(game.current_tick - game.previous_tick) / 1000.0f * T.fall_gravity;
                 }
             } else {
                 stand_still(e);
             }
             if (enemy.down_tick == 0) {
                 enemy.down_tick = static_cast<int>(t);
-            } else if (down_for > KNOCKED_DOWN_MS) {
+            } else if (down_for > T.knocked_down_ms) {
                 stand_still(e);
                 if (enemy.hp > 0) {
                     set_state(e, up_or_down(game));

@@ -2,24 +2,21 @@
 // combination count, jumps with their refill, the super move, the pause key;
 // the fall under gravity, the time on the ground and the loss of a life.
 #include "adventure/adventure.h"
+#include "game/characters.h"
 #include "game/game.h"
 
 namespace bm {
 
 namespace {
 
-constexpr int MAX_JUMPS = 3;
-constexpr std::uint32_t JUMP_REFILL_MS = 2500;
-constexpr int SUPER_COST = 50;
-// The lowest feet line a hero walking down may reach.
-constexpr int FLOOR_BOTTOM = 800;
+constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 
 bool one_of(int state, int a, int b) { return state == a || state == b; }
 
 }  // namespace
 
 std::string_view combo_animation(int player_character, int combo_count) {
-    if (player_character == 0) {  // ming: the fifth hit knocks down
+    if (player_character == FIGHTER_MING) {  // the fifth hit knocks down
         if (combo_count <= 1) return "l_punch";
         if (combo_count == 2) return "h_punch";
         if (combo_count <= 4) return "high_kick";
@@ -67,7 +64,7 @@ void hero_control(Game& game) {
             const float feet = hero.y + static_cast<float>(hits.feet_line());
             if (up || down) {
                 if (!left && !right) hero.dir_x = 0;
-                hero.dir_y = up ? -1.0f : 1.0f;
+                hero.dir_y = up ? -T.walk_dir_y : T.walk_dir_y;
                 set_animation(hero, "walk");
                 set_state(hero, up ? HERO_WALK_LEFT : HERO_WALK_RIGHT);
                 if (body_left <= 0 || body_right > SCREEN_WIDTH) hero.dir_x = 0;
@@ -75,10 +72,10 @@ void hero_control(Game& game) {
                 // Up stops where the feet reach the top of the floor band, Down
                 // where they reach its bottom; each checks only its own limit.
                 if (up && static_cast<float>(a.ground_y) > feet) hero.dir_y = 0;
-                if (!up && feet > FLOOR_BOTTOM) hero.dir_y = 0;
+                if (!up && feet > T.floor_bottom) hero.dir_y = 0;
             }
             if (left) {
-                if (hero.facing == 0) set_facing(hero, 1);
+                if (hero.facing == FACING_RIGHT) set_facing(hero, FACING_LEFT);
                 if (!up && !down) hero.dir_y = 0;
                 hero.dir_x = -1;
                 set_animation(hero, "walk");
@@ -86,7 +83,7 @@ void hero_control(Game& game) {
                 if (hero.x + static_cast<float>(hits.body_left()) <= 0) hero.dir_x = 0;
                 busy = true;
             } else if (right) {
-                if (hero.facing != 0) set_facing(hero, 0);
+                if (hero.facing != FACING_RIGHT) set_facing(hero, FACING_RIGHT);
                 if (!up && !down) hero.dir_y = 0;
                 hero.dir_x = 1;
                 set_animation(hero, "walk");
@@ -119,7 +116,7 @@ void hero_control(Game& game) {
 
         const bool jump = key_down(game, Key::S);
         if (jump && hero.state <= HERO_WALK_LEFT && hero.state >= HERO_STAND && a.jump_latch == 0 && a.jumps > 0) {
-            hero.dir_y = -4;
+            hero.dir_y = T.jump_dir_y;
             set_state(hero, HERO_JUMP);
             set_animation(hero, "jump1");
             landing_line(hero) = hero.y;
@@ -129,8 +126,8 @@ void hero_control(Game& game) {
             a.jump_refill_tick = t;
             busy = true;
         }
-        if (t - a.jump_refill_tick > JUMP_REFILL_MS) {
-            if (a.jumps < MAX_JUMPS) a.jumps += 1;
+        if (t - a.jump_refill_tick > T.jump_refill_ms) {
+            if (a.jumps < T.max_jumps) a.jumps += 1;
             a.jump_refill_tick = t;
         }
         if (!jump) a.jump_latch = 0;
@@ -140,7 +137,7 @@ void hero_control(Game& game) {
     if (super && a.super_latch == 0 && one_of(hero.state, HERO_STAND, HERO_PUNCHED)) {
         set_animation(hero, "super");
         set_state(hero, HERO_SUPER);
-        if (hero.health > SUPER_COST) hero.health -= SUPER_COST;
+        if (hero.health > T.super_cost) hero.health -= T.super_cost;
         a.super_latch = 1;
         busy = true;
     }
@@ -166,7 +163,7 @@ void hero_fall(Game& game) {
     const float landing = landing_line(hero);
 
     if (hero.y < landing && t - a.hero_fall_tick >= 1) {
-        hero.dir_y += static_cast<float>(game.current_tick - game.previous_tick) * 10.0f / 1000.0f;
+        hero.dir_y += static_cast<float>(game.current_tick - game.previous_tick) * T.fall_gravity / 1000.0f;  // per millisecond
         a.hero_fall_tick = t;
     }
 
@@ -196,15 +193,15 @@ void hero_fall(Game& game) {
             // A life is lost: the hero comes back at the left with full health
             // and every enemy is thrown to the right.
             hero.health = HERO_FULL_HEALTH;
-            hero.x = 10;
-            hero.y = 600;
+            hero.x = T.respawn_x;
+            hero.y = T.respawn_y;
             a.lives -= 1;
             a.hud_target = NO_TARGET;
             for (int i = 0; i < a.enemy_count && i < static_cast<int>(a.enemies.size()); ++i) {
                 Enemy& e = a.enemies[static_cast<std::size_t>(i)];
                 set_state(e.actor, ENEMY_KNOCKED_DOWN);
-                e.actor.dir_x = 2.3f;
-                e.actor.dir_y = -2.0f;
+                e.actor.dir_x = T.thrown_dir_x;
+                e.actor.dir_y = T.thrown_dir_y;
                 e.down_tick = 0;
                 e.land_y = e.actor.y;
                 e.react_tick = t;
@@ -217,8 +214,8 @@ void hero_down_check(Game& game) {
     Actor& hero = game.player;
     if (hero.health > 0 || hero.state >= HERO_KNOCKED_DOWN) return;
     set_state(hero, HERO_KNOCKED_DOWN);
-    hero.dir_x = hero.facing == 1 ? 2.3f : -2.3f;  // thrown backwards
-    hero.dir_y = -0.5f;
+    hero.dir_x = hero.facing == FACING_LEFT ? T.thrown_dir_x : -T.thrown_dir_x;  // thrown backwards
+    hero.dir_y = T.hero_thrown_dir_y;
     set_animation(hero, "advfall");
     landing_line(hero) = hero.y;
     game.adventure.hero_fall_tick = now(game);

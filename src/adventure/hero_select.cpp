@@ -3,6 +3,7 @@
 #include <array>
 
 #include "adventure/adventure.h"
+#include "game/characters.h"
 #include "game/game.h"
 
 namespace bm {
@@ -20,18 +21,15 @@ constexpr SetFiles FLAME_FILES{"flame_bitmaps.txt", "flame_animation_format.txt"
 constexpr SetFiles MING_SELECT_FACE{"ming_face_bitmaps.txt", "ming_face_animations.txt", {}, ColorKey{0, 0, 128}};
 constexpr SetFiles KAZO_SELECT_FACE{"kazo_face_bitmaps.txt", "kazo_face_animations.txt", {}, ColorKey{0, 0, 128}};
 
+// The two heroes, by choice: their art is the roster's (fighter_files), and
+// their faces in the HUD.
 struct HeroFiles {
-    SetFiles hero;
-    SetFiles face;
     int player_character;
+    SetFiles face;
 };
 constexpr std::array<HeroFiles, 2> HEROES{{
-    {{"kazo_bitmaps.txt", "kazo_animation_format.txt", "Kazo_Hits.txt", ColorKey{255, 0, 255}},
-     {"kazo_face_bitmaps.txt", "kazo_face_animations.txt", {}, ColorKey{255, 255, 0}},
-     1},
-    {{"ming_bitmaps.txt", "ming_animation_format.txt", "Ming_Hits.txt", std::nullopt},
-     {"ming_face_bitmaps.txt", "ming_face_animations.txt", {}, std::nullopt},
-     0},
+    {FIGHTER_KAZO, {"kazo_face_bitmaps.txt", "kazo_face_animations.txt", {}, ColorKey{255, 255, 0}}},
+    {FIGHTER_MING, {"ming_face_bitmaps.txt", "ming_face_animations.txt", {}, std::nullopt}},
 }};
 
 // The four slots' sets: the hero select borrows the level's three enemy sets.
@@ -73,7 +71,7 @@ void confirm(Game& game) {
     release_set(a.portrait_set);
 
     const HeroFiles& chosen = HEROES[a.hero_choice == 1 ? 1 : 0];
-    load_set(game.player_sprites, chosen.hero);
+    load_set(game.player_sprites, fighter_files(chosen.player_character));
     game.player = make_actor(&game.player_sprites);
     set_animation(game.player, "stand");
     game.player.x = 0;
@@ -111,12 +109,16 @@ void hero_select_tick(Game& game) {
         confirm(game);
         return;
     }
-    // The first arrow held wins, so Left and Right together keep ming chosen.
-    if (key_down(game, Key::Right)) {
+    // The first arrow held wins: with both held the choice stays what the one
+    // held first made it; both going down in the same tick is Right's.
+    const bool right = key_down(game, Key::Right);
+    const bool left = key_down(game, Key::Left);
+    if (right && (!left || !a.select_arrow_held)) {
         a.hero_choice = 1;
-    } else if (key_down(game, Key::Left)) {
+    } else if (left && !right) {
         a.hero_choice = 0;
     }
+    a.select_arrow_held = left || right;
 }
 
 }  // namespace bm

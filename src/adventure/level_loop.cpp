@@ -7,7 +7,7 @@
 
 #include "adventure/adventure.h"
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 
 namespace bm {
 
@@ -44,8 +44,8 @@ bool game_over(Game& game) {
     }
     if (a.pause_latch != 0) return false;
     leave_adventure(game);
-    a.lives = 7;
-    a.jumps = 3;
+    a.lives = ADVENTURE_TUNING.start_lives;
+    a.jumps = ADVENTURE_TUNING.start_jumps;
     a.points = 0;
     a.game_over_tick = 0;
     a.pause_latch = 1;
@@ -268,6 +268,7 @@ bool level_loop(Game& game) {
     }
 
     move(game.player, game.current_tick, game.previous_tick);
+    hold_on_screen(game.player);  // by its facing, as the enemies and the versus fighters
     hero_fall(game);
     tick_animation(game.player, now(game));
 

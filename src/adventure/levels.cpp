@@ -7,7 +7,7 @@
 
 #include "adventure/adventure.h"
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/characters.h"
 
 namespace bm {
@@ -247,6 +247,7 @@ void level_setup(Game& game, int level) {
 
 int level_tick(Game& game, int level) {
     AdventureState& a = game.adventure;
+    a.blows.clear();
     if (a.level_loaded == 0) {
         if (level == 1 && a.hero_chosen == 0) {
             hero_select_tick(game);

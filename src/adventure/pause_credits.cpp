@@ -3,7 +3,7 @@
 // photo.
 #include "adventure/adventure.h"
 #include "game/game.h"
-#include "frontend/credits.h"
+#include "game/credits.h"
 
 namespace bm {
 

@@ -1,6 +1,6 @@
 // The shell's state by name, and with it every mode's: the table the script
 // runner reads the game through.
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/game.h"
 #include "game/values.h"
 

@@ -3,6 +3,7 @@
 #include <ini.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +99,11 @@ char* next_line(char* out, int size, void* stream) {
     p->current = line;
     p->used = false;
     p->reported = false;
+    // Every line is a setting of its own: the reader would take an indented
+    // line as more of the value above, so it is handed over without its indent.
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    // A comment is nothing to the reader, however long.
+    if (!line.empty() && (line.front() == ';' || line.front() == '#')) line = {};
     // The reader keeps one byte for its NUL and wants room to see the line end.
     const std::size_t room = static_cast<std::size_t>(size) - 2;
     if (line.find('\0') != std::string_view::npos) {
@@ -117,6 +123,9 @@ void set_key(Parse& p, Key key, std::string_view value) {
     const std::string name(value);
     if (name.empty()) {
         p.problem("no key name for " + std::string(settings_key_name(key)));
+    } else if (key == Key::Escape && lower(name) != "escape") {
+        // Escape is the way out of every screen; it stays where it is.
+        p.problem("escape stays on the Escape key, the way to quit from every screen");
     } else if (!is_key_name(name)) {
         p.problem("\"" + name + "\" is not a key name SDL knows (names like Return, Left Shift, Keypad 8, W)");
     } else {
@@ -181,7 +190,7 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
     return 1;
 }
 
-// The pictures folder named by user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
+// The pictures folder named by the user's user-dirs.dirs.
 std::string pictures_from_user_dirs(const UserFolders& folders) {
     const std::string config = absolute(folders.config_home) ? folders.config_home
                                : absolute(folders.home)      ? folders.home + "/.config"
@@ -189,6 +198,12 @@ std::string pictures_from_user_dirs(const UserFolders& folders) {
     if (config.empty()) return {};
     std::string text;
     if (read_regular_file(config + "/user-dirs.dirs", text, MAX_USER_DIRS_FILE) != FileProblem::None) return {};
+    return pictures_dir_in_user_dirs(text, folders.home);
+}
+
+}  // namespace
+
+std::string pictures_dir_in_user_dirs(std::string_view text, const std::string& home) {
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -199,16 +214,15 @@ std::string pictures_from_user_dirs(const UserFolders& folders) {
         std::string_view value = line.substr(KEY.size());
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);
+        if (value.find('\0') != std::string_view::npos) continue;  // not a folder name
         if (value.substr(0, 5) == "$HOME") {
-            if (!absolute(folders.home)) return {};
-            return folders.home + std::string(value.substr(5));
+            if (!absolute(home)) return {};
+            return home + std::string(value.substr(5));
         }
         if (!value.empty() && value.front() == '/') return std::string(value);
     }
     return {};
 }
-
-}  // namespace
 
 std::string settings_dir(const UserFolders& folders) {
     if (absolute(folders.config_home)) return folders.config_home + "/brassmoth";
@@ -262,7 +276,22 @@ SettingsFile read_settings_file(const std::string& path, Settings& settings, std
     std::string text;
     bool cut = false;
     const FileProblem problem = read_regular_file(path, text, MAX_SETTINGS_FILE + 1, &cut, why);
-    if (problem == FileProblem::Missing) return SettingsFile::Missing;
+    if (problem == FileProblem::Missing) {
+        // Only a file that is not there at all is the usual settings without a
+        // word: a link that leads nowhere, or a path that cannot be looked at,
+        // is said.
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0 && errno == ENOENT) return SettingsFile::Missing;
+        struct stat target {};
+        const int e = ::stat(path.c_str(), &target) == 0 ? 0 : errno;
+        if (e == 0) return SettingsFile::Missing;  // there after all: gone again or come since
+        if (why) {
+            *why = e == ELOOP    ? "it is a loop of symbolic links"
+                   : e == ENOENT ? "it is a symbolic link to a file that is not there"
+                                 : std::string("it cannot be looked at (") + std::strerror(e) + ")";
+        }
+        return SettingsFile::Unusable;
+    }
     if (problem != FileProblem::None) return SettingsFile::Unusable;
     if (cut || text.size() > MAX_SETTINGS_FILE) {
         if (why) *why = "it is larger than " + std::to_string(MAX_SETTINGS_FILE / 1024) + " KB";

@@ -50,6 +50,10 @@ std::string controller_mappings_file(const UserFolders& folders);
 // there is no home folder either.
 std::string screenshots_dir(const UserFolders& folders);
 
+// The pictures folder a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/Pictures"
+// with `home` for $HOME, or an absolute path); empty when it names none.
+std::string pictures_dir_in_user_dirs(std::string_view text, const std::string& home);
+
 // The game's name of a game key in the [keys] section: "enter", "up", "a", ...
 std::string_view settings_key_name(Key key);
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "adventure/debug_view.h"
 #include "app/platform_layer.h"
-#include "platform/drawing.h"
 #include "platform/surface.h"
-#include "sprites/actor.h"
+#include "versus/debug_view.h"
 
 namespace bm {
 
@@ -78,13 +78,8 @@ struct TrainingAids {
 
     std::deque<InputRun> input_runs;  // newest first
 
-    // Adventure mode before the tick: who could land a blow on whom.
-    Actor hero_before;
-    int hero_health_before = 0;
-    std::vector<Actor> enemies_before;  // by index; an inactive enemy's entry stays unused
-    std::vector<int> enemy_hp_before;
-    std::vector<std::uint8_t> enemy_active_before;
-    bool snapshot = false;
+    // A level tick of adventure mode runs this pass: the blows it records are this pass's.
+    bool adventure_ticked = false;
 
     // The game's own frame while the overlays are drawn over it.
     SurfacePtr saved_frame;
@@ -96,48 +91,22 @@ bool aids_active(const Game& game, const TrainingAids& aids);
 
 // Start of a pass, before the screen's tick: takes the last overlays off the
 // back buffer, reads the function keys and remembers what the overlays need
-// from before the tick. Returns false while the game is frozen, and on the
+// of the tick. Returns false while the game is frozen, and on the
 // passes that freeze and thaw it (no tick runs).
 bool aids_before_tick(Game& game, TrainingAids& aids);
 // After the tick (or in its place while frozen), before the flip: counts the
 // input display and draws the overlays that are on over the frame.
 void aids_after_tick(Game& game, TrainingAids& aids, bool ticked);
 
-// The boxes of one fighter or enemy as the hit test takes them.
-struct ActorBoxes {
-    Rect body;            // the walking box: the body's edges
-    Rect hit;             // the box the hit test uses in the actor's state now
-    int hit_box = 0;      // which box of the hit record that is
-    bool attack = false;  // the hit-test box is an attack's reach
-    bool lands = false;   // a blow from this box lands this tick
-};
-struct VersusBoxes {
-    ActorBoxes player;
-    ActorBoxes opponent;
-};
-// Both fighters' boxes, chosen and placed by the versus hit test's own rules;
-// `lands` is the hit test's verdict on the fighters as this frame shows them,
-// for a blow or a jump kick (other states "land" without doing anything).
-VersusBoxes versus_boxes(Game& game);
-
-struct EnemyBoxes {
-    int index = 0;
-    ActorBoxes boxes;
-};
-struct AdventureBoxes {
-    ActorBoxes hero;
-    std::vector<EnemyBoxes> enemies;  // the active ones
-    // Blows that landed this tick, with the boxes they landed with (before the tick).
-    std::vector<Rect> landed;
-};
-// The hero's and each active enemy's boxes as the adventure hit test takes them
-// against each other; the blows landed this tick come from what the aids saw
-// before the tick.
-AdventureBoxes adventure_boxes(const Game& game, const TrainingAids& aids);
+// The adventure debug view's boxes, with the blows landed this pass's tick
+// when one ran.
+inline AdventureBoxes adventure_boxes(const Game& game, const TrainingAids& aids) {
+    return adventure_boxes(game, aids.adventure_ticked);
+}
 
 // The lines of the state panel: one block of lines per fighter (versus), or the
 // hero's and the targeted enemy's (adventure), or the shell's on other screens.
-std::vector<std::vector<std::string>> panel_blocks(Game& game);
+PanelBlocks panel_blocks(Game& game);
 // The input display's lines, newest first ("> A  12").
 std::vector<std::string> input_lines(const TrainingAids& aids);
 

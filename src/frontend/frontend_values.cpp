@@ -1,6 +1,6 @@
 // The front end's state by name, for the script runner.
-#include "app/screens.h"
-#include "frontend/credits.h"
+#include "game/screens.h"
+#include "game/credits.h"
 #include "game/game.h"
 #include "game/values.h"
 

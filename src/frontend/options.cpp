@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "app/screens.h"
-#include "frontend/credits.h"
+#include "game/screens.h"
+#include "game/credits.h"
 
 namespace bm {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 
 namespace bm {
 

@@ -16,11 +16,23 @@ constexpr SetFiles SECOND_COLOURS[FIGHTER_COUNT] = {
     {"mw_alt_bitmaps.txt", "mw_alt_animation_format.txt", "mw_Hits.txt", ColorKey{255, 255, 255}},
 };
 
+constexpr FighterTraits TRAITS[FIGHTER_COUNT] = {
+    {.jumps_back_standing = true, .running_jump_kick_knocks_down = true, .hero_punch_damage = 20,
+     .hero_combo_knock_down = 4},
+    {},
+    {},
+};
+constexpr FighterTraits NO_TRAITS{};
+
 int row(int fighter) { return fighter < 0 || fighter >= FIGHTER_COUNT ? 0 : fighter; }
 
 }  // namespace
 
 const SetFiles& fighter_files(int fighter) { return ROSTER[row(fighter)]; }
 const SetFiles& second_colour_files(int fighter) { return SECOND_COLOURS[row(fighter)]; }
+
+const FighterTraits& fighter_traits(int fighter) {
+    return fighter < 0 || fighter >= FIGHTER_COUNT ? NO_TRAITS : TRAITS[fighter];
+}
 
 }  // namespace bm

@@ -464,7 +464,6 @@ private:
     // Between two passes the back buffer holds the frame on the screen: the
     // game draws every frame over the last one and never clears it.
     void screenshot() {
-        if (options_.screenshot_dir.empty()) return;
         if (!back_buffer_) {
             std::fprintf(stderr, "brassmoth: no screenshot: nothing is shown yet\n");
             return;

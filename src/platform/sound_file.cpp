@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/byte_reading.h"
 #include "platform/data_file.h"
 #include "platform/surface.h"
 
@@ -16,17 +17,6 @@ namespace {
 constexpr int FORMAT_PCM = 1;
 constexpr int FORMAT_FLOAT = 3;
 constexpr int FORMAT_EXTENSIBLE = 0xFFFE;
-
-std::uint32_t le16(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-std::uint32_t le32(std::string_view b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
-
-bool refuse(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
 
 SDL_AudioFormat sdl_format(SampleType type) {
     switch (type) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_reading.h"
 #include "platform/data_file.h"
 #include "platform/sdl_surface.h"
 
@@ -90,17 +91,6 @@ namespace {
 constexpr std::uint32_t BI_RLE8 = 1, BI_RLE4 = 2;
 // The start of a BMP file that holds every header field and colour mask.
 constexpr std::size_t BMP_HEAD_BYTES = 14 + 124 + 16;
-
-std::uint32_t le16(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-std::uint32_t le32(std::string_view b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
-
-bool refuse(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
 
 std::string size_text(std::int64_t w, std::int64_t h) { return std::to_string(w) + "x" + std::to_string(h); }
 

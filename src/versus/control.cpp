@@ -7,7 +7,7 @@ namespace bm {
 
 namespace {
 
-constexpr std::uint32_t GET_UP_MS = 500;
+constexpr const VersusTuning& T = VERSUS_TUNING;
 
 void enter(Actor& fighter, int state, std::string_view animation) {
     set_state(fighter, state);
@@ -17,10 +17,10 @@ void enter(Actor& fighter, int state, std::string_view animation) {
 // Walk, stop, walk again the same way, then Q: a long low flying kick.
 void running_jump_kick(Actor& p, float direction) {
     enter(p, STATE_RUNNING_JUMP_KICK, "jump_kick");
-    p.dir_x = 6.0f * direction;
-    p.dir_y = -3.3f;
+    p.dir_x = T.running_jump_kick_dir_x * direction;
+    p.dir_y = T.running_jump_kick_dir_y;
     p.airborne = 1;
-    p.gravity = 3.0f;
+    p.gravity = T.running_jump_kick_gravity;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void player_control(Game& game, Actor& p) {
                 p.dir_x = -1;
             }
         }
-        if (p.dir_x > -5) p.dir_x = -1;  // also steers left in the air
+        if (p.dir_x > T.air_steer_limit) p.dir_x = -1;  // also steers left in the air
         acted = true;
         if (!p.airborne) enter(p, STATE_WALK_LEFT, "walk");
     }
@@ -74,7 +74,7 @@ void player_control(Game& game, Actor& p) {
         }
         acted = true;
     } else if (up && !p.airborne) {
-        p.dir_y = -4.5f;
+        p.dir_y = T.jump_dir_y;
         p.airborne = 1;
         enter(p, STATE_JUMP, "jump1");
         acted = true;
@@ -102,14 +102,14 @@ void player_control(Game& game, Actor& p) {
             enter(p, STATE_HIGH_KICK, "high_kick");
             p.dir_x = 0;
             acted = true;
-        } else if (p.y < 500) {
+        } else if (p.y < T.jump_kick_below_y) {
             enter(p, STATE_JUMP_KICK, "jump_kick");
             acted = true;
         }
     }
 
     // Ming gets her light jumps back whenever she stands.
-    if (game.player_character == FIGHTER_MING && p.state == STATE_STAND) p.gravity = START_GRAVITY;
+    if (fighter_traits(game.player_character).jumps_back_standing && p.state == STATE_STAND) p.gravity = START_GRAVITY;
 
     // A move runs to the end of its animation before the fighter stands again.
     if (animation_done(p, now(game)) == 0) acted = true;
@@ -129,12 +129,12 @@ void apply_jump_physics(Game& game, Actor& f) {
     const std::uint32_t t = now(game);
     if (f.y < FLOOR_Y) {
         if (static_cast<int>(t) != f.gravity_tick) {
-            f.dir_y += 5.0f * f.gravity * elapsed_seconds(game);
+            f.dir_y += T.jump_gravity_factor * f.gravity * elapsed_seconds(game);
             f.gravity_tick = static_cast<int>(t);
         }
         if (f.dir_y > 0 && f.state != STATE_JUMP_KICK && f.state != STATE_FALLING) set_animation(f, "jump2");
     }
-    if (f.state == STATE_LYING && t - v.laying_tick > GET_UP_MS) enter(f, STATE_STAND, "stand");
+    if (f.state == STATE_LYING && t - v.laying_tick > T.get_up_ms) enter(f, STATE_STAND, "stand");
     if (f.y > FLOOR_Y) {
         f.y = FLOOR_Y;
         f.dir_y = 0;

@@ -13,6 +13,8 @@ namespace bm {
 
 namespace {
 
+constexpr const VersusTuning& T = VERSUS_TUNING;
+
 bool right_of(const Actor& o, const Actor& p) { return o.x > p.x; }
 bool left_of(const Actor& o, const Actor& p) { return o.x < p.x; }
 
@@ -40,15 +42,15 @@ void apply_command(Game& game, int command) {
             if (o.airborne) break;
             if (!((right_of(o, p) && p.dir_x >= 0) || (left_of(o, p) && p.dir_x <= 0))) break;
             set_animation(o, "jump1");
-            o.dir_x = right_of(o, p) ? -3.0f : 3.0f;
-            o.dir_y = -4.5f;
+            o.dir_x = right_of(o, p) ? -T.cpu_jump_dir_x : T.cpu_jump_dir_x;
+            o.dir_y = T.jump_dir_y;
             o.airborne = 1;
             break;
         case CMD_JUMP_IN:
             set_animation(o, "jump1");
-            o.dir_x = right_of(o, p) ? -3.0f : 3.0f;
+            o.dir_x = right_of(o, p) ? -T.cpu_jump_dir_x : T.cpu_jump_dir_x;
             set_state(o, STATE_JUMP);
-            o.dir_y = -3.0f;
+            o.dir_y = T.cpu_jump_in_dir_y;
             o.airborne = 1;
             break;
         case CMD_JUMP_KICK:
@@ -76,11 +78,11 @@ void apply_command(Game& game, int command) {
             if (o.airborne || o.x == p.x) break;
             set_animation(o, "jump1");
             if (right_of(o, p)) {
-                o.dir_x = 2;
-                o.dir_y = -5;
+                o.dir_x = T.cpu_jump_away_right_dir_x;
+                o.dir_y = T.cpu_jump_away_right_dir_y;
             } else {
-                o.dir_x = -2;
-                o.dir_y = -3;
+                o.dir_x = T.cpu_jump_away_left_dir_x;
+                o.dir_y = T.cpu_jump_away_left_dir_y;
             }
             o.airborne = 1;
             break;

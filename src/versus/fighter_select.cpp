@@ -1,7 +1,7 @@
 // The fighter-select screen: three fighters and a random slot in a row, a flame
 // on the marked slot, a large portrait of it, and the select music.
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "versus/versus.h"
 
 namespace bm {

@@ -10,9 +10,7 @@ namespace bm {
 
 namespace {
 
-constexpr std::uint32_t PUNCHED_TOO_LONG_MS = 600;
-constexpr int PUSH_BACK_TICKS = 30;
-constexpr float PUSH_BACK_PIXELS = 10;
+constexpr const VersusTuning& T = VERSUS_TUNING;
 
 // The punches and kicks a fighter throws standing: states 3 to 6.
 bool is_blow(int state) { return state >= STATE_LIGHT_PUNCH && state <= STATE_UNUSED_KICK; }
@@ -24,14 +22,14 @@ void punch(Actor& victim) {
     set_animation(victim, "punched");
     set_state(victim, STATE_PUNCHED);
     victim.dir_x = 0;
-    if (victim.knockback_ticks == 0) victim.knockback_ticks = PUSH_BACK_TICKS;
+    if (victim.knockback_ticks == 0) victim.knockback_ticks = T.push_back_ticks;
 }
 
 void count_push_back(Actor& f) {
     if (f.knockback_ticks < 0) return;
     f.knockback_ticks -= 1;
     if (f.knockback_ticks <= 0 && f.state < STATE_FALLING) {
-        f.x += f.facing == FACING_RIGHT ? -PUSH_BACK_PIXELS : PUSH_BACK_PIXELS;
+        f.x += f.facing == FACING_RIGHT ? -T.push_back_pixels : T.push_back_pixels;
     }
 }
 
@@ -69,19 +67,31 @@ HitBox box_for_state(int state, bool other_crouches, bool ducked) {
     }
 }
 
-int hit_test(Game& game) {
+VersusHit versus_hit(const Game& game) {
     const Actor& p = game.player;
     const Actor& o = game.versus.opponent;
     const bool opponent_last = at_last_entry(o) == 1;
     const bool o_crouches = opponent_crouches(o.state);
     const bool p_crouches = player_crouches(p.state);
-    const Rect pb = box_on_screen(p, box_for_state(p.state, o_crouches, o_crouches && opponent_last));
-    const Rect ob = box_on_screen(o, box_for_state(o.state, p_crouches, p_crouches && opponent_last));
-    if (!boxes_overlap(pb, ob)) return NO_HIT;
-    if (at_last_entry(p) == 1) return PLAYER_LANDS;
-    if (opponent_last) return OPPONENT_LANDS;
-    return NO_HIT;
+    VersusHit hit;
+    hit.player_box = box_for_state(p.state, o_crouches, o_crouches && opponent_last);
+    hit.opponent_box = box_for_state(o.state, p_crouches, p_crouches && opponent_last);
+    hit.player_rect = box_on_screen(p, hit.player_box);
+    hit.opponent_rect = box_on_screen(o, hit.opponent_box);
+    if (boxes_overlap(hit.player_rect, hit.opponent_rect)) {
+        if (at_last_entry(p) == 1) {
+            hit.result = PLAYER_LANDS;
+        } else if (opponent_last) {
+            hit.result = OPPONENT_LANDS;
+        }
+    }
+    hit.player_strikes = is_blow(p.state) || p.state == STATE_JUMP_KICK ||
+                         (p.state == STATE_RUNNING_JUMP_KICK && fighter_traits(game.player_character).running_jump_kick_knocks_down);
+    hit.opponent_strikes = is_blow(o.state) || o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK;
+    return hit;
 }
+
+int hit_test(Game& game) { return versus_hit(game).result; }
 
 void knock_down(Actor& victim, float dir_x, float dir_y) {
     victim.dir_x = dir_x;
@@ -96,27 +106,29 @@ void react_to_hits(Game& game) {
     Actor& p = game.player;
     Actor& o = v.opponent;
 
-    const int result = hit_test(game);
-    if (result == PLAYER_LANDS) {
-        if (game.player_character == FIGHTER_MING && p.state == STATE_RUNNING_JUMP_KICK) {
+    // Every reaction below is to a striking state: one that lands without
+    // striking does nothing.
+    const VersusHit hit = versus_hit(game);
+    if (hit.result == PLAYER_LANDS && hit.player_strikes) {
+        if (fighter_traits(game.player_character).running_jump_kick_knocks_down && p.state == STATE_RUNNING_JUMP_KICK) {
             p.dir_x = 0;
-            knock_down(o, away_from(p, 4), -2);
+            knock_down(o, away_from(p, T.running_jump_kick_knock_down_dir_x), T.kick_knock_down_dir_y);
         }
         if (p.state == STATE_JUMP_KICK) {
             p.dir_x = 0;
-            knock_down(o, away_from(p, 2), -2);
+            knock_down(o, away_from(p, T.knock_down_dir_x), T.kick_knock_down_dir_y);
         } else if (is_blow(p.state) && o.state != STATE_PUNCHED && o.state != STATE_FALLING) {
             if (o.oldest_state == STATE_PUNCHED) {
                 p.dir_x = 0;
-                knock_down(o, away_from(p, 2), -1.5f);
+                knock_down(o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
             } else {
                 punch(o);
             }
         }
-    } else if (result == OPPONENT_LANDS) {
+    } else if (hit.result == OPPONENT_LANDS && hit.opponent_strikes) {
         if (o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK) {
             o.dir_x = 0;
-            knock_down(p, away_from(o, 2), -1.5f);
+            knock_down(p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
         }
         if (is_blow(o.state) && p.state != STATE_FALLING && p.state != STATE_PUNCHED) punch(p);
     }
@@ -129,9 +141,9 @@ void react_to_hits(Game& game) {
         const std::uint32_t t = now(game);
         if (v.punched_tick == 0) {
             v.punched_tick = t;
-        } else if (t - v.punched_tick > PUNCHED_TOO_LONG_MS) {
+        } else if (t - v.punched_tick > T.punched_too_long_ms) {
             o.dir_x = 0;
-            knock_down(p, away_from(o, 2), -1.5f);
+            knock_down(p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
             v.punched_tick = 0;
         }
     }

@@ -1,7 +1,7 @@
 // The fighter roster and the set-up of a match: both fighters, the health bar
 // and the pause menu with its cursor; and the release of all versus art.
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "versus/versus.h"
 
 namespace bm {

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "versus/versus.h"
 
 namespace bm {

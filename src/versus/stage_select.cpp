@@ -1,7 +1,7 @@
 // The stage-select screen: temple, island and forest side by side, the one under
 // the cursor highlighted; Enter loads that stage and starts the round.
 #include "game/game.h"
-#include "app/screens.h"
+#include "game/screens.h"
 #include "versus/versus.h"
 
 namespace bm {

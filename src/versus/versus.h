@@ -1,11 +1,12 @@
 // Versus mode inside: match set-up, stage decorations, the fight's parts, the
-// hit rules and the CPU opponent. The screen ticks themselves are in app/screens.h.
+// hit rules and the CPU opponent. The screen ticks themselves are in game/screens.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "game/characters.h"
+#include "game/versus_tuning.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/hit_record.h"
@@ -58,9 +59,6 @@ int draw_arena(Game& game, bool round_over);
 int run_intro(Game& game);
 int run_result(Game& game);
 int run_pause_menu(Game& game);
-// Keeps a left-facing fighter's mirrored body on the screen, as move() does for
-// a right-facing one.
-void hold_on_screen(Actor& fighter);
 // Turns the player toward the opponent (only on the ground) and the opponent
 // the other way from the player.
 void apply_facing_rule(Actor& player, Actor& opponent);
@@ -106,6 +104,22 @@ enum HitResult : int { NO_HIT = 0, PLAYER_LANDS = 1, OPPONENT_LANDS = 2 };
 HitBox box_for_state(int state, bool other_crouches, bool ducked);
 bool player_crouches(int state);
 bool opponent_crouches(int state);
+// One pass of the hit test: the box each fighter offers (by its state and the
+// other's posture, the ducking rule looking at the opponent's last entry), where
+// it stands on the screen, who lands, and whether the lander's state strikes
+// (a blow, a jump kick, and the first fighter's running jump kick for the
+// player): the states that land without striking do nothing.
+struct VersusHit {
+    HitBox player_box = BOX_STAND;
+    HitBox opponent_box = BOX_STAND;
+    Rect player_rect;
+    Rect opponent_rect;
+    int result = NO_HIT;  // HitResult
+    bool player_strikes = false;
+    bool opponent_strikes = false;
+};
+VersusHit versus_hit(const Game& game);
+// versus_hit(game).result.
 int hit_test(Game& game);
 void react_to_hits(Game& game);
 // Puts the victim into the fall: the given motion, airborne, "falling", state 17.

@@ -1,7 +1,8 @@
 // Versus mode's state by name, for the script runner.
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/game.h"
 #include "game/values.h"
+#include "game/versus_tuning.h"
 
 namespace bm {
 
@@ -15,6 +16,36 @@ const Actor* stage_picture(const StageSelectState& s, std::size_t index) {
         case 2: return &s.forest;
         default: return nullptr;
     }
+}
+
+// The tuning table: every number the rules are tuned by.
+const Fields<VersusTuning>& tuning_fields() {
+    static const Fields<VersusTuning> fields{
+        "VERSUSTUNING",
+        {
+            field("jump_dir_y", &VersusTuning::jump_dir_y),
+            field("jump_gravity_factor", &VersusTuning::jump_gravity_factor),
+            field("running_jump_kick_dir_x", &VersusTuning::running_jump_kick_dir_x),
+            field("running_jump_kick_dir_y", &VersusTuning::running_jump_kick_dir_y),
+            field("running_jump_kick_gravity", &VersusTuning::running_jump_kick_gravity),
+            field("air_steer_limit", &VersusTuning::air_steer_limit),
+            field("jump_kick_below_y", &VersusTuning::jump_kick_below_y),
+            field("get_up_ms", &VersusTuning::get_up_ms),
+            field("cpu_jump_dir_x", &VersusTuning::cpu_jump_dir_x),
+            field("cpu_jump_in_dir_y", &VersusTuning::cpu_jump_in_dir_y),
+            field("cpu_jump_away_right_dir_x", &VersusTuning::cpu_jump_away_right_dir_x),
+            field("cpu_jump_away_right_dir_y", &VersusTuning::cpu_jump_away_right_dir_y),
+            field("cpu_jump_away_left_dir_x", &VersusTuning::cpu_jump_away_left_dir_x),
+            field("cpu_jump_away_left_dir_y", &VersusTuning::cpu_jump_away_left_dir_y),
+            field("punched_too_long_ms", &VersusTuning::punched_too_long_ms),
+            field("push_back_ticks", &VersusTuning::push_back_ticks),
+            field("push_back_pixels", &VersusTuning::push_back_pixels),
+            field("knock_down_dir_x", &VersusTuning::knock_down_dir_x),
+            field("running_jump_kick_knock_down_dir_x", &VersusTuning::running_jump_kick_knock_down_dir_x),
+            field("kick_knock_down_dir_y", &VersusTuning::kick_knock_down_dir_y),
+            field("knock_down_dir_y", &VersusTuning::knock_down_dir_y),
+        }};
+    return fields;
 }
 
 }  // namespace
@@ -69,6 +100,7 @@ const Fields<Game>& versus_fields() {
             record("menu_cursor", &VersusState::menu_cursor, actor_fields()),
             record("pause_menu", &VersusState::pause_menu, actor_fields()),
             record("health_bar", &VersusState::health_bar, actor_fields()),
+            record("versus_tuning", [](const VersusState&) { return &VERSUS_TUNING; }, tuning_fields()),
         }};
     static const Fields<Game> fields{
         "",

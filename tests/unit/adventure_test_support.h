@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "adventure/adventure.h"
-#include "app/game.h"
-#include "app/screens.h"
+#include "game/game.h"
+#include "game/screens.h"
 #include "platform/headless_platform.h"
 #include "versus_test_support.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.h"
+#include "game/screens.h"
 #include "app/shell.h"
 #include "game/game.h"
 #include "platform/drawing.h"

@@ -9,7 +9,7 @@
 
 #include "game/game.h"
 #include "app/shell.h"
-#include "frontend/credits.h"
+#include "game/credits.h"
 #include "platform/headless_platform.h"
 
 namespace bm {

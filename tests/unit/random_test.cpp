@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "sprites/random.h"
+#include "game/random.h"
 
 namespace bm {
 namespace {

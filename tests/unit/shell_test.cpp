@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "app/game.h"
-#include "app/screens.h"
+#include "game/game.h"
+#include "game/screens.h"
 #include "app/shell.h"
 #include "platform/headless_platform.h"
 

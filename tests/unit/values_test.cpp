@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens.h"
+#include "game/screens.h"
 #include "game/game.h"
 #include "game/values.h"
 #include "platform/headless_platform.h"

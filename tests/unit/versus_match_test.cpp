@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "app/screens.h"
+#include "game/screens.h"
 #include "versus_test_support.h"
 
 namespace bm {

@@ -2,7 +2,7 @@
 // the winner stopping, and the pause menu's rows and guard.
 #include <gtest/gtest.h>
 
-#include "app/screens.h"
+#include "game/screens.h"
 #include "versus_test_support.h"
 
 namespace bm {

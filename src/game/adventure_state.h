@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "game/adventure_tuning.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
@@ -39,6 +40,16 @@ struct Enemy {
     std::array<char, ENEMY_NAME_MAX + 1> name{};
 };
 
+// A blow that landed, with the boxes its hit test placed: what the training
+// aids show of it.
+struct LandedBlow {
+    int enemy = 0;          // index into `enemies`
+    bool by_hero = false;   // the hero's blow on the enemy; else the enemy's punch on the hero
+    bool box_test = true;   // false for the super move, which strikes by reach, not by box
+    Rect enemy_box;         // the box the enemy offered
+    Rect hero_box;          // the box the hero offered (unused without a box test)
+};
+
 // Value of `hud_target` when no enemy is targeted.
 inline constexpr int NO_TARGET = -1;
 
@@ -48,8 +59,8 @@ enum SectionState : int { SECTION_BOSS_SETUP = -1, SECTION_BOSS_FIGHT = -2, SECT
 struct AdventureState {
     // Carried across levels and adventures.
     int level = 1;
-    int lives = 7;
-    int jumps = 3;
+    int lives = ADVENTURE_TUNING.start_lives;
+    int jumps = ADVENTURE_TUNING.start_jumps;
     int points = 0;
     int level_loaded = 0;
     int hero_chosen = 0;
@@ -76,6 +87,7 @@ struct AdventureState {
     std::uint8_t adventure_won = 0;
     std::uint8_t paused = 0;
     std::uint32_t game_over_tick = 0;  // when "GAME OVER" was first shown; 0 while the game is on
+    std::vector<LandedBlow> blows;     // the blows landed this tick; emptied as each level tick starts
 
     // The hero's controls.
     int combo_count = 0;
@@ -89,6 +101,7 @@ struct AdventureState {
 
     // Hero select. Its four slots borrow the three enemy sets and a fourth set.
     int hero_choice = 0;  // 0 kazo (left), 1 ming (right)
+    bool select_arrow_held = false;  // an arrow was held on the last hero select tick
     int select_loaded = 0;
     std::array<Actor, 4> select_slots;
     SpriteSet select_set_d;

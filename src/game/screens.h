@@ -1,5 +1,6 @@
 // The tick function of every screen. Each updates and draws one frame and returns
-// the number of the screen to run on the next pass.
+// the number of the screen to run on the next pass. The modes define them and the
+// shell calls them, so they are declared here, below both.
 #pragma once
 
 #include <string>

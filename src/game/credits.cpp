@@ -1,4 +1,4 @@
-#include "frontend/credits.h"
+#include "game/credits.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The game's random generator: the portable linear congruential generator of
 // the C library's example rand(), so every platform sees the same sequence.
-#include "sprites/random.h"
+#include "game/random.h"
 
 namespace bm {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frontend/credits.h"
+#include "game/credits.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
 

@@ -1,0 +1,56 @@
+// Adventure mode's tuning numbers, named once. The rules read them from
+// ADVENTURE_TUNING; the script runner lists them (adventure_tuning.NAME).
+#pragma once
+
+#include <cstdint>
+
+namespace bm {
+
+struct AdventureTuning {
+    // Carried across levels: what an adventure starts with.
+    int start_lives = 7;
+    int start_jumps = 3;
+
+    // The hero.
+    int max_jumps = 3;
+    std::uint32_t jump_refill_ms = 2500;  // one jump back after this long
+    float jump_dir_y = -4.0f;             // the jump's first speed upwards
+    float fall_gravity = 10.0f;           // added to the fall's speed per second
+    float walk_dir_y = 1.0f;              // walking up or down
+    int super_cost = 50;                  // health the super move costs, when the hero has more
+    int floor_bottom = 800;               // the lowest feet line a hero walking down may reach
+    float respawn_x = 10;                 // where a hero who lost a life comes back
+    float respawn_y = 600;
+    float hero_thrown_dir_y = -0.5f;      // the hero knocked down (thrown backwards at thrown_dir_x)
+
+    // Blows.
+    float thrown_dir_x = 2.3f;  // sideways speed of anyone knocked down and thrown backwards
+    float thrown_dir_y = -2.0f; // an enemy's upward speed when knocked down
+    std::uint32_t combo_window_ms = 500;  // a miss this long after the last hit ends the combination
+    int super_reach = 80;                 // from the hero's reference point, in x and in y
+    int super_damage = 20;
+    int jump_kick_depth = 20;   // how far above the enemy's floor a jump kick still reaches
+    int jump_kick_damage = 30;
+    int jump_kick_points = 50;
+    int punch_points = 100;
+    int hero_height_limit = 35;   // the feet lines of a blow on the hero differ by less
+    int enemy_height_limit = 10;  // the feet lines of a blow on an enemy differ by less
+    int level_3_punch_damage = 100;  // level 3's first set knocks the hero down
+    float level_3_throw_dir_x = 5.0f;
+    float level_3_throw_dir_y = -2.5f;
+
+    // The enemies.
+    std::uint32_t decision_ms = 1000;       // a new decision this long after the last
+    std::uint32_t quick_decision_ms = 750;  // after a far one: 250 ms later
+    std::uint32_t punched_ms = 320;         // a punched enemy recovers this long after the last touch
+    int knocked_down_ms = 1500;
+    float turn_distance = 100;              // the hero this far over to the other side turns the enemy
+    int reach = 60;
+    int ranged_reach = 800;                 // level 3's first enemy set strikes from afar
+    float height_window = 20;
+    int close_gap = 250;
+};
+
+inline constexpr AdventureTuning ADVENTURE_TUNING{};
+
+}  // namespace bm

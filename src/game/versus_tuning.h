@@ -1,0 +1,40 @@
+// Versus mode's tuning numbers, named once. The rules read them from
+// VERSUS_TUNING; the script runner lists them (versus_tuning.NAME).
+#pragma once
+
+#include <cstdint>
+
+namespace bm {
+
+struct VersusTuning {
+    // Jumps and moves (speeds in pixels a tick, gravity per second).
+    float jump_dir_y = -4.5f;                // a jump's first speed upwards, the player's and the CPU's dodge
+    float jump_gravity_factor = 5.0f;        // gravity added a second: this times the fighter's gravity
+    float running_jump_kick_dir_x = 6.0f;    // times the direction
+    float running_jump_kick_dir_y = -3.3f;
+    float running_jump_kick_gravity = 3.0f;
+    float air_steer_limit = -5.0f;           // left steering in the air sets dir_x -1 above this speed
+    float jump_kick_below_y = 500;           // Q in the air kicks only above this line
+    std::uint32_t get_up_ms = 500;
+
+    // The CPU's jumps.
+    float cpu_jump_dir_x = 3.0f;             // dodge and jump in, toward the player
+    float cpu_jump_in_dir_y = -3.0f;
+    float cpu_jump_away_right_dir_x = 2.0f;  // jumping away to the right...
+    float cpu_jump_away_right_dir_y = -5.0f;
+    float cpu_jump_away_left_dir_x = -2.0f;  // ...and to the left, lower
+    float cpu_jump_away_left_dir_y = -3.0f;
+
+    // Hits.
+    std::uint32_t punched_too_long_ms = 600;  // a punch on the player ends in a fall this long after
+    int push_back_ticks = 30;                 // the push back after a punch comes this many ticks later
+    float push_back_pixels = 10;
+    float knock_down_dir_x = 2.0f;                 // thrown away from the attacker
+    float running_jump_kick_knock_down_dir_x = 4.0f;
+    float kick_knock_down_dir_y = -2.0f;           // by the player's jump kicks
+    float knock_down_dir_y = -1.5f;                // by a second punch, the CPU's jump kicks, a long punch
+};
+
+inline constexpr VersusTuning VERSUS_TUNING{};
+
+}  // namespace bm

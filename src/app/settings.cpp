@@ -423,6 +423,7 @@ PlatformOptions platform_options(const Settings& settings, const CommandLine& li
     options.screenshot_dir = screenshots_dir(folders);
     options.music_volume = settings.music_volume;
     options.effects_volume = settings.effects_volume;
+    options.debug = line.debug;
     return options;
 }
 

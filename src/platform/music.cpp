@@ -41,9 +41,9 @@ MusicPlayer::MusicPlayer() : state_(std::make_unique<State>()) {}
 
 MusicPlayer::~MusicPlayer() { close(); }
 
-bool MusicPlayer::open(int music_volume, int effects_volume) {
+bool MusicPlayer::open(int music_volume, int effects_volume, int buffer_samples) {
     if (state_->open || music_volume <= 0) return false;
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16LSB, 1, 1024, nullptr,
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16LSB, 1, buffer_samples, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         std::fprintf(stderr, "brassmoth: no music: its output did not open (%s); the game goes on without it\n",
                      Mix_GetError());

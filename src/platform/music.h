@@ -32,10 +32,11 @@ public:
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-    // Opens the output once the audio system runs. False, and nothing opened,
-    // when the music is off (volume 0) or the output does not open (said once
-    // on standard error): the effects then keep an output of their own.
-    bool open(int music_volume, int effects_volume);
+    // Opens the output once the audio system runs, in buffers of
+    // `buffer_samples`. False, and nothing opened, when the music is off
+    // (volume 0) or the output does not open (said once on standard error):
+    // the effects then keep an output of their own.
+    bool open(int music_volume, int effects_volume, int buffer_samples);
     void close();
     bool is_open() const;
 

@@ -104,6 +104,11 @@ struct PlatformOptions {
     // Volumes of the music and of the sound effects, 0 to 100; 0 switches that one off.
     int music_volume = 100;
     int effects_volume = 100;
+    // --debug: the back end says on standard error what the devices gave it (the audio buffer).
+    bool debug = false;
+    // The back end waits between presents (frame_pacing.h); off, it never
+    // waits, so that presents can be timed one after the other.
+    bool pace = true;
 };
 
 // Whether SDL knows the name as a key name (any case).

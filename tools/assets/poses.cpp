@@ -368,6 +368,21 @@ AnimPoses l_punch_move(const Moves& k) {
         }
 }
 
+// The CPU's blows at close range. It tries a command on every tick, the
+// heavy and the light punch by turns (or the high kick and the crouch
+// punch), and a command takes effect as soon as the move playing is at its
+// last entry. So a blow lands only if the try on the tick it first reaches
+// that entry is the same blow again, or, for the kick and the crouch punch,
+// one that waits for the entry's delay to pass. That tick comes
+// (entries - 2) x (frames an entry) + 1 ticks after the blow starts: an odd
+// count of entries, each an odd number of frames, makes it a tick of the
+// same blow. The heavy punch's three entries of 48 ms are 5, 3, 3 and 1
+// frames at 10, 16, 20 and 50 ms a frame (at 33 ms, 2; the kicks land
+// there); the light punch's two entries, for its 100 ms, land for the
+// player only, and the heavy punch carries the CPU's punches. The kick and
+// the crouch punch need the odd count only where a frame lasts their delay
+// or longer, one frame an entry, so they land at every frame rate.
+//
 // h_punch: the rear fist cocked by the ear and the body coiled back,
 // then a stepping cross with the far arm and a deep lunge
 AnimPoses h_punch_move(const Moves& k) {
@@ -425,7 +440,8 @@ AnimPoses h_punch_move(const Moves& k) {
     h6.back_arm = {90, 8};
     h6.front_arm = {2, 127};
     feet(h6, F1, 0, B0 + 0.85 * (B1 - B0), 0);
-    AnimPoses a = played("h_punch", {g, h2, h5, s}, 48);
+    // Three entries of 48 ms, so the CPU's heavy punch lands (above).
+    AnimPoses a = played("h_punch", {h2, h5, s}, 48);
     a.strike_pose = index_of(a, s);
     a.strike_limb = 1;
     return a;
@@ -521,7 +537,8 @@ AnimPoses high_kick_move(const Moves& k) {
     k11.front_arm = {62, 42};
     k11.back_arm = {-35, 48};
     k11.effect_t = 0.75;
-    AnimPoses a = played("high_kick", {g, k4, k7, k9, k11, s}, 32);
+    // Five entries, an odd count, so the CPU's kick lands (see h_punch).
+    AnimPoses a = played("high_kick", {g, k4, k7, k11, s}, 32);
     a.strike_pose = index_of(a, s);
     a.strike_limb = 2;
     return a;
@@ -608,7 +625,8 @@ AnimPoses crouch_punch_move(const Moves& k) {
     p3.front_leg = planted(32 * m.stance, 4, 82);
     Pose p4 = smeared(p2, sp, 0.8, 0.9);
     p4.front_arm = {80, 12};
-    AnimPoses cp = played("crouch_punch", {c, p2, p4, sp}, 48);
+    // Three entries, an odd count, so the CPU's blow lands (see h_punch).
+    AnimPoses cp = played("crouch_punch", {p2, p4, sp}, 48);
     cp.strike_pose = index_of(cp, sp);
     return cp;
 }

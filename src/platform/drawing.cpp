@@ -444,13 +444,56 @@ bool same_blit(const BlitMemo& m, const Surface& source, Rect rect, const SDL_Re
            m.source.lock() == source.identity;
 }
 
+// The runs of `picture`'s pixels that are not `key` (on all 32 bits), made
+// once for as long as its pixels stay the same.
+const KeyedRuns& keyed_runs(const Surface& picture, Uint32 key) {
+    KeyedRuns& k = picture.keyed_runs;
+    const std::uint64_t now = picture.writes + 1;  // never 0
+    if (k.made_at == now && k.key == key) return k;
+    k.key = key;
+    k.made_at = now;
+    k.row_first.assign(1, 0);
+    k.runs.clear();
+    const SDL_Surface* s = picture.sdl;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = row_of(s, y);
+        for (int x = 0; x < s->w;) {
+            if (row[x] == key) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < s->w && row[x] != key) ++x;
+            k.runs.emplace_back(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(x - first));
+        }
+        k.row_first.push_back(static_cast<std::uint32_t>(k.runs.size()));
+    }
+    return k;
+}
+
 // The part `r` of a same-size blit of `source` at `rect`: the same pixels
-// there as the whole blit draws.
-void blit_part(SDL_Surface* dst, SDL_Surface* src, Rect rect, Rect r, bool keyed) {
+// there as the whole blit draws. SDL's run-length code of a keyed picture can
+// only be read from its top row down, so a piece low on the screen is drawn
+// from runs of our own, which start at every row: every pixel but the key,
+// copied as it is (as SDL's keyed blit does).
+void blit_part(SDL_Surface* dst, const Surface& source, Rect rect, Rect r, bool keyed) {
+    SDL_Surface* src = source.sdl;
     if (keyed) {
-        SDL_Rect from{r.left - rect.left, r.top - rect.top, r.right - r.left, r.bottom - r.top};
-        SDL_Rect at = to_sdl(r);
-        SDL_BlitSurface(src, &from, dst, &at);
+        Uint32 key = 0;
+        SDL_GetColorKey(src, &key);
+        const KeyedRuns& k = keyed_runs(source, key);
+        for (int y = r.top; y < r.bottom; ++y) {
+            Uint32* to = row_of(dst, y);
+            const Uint32* from = row_of(src, y - rect.top);
+            const std::size_t sy = static_cast<std::size_t>(y - rect.top);
+            for (std::uint32_t n = k.row_first[sy]; n < k.row_first[sy + 1]; ++n) {
+                const int left = std::max(rect.left + k.runs[n].first, r.left);
+                const int right = std::min(rect.left + k.runs[n].first + k.runs[n].second, r.right);
+                if (left < right) {
+                    copy_pixels(to + left, from + (left - rect.left), static_cast<std::size_t>(right - left));
+                }
+            }
+        }
     } else {
         copy_rows(dst, src, Span{r.left, r.top, r.left - rect.left, r.top - rect.top, r.right - r.left, r.bottom - r.top});
     }
@@ -530,11 +573,16 @@ void remembered_blit(Surface& dest, const Surface& source, Rect rect, const Colo
     if (keyed) keep_key(src, k);
     if (partly) {
         for (const Rect& r : parts) {
-            blit_part(dst, src, rect, r, keyed);
+            blit_part(dst, source, rect, r, keyed);
             log_rect(dest, r);
         }
     } else {
-        if (!empty(on)) blit_part(dst, src, rect, on, keyed);
+        if (keyed) {
+            SDL_Rect at = to_sdl(rect);
+            SDL_BlitSurface(src, nullptr, dst, &at);
+        } else if (!empty(on)) {
+            blit_part(dst, source, rect, on, false);
+        }
         log_rect(dest, on);
     }
     tracked_written(dest);

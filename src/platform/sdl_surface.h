@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/drawing.h"
@@ -37,6 +38,16 @@ struct BlitMemo {
     std::uint64_t logged = 0;   // where the rectangles written after it start in the log
 };
 
+// The runs of a keyed picture's pixels that are not its key, row by row: row
+// y's runs are runs[row_first[y]] up to runs[row_first[y + 1]], each a first
+// column and a length. Made for `key` from the pixels at `writes` + 1 == made_at.
+struct KeyedRuns {
+    Uint32 key = 0;
+    std::uint64_t made_at = 0;
+    std::vector<std::uint32_t> row_first;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> runs;
+};
+
 struct Surface {
     SDL_Surface* sdl = nullptr;
     // Tells this surface from any later one at the same address (see BlitMemo).
@@ -60,6 +71,8 @@ struct Surface {
     mutable Uint32 solid_key = 0;
     mutable std::uint64_t solid_at = 0;
     mutable bool solid = false;
+    // Where the pixels are not the key, for drawing pieces of the keyed picture.
+    mutable KeyedRuns keyed_runs;
     // As a destination: the large blits remembered, the writes whose rectangles
     // are known (`tracked` of the `writes`), and those rectangles, the first at
     // index `log_start` of all ever logged. A write whose rectangle is not known

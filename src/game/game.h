@@ -77,6 +77,7 @@ struct Game {
 
     FrontendState frontend;
     VersusState versus;
+    VersusArt versus_art;  // beside the state, not in it
     AdventureState adventure;
 };
 

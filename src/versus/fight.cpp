@@ -54,10 +54,10 @@ void reset_for_round(Actor& fighter, float x) {
 
 void release_banners(Game& game) {
     VersusState& v = game.versus;
-    destroy_sprite_set(v.intro_banner_sprites);
+    destroy_sprite_set(game.versus_art.intro_banner_sprites);
     v.intro_banner_loaded = 0;
-    destroy_sprite_set(v.win_banner_sprites);
-    destroy_sprite_set(v.lose_banner_sprites);
+    destroy_sprite_set(game.versus_art.win_banner_sprites);
+    destroy_sprite_set(game.versus_art.lose_banner_sprites);
     v.result_banners_loaded = 0;
 }
 
@@ -108,10 +108,10 @@ void apply_facing_rule(Actor& player, Actor& opponent) {
 int run_intro(Game& game) {
     VersusState& v = game.versus;
     if (!v.intro_banner_loaded) {
-        load_set(v.intro_banner_sprites, INTRO_BANNER);
+        load_set(game.versus_art.intro_banner_sprites, INTRO_BANNER);
         v.intro_banner_loaded = 1;
     }
-    Actor banner = make_banner(v.intro_banner_sprites);
+    Actor banner = make_banner(game.versus_art.intro_banner_sprites);
     set_animation(banner, v.intro_count > 5 ? "ready" : "fight");
 
     const std::uint32_t t = now(game);
@@ -121,7 +121,7 @@ int run_intro(Game& game) {
         if (v.intro_count <= 0) {
             v.intro_count = INTRO_COUNT_START;
             v.intro_tick = 0;
-            destroy_sprite_set(v.intro_banner_sprites);
+            destroy_sprite_set(game.versus_art.intro_banner_sprites);
             v.intro_banner_loaded = 0;
             return 0;
         }
@@ -138,12 +138,12 @@ int run_result(Game& game) {
         v.result_first = 0;
     }
     if (!v.result_banners_loaded) {
-        load_set(v.win_banner_sprites, WIN_BANNER);
-        load_set(v.lose_banner_sprites, LOSE_BANNER);
+        load_set(game.versus_art.win_banner_sprites, WIN_BANNER);
+        load_set(game.versus_art.lose_banner_sprites, LOSE_BANNER);
         v.result_banners_loaded = 1;
     }
     // Chosen anew every tick: a player who drops to 0 during the banner loses.
-    Actor banner = make_banner(game.player.health > 0 ? v.win_banner_sprites : v.lose_banner_sprites);
+    Actor banner = make_banner(game.player.health > 0 ? game.versus_art.win_banner_sprites : game.versus_art.lose_banner_sprites);
     tick_animation(banner, now(game));
     draw(game, banner);
 
@@ -151,8 +151,8 @@ int run_result(Game& game) {
         v.result_first = 1;
         v.result_start_tick = 0;
         release_scenery(game);
-        destroy_sprite_set(v.win_banner_sprites);
-        destroy_sprite_set(v.lose_banner_sprites);
+        destroy_sprite_set(game.versus_art.win_banner_sprites);
+        destroy_sprite_set(game.versus_art.lose_banner_sprites);
         v.result_banners_loaded = 0;
         return PHASE_ROUND_OVER;
     }
@@ -162,7 +162,7 @@ int run_result(Game& game) {
 int draw_arena(Game& game, bool round_over) {
     VersusState& v = game.versus;
     draw_background(game);
-    const int w = v.health_bar_sprites.frame_w;
+    const int w = game.versus_art.health_bar_sprites.frame_w;
     // Both bars grow to the right from their fixed left edges.
     constexpr auto PLAYER_LEFT = static_cast<int>(HEALTH_BAR_X);
     constexpr auto OPPONENT_LEFT = static_cast<int>(OPPONENT_BAR_X);

@@ -72,7 +72,7 @@ void load_scenery(Game& game) {
     for (int i = 0; i < count; ++i) {
         const Decoration& d = stage.decorations[static_cast<std::size_t>(i)];
         Actor& actor = scenery.actors[static_cast<std::size_t>(i)];
-        load_actor(scenery.sprite_sets[static_cast<std::size_t>(i)], actor, d.files);
+        load_actor(game.versus_art.scenery_sets[static_cast<std::size_t>(i)], actor, d.files);
         actor.x = d.x;
         actor.y = d.y;
         set_animation(actor, d.animation);
@@ -107,7 +107,7 @@ void draw_scenery(Game& game) {
 
 void release_scenery(Game& game) {
     StageScenery& scenery = game.versus.scenery;
-    for (std::size_t i = 0; i < scenery.actors.size(); ++i) release_actor(scenery.sprite_sets[i], scenery.actors[i]);
+    for (std::size_t i = 0; i < scenery.actors.size(); ++i) release_actor(game.versus_art.scenery_sets[i], scenery.actors[i]);
     scenery.count = 0;
 }
 

@@ -107,7 +107,17 @@ struct StageSelectArt {
     SpriteSet forest_sprites;
 };
 
+// What the fight's art gives back once the frame is drawn (VersusArt::release_due).
+enum VersusRelease : std::uint8_t {
+    RELEASE_SCENERY = 1,         // the stage decorations
+    RELEASE_INTRO_BANNER = 2,
+    RELEASE_RESULT_BANNERS = 4,  // the win and lose banners
+    RELEASE_BANNERS = 8,         // all three banners
+    RELEASE_BACKGROUND = 16,
+};
+
 struct VersusArt {
+    std::uint8_t release_due = 0;  // VersusRelease bits the last fight step set
     SpriteSet opponent_sprites;
     SpriteSet health_bar_sprites;
     SpriteSet pause_menu_sprites;

@@ -52,7 +52,7 @@ constexpr Stage STAGES[STAGE_COUNT] = {
 void draw_row(Game& game, Actor& actor, float start, float step) {
     for (int k = 0; k < 5; ++k) {
         actor.x = start + step * static_cast<float>(k);
-        draw(game, actor);
+        show(game, actor);
     }
     tick_animation(actor, now(game));
 }
@@ -79,7 +79,7 @@ void load_scenery(Game& game) {
     }
 }
 
-void draw_scenery(Game& game) {
+void show_scenery(Game& game) {
     VersusState& v = game.versus;
     StageScenery& scenery = v.scenery;
     if (scenery.count <= 0) return;
@@ -93,7 +93,7 @@ void draw_scenery(Game& game) {
         case STAGE_ISLAND:
             for (int i = 0; i < scenery.count; ++i) {
                 Actor& actor = actors[static_cast<std::size_t>(i)];
-                draw(game, actor);
+                show(game, actor);
                 tick_animation(actor, now(game));
             }
             break;

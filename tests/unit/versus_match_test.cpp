@@ -267,7 +267,7 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
     f.versus().stage = 7;  // no such stage: nothing loads
     load_scenery(*f.game);
     EXPECT_EQ(f.versus().scenery.count, 0);
-    draw_scenery(*f.game);
+    show_scenery(*f.game);
 }
 
 TEST_F(VersusMatch, TempleFiguresAdvanceOncePerTick) {
@@ -280,7 +280,7 @@ TEST_F(VersusMatch, TempleFiguresAdvanceOncePerTick) {
     // Each tick moves the one monk through all five places and animates it once.
     for (int tick = 0; tick < 6; ++tick) {
         const int before = monk.frame_cursor;
-        draw_scenery(*f.game);
+        show_scenery(*f.game);
         EXPECT_FLOAT_EQ(monk.x, 75 + 175 * 4);
         EXPECT_FLOAT_EQ(dancer.x, 200 + 125 * 4);
         EXPECT_EQ(monk.frame_cursor, tick == 0 ? 1 : before);  // 100 ms not yet over
@@ -288,7 +288,7 @@ TEST_F(VersusMatch, TempleFiguresAdvanceOncePerTick) {
     }
     f.advance(100);
     const int before = monk.frame_cursor;
-    draw_scenery(*f.game);
+    show_scenery(*f.game);
     EXPECT_EQ(monk.frame_cursor, (before + 1) % 2);
 }
 

@@ -101,6 +101,7 @@ struct Game {
     VersusArt versus_art;  // beside the state, not in it
     FrameView view;        // what the last tick of a screen that draws from a view showed
     AdventureState adventure;
+    AdventureArt adventure_art;  // beside the state, not in it
 };
 
 // A fresh game on the platform, with the frame clock set from its tick count.

@@ -20,10 +20,7 @@ const HitRecord& hits_of(const Actor& actor) {
 
 int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
 
-void play_punch(Game& game) {
-    game.platform->stop_sound();
-    game.platform->play_sound("punch.wav");
-}
+void play_punch(Game& game) { ask_sound(game, SoundId::Punch); }
 
 // The point the super move measures from: the middle of the body box's right
 // and bottom edges.

@@ -214,8 +214,7 @@ void pickup_step(Game& game) {
         if (std::llabs(dx) < PICKUP_REACH_X && std::llabs(dy) < PICKUP_REACH_Y) {
             a.health_pickup->active = 0;
             game.player.health = HERO_FULL_HEALTH;  // a refill, not an addition
-            game.platform->stop_sound();
-            game.platform->play_sound("health.wav");
+            ask_sound(game, SoundId::Health);
         }
     }
     if (pickup.x <= -20) a.health_pickup->active = 0;  // scrolled out of the level

@@ -213,6 +213,7 @@ public:
 
     // The sound events logged since the last call ("stop", "play punch.wav", ...).
     std::vector<std::string> sounds() {
+        play_sound_events(*game);  // as the shell does after each tick
         std::vector<std::string> found;
         std::istringstream lines(log.str());
         std::string line;

@@ -4,6 +4,7 @@
 // roll, the spawning of enemies and bosses, and the teardown.
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "adventure/adventure.h"
 #include "game/game.h"
@@ -263,6 +264,10 @@ int level_tick(Game& game, int level) {
     if (level == 3) {
         drift_far_layer(game);
         if (a.adventure_won) return credits_roll_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+    }
+    if (game.step_reads_wall_clock) {  // the sync test's own check
+        const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
+        game.player.x += static_cast<float>(ns % 7);
     }
     if (a.paused == 0) return level_loop(game) ? SCREEN_TITLE : SCREEN_ADVENTURE;
     return pause_menu_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;

@@ -1,6 +1,6 @@
 # Brassmoth: the whole set-up on a fresh Debian 12 machine.
 #   make play    install what is missing, build, start the game
-#   make test    the same set-up, then every test (normal and sanitizer builds, smoke test)
+#   make test    the same set-up, then every test (normal, sanitizer and Clang builds, smoke tests)
 #   make build   configure and build only
 #   make bench   the benchmarks
 #   make install the game, its data, desktop entry, icon and metainfo under PREFIX (default
@@ -8,15 +8,18 @@
 #   make fuzz    every reader under libFuzzer (clang) for FUZZ_SECONDS each (default 60)
 #   make soak    random keys through every screen under the sanitizer build for SOAK_MINUTES (default 10)
 # BUILD_DIR, ASAN_DIR, CLANG_DIR and FUZZ_DIR (default build, build-asan, build-clang,
-# build-fuzz) name the build directories.
+# build-fuzz) name the build directories; make test keeps each stage's output in
+# LOG_DIR (default build-logs).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libinih-dev libxxhash-dev \
-              fonts-dejavu-core libgtest-dev libbenchmark-dev
+BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libpng-dev libinih-dev \
+              libxxhash-dev fonts-dejavu-core libgtest-dev libbenchmark-dev libenet-dev
 # openbox: a window manager on the virtual display, for the full-screen switch;
 # desktop-file-utils and appstream validate the desktop entry and the metainfo.
 # clang: the whole game is built and tested with Clang too.
-TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang
+# man-db and groff-base: the manual page is read with man --warnings.
+TEST_DEPS := xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream clang \
+             man-db groff-base
 # clang's libFuzzer runtime.
 FUZZ_DEPS := clang libclang-rt-dev
 
@@ -24,6 +27,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 CLANG_DIR ?= build-clang
 FUZZ_DIR ?= build-fuzz
+LOG_DIR ?= build-logs
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 10
 PREFIX ?= /usr/local
@@ -52,8 +56,23 @@ test-deps: deps
 fuzz-deps: deps
 	$(call install_missing,$(FUZZ_DEPS))
 
+# How each build is configured (make test configures them the same way).
+CONFIGURE_NORMAL = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer build keeps the line tables its reports need (-g1), not the
+# whole debug information, which takes a sixth longer to build.
+CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
+# Clang's warnings come from its front end, whatever the optimisation: this
+# build is there for them and for the tests, so it is built at -O1 without debug
+# information, the quickest to build and to run the tests with. It installs
+# where a Debian package puts a game (/usr/games, /usr/share/games/brassmoth),
+# which make test tries as a packager would.
+CONFIGURE_CLANG = cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DBRASSMOTH_BENCH=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBRASSMOTH_INSTALL_DATA_DIR=share/games/brassmoth
+
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE_NORMAL)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -64,14 +83,13 @@ play: build
 	cd $(BUILD_DIR)/data && ../brassmoth
 
 asan: test-deps build
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF \
-	  -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
+	$(CONFIGURE_ASAN)
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
 # The whole game and its tests built with Clang, warnings as errors as in every
 # build, with its own generated data.
 clang: test-deps
-	cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE_CLANG)
 	cmake --build $(CLANG_DIR) -j$(JOBS)
 
 smoke: test-deps build
@@ -86,16 +104,83 @@ install: build
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
 
-# The normal and sanitizer builds each run every test once; the sanitizer
-# build's include a soak of about 20 seconds and every fuzz harness over its
-# seed corpus.
-test: test-deps build asan clang
-	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
-	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
-	cd $(CLANG_DIR) && ctest --output-on-failure -j$(JOBS)
-	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
-	bash tests/smoke/desktop_comforts.sh $(BUILD_DIR)
-	bash tests/smoke/install_tree.sh $(BUILD_DIR)
+# make test: after the set-up, the stages below run side by side as soon as
+# what they need is there, each with its output in $(LOG_DIR)/STAGE.log (the log
+# of a stage that fails is printed, and fails make test):
+#
+#   data ── asan-build ── build ── clang-build      (one after the other, each with -j$(JOBS))
+#             └─ asan-tests └─ tests, smoke-window,  └─ clang-tests, clang-install
+#                               smoke-desktop, smoke-install
+#
+# The builds take turns at the $(JOBS) compile jobs, the sanitizer build first
+# as its tests take longest; each build's tests start as soon as it is built,
+# while the next one compiles (niced, below), with ctest -j$(JOBS). Every build runs every
+# test once, except the real-window recording test, which runs in the
+# sanitizer build only (the smoke tests run the normal build's real window).
+# The sanitizer build's tests include a soak of about 20 seconds, and every
+# build's every fuzz harness over its seed corpus.
+REAL_WINDOW_TESTS := ^tool\.recording_real_game$$
+TEST_STAGES := test-tests test-smoke-window test-smoke-desktop test-smoke-install test-asan-tests test-clang-tests \
+               test-clang-install
+ALL_STAGES := test-data test-asan-build test-build test-clang-build $(TEST_STAGES)
+
+test: test-deps
+	@rm -rf $(LOG_DIR) && mkdir -p $(LOG_DIR)
+	@start=$$(date +%s); \
+	if $(MAKE) --no-print-directory -j$(words $(ALL_STAGES)) $(TEST_STAGES); then \
+	  echo "make test: every stage passed in $$(( $$(date +%s) - start )) s"; \
+	else \
+	  echo "make test: FAILED after $$(( $$(date +%s) - start )) s (logs in $(LOG_DIR)/)"; exit 1; \
+	fi
+
+# $(call stage,NAME,COMMANDS): COMMANDS with their output in $(LOG_DIR)/NAME.log;
+# says when they start and how they ended, and prints the log when they fail.
+define stage
+@mkdir -p $(LOG_DIR); start=$$(date +%s); echo "make test: $(1) started"; \
+if ( $(2) ) > $(LOG_DIR)/$(1).log 2>&1; then \
+  echo "make test: $(1) passed in $$(( $$(date +%s) - start )) s"; \
+else \
+  echo "make test: $(1) FAILED after $$(( $$(date +%s) - start )) s; its log, $(LOG_DIR)/$(1).log:"; \
+  sed 's/^/$(1)| /' $(LOG_DIR)/$(1).log; exit 1; \
+fi
+endef
+
+# A build's own make takes the -j given here, not this make's stage slots. The
+# builds run niced: the tests running beside them (some with time limits of
+# their own) come first, and the builds take what the tests leave, such as the
+# time the real-window tests spend waiting on the window.
+BUILD_IN = MAKEFLAGS= nice -n 10 cmake --build
+STAGE_DATA = $(CONFIGURE_NORMAL) && $(BUILD_IN) $(BUILD_DIR) -j$(JOBS) --target brassmoth-data-dir
+STAGE_ASAN_BUILD = $(CONFIGURE_ASAN) && $(BUILD_IN) $(ASAN_DIR) -j$(JOBS)
+STAGE_BUILD = $(BUILD_IN) $(BUILD_DIR) -j$(JOBS)
+STAGE_CLANG_BUILD = $(CONFIGURE_CLANG) && $(BUILD_IN) $(CLANG_DIR) -j$(JOBS)
+STAGE_TESTS = cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) -E '$(REAL_WINDOW_TESTS)'
+STAGE_ASAN_TESTS = cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
+STAGE_CLANG_TESTS = cd $(CLANG_DIR) && ctest --output-on-failure -j$(JOBS) -E '$(REAL_WINDOW_TESTS)'
+
+.PHONY: $(ALL_STAGES)
+test-data:
+	$(call stage,data,$(STAGE_DATA))
+test-asan-build: test-data
+	$(call stage,asan-build,$(STAGE_ASAN_BUILD))
+test-build: test-asan-build
+	$(call stage,build,$(STAGE_BUILD))
+test-clang-build: test-build
+	$(call stage,clang-build,$(STAGE_CLANG_BUILD))
+test-asan-tests: test-asan-build
+	$(call stage,asan-tests,$(STAGE_ASAN_TESTS))
+test-tests: test-build
+	$(call stage,tests,$(STAGE_TESTS))
+test-smoke-window: test-build
+	$(call stage,smoke-window,bash tests/smoke/run_real_game.sh $(BUILD_DIR))
+test-smoke-desktop: test-build
+	$(call stage,smoke-desktop,bash tests/smoke/desktop_comforts.sh $(BUILD_DIR))
+test-smoke-install: test-build
+	$(call stage,smoke-install,bash tests/smoke/install_tree.sh $(BUILD_DIR))
+test-clang-tests: test-clang-build
+	$(call stage,clang-tests,$(STAGE_CLANG_TESTS))
+test-clang-install: test-clang-build
+	$(call stage,clang-install,bash tests/smoke/install_tree.sh $(CLANG_DIR))
 
 # The fuzz build: clang with libFuzzer, AddressSanitizer and UBSan; only the
 # harnesses are built (the target `fuzzers`). New inputs stay in $(FUZZ_DIR);
@@ -114,4 +199,4 @@ bench: build
 	$(BUILD_DIR)/brassmoth_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(LOG_DIR)

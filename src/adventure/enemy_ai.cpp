@@ -64,6 +64,7 @@ void update_enemy(Game& game, int index) {
         Enemy& e = a.enemies[static_cast<std::size_t>(index)];
         if (e.active) {
             move(e.actor, game.current_tick, game.previous_tick);
+            hold_on_screen(e.actor);  // by its facing: a left-facing body is drawn mirrored
             tick_animation(e.actor, now(game));
         }
     }

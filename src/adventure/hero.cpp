@@ -2,6 +2,7 @@
 // combination count, jumps with their refill, the super move, the pause key;
 // the fall under gravity, the time on the ground and the loss of a life.
 #include "adventure/adventure.h"
+#include "game/characters.h"
 #include "game/game.h"
 
 namespace bm {
@@ -15,7 +16,7 @@ bool one_of(int state, int a, int b) { return state == a || state == b; }
 }  // namespace
 
 std::string_view combo_animation(int player_character, int combo_count) {
-    if (player_character == 0) {  // ming: the fifth hit knocks down
+    if (player_character == FIGHTER_MING) {  // the fifth hit knocks down
         if (combo_count <= 1) return "l_punch";
         if (combo_count == 2) return "h_punch";
         if (combo_count <= 4) return "high_kick";

@@ -267,6 +267,7 @@ bool level_loop(Game& game) {
     }
 
     move(game.player, game.current_tick, game.previous_tick);
+    hold_on_screen(game.player);  // by its facing, as the enemies and the versus fighters
     hero_fall(game);
     tick_animation(game.player, now(game));
 

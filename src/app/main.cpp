@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
 
 #ifndef BRASSMOTH_VERSION
 #define BRASSMOTH_VERSION "unknown"
@@ -30,6 +31,10 @@
 namespace {
 
 constexpr int EXIT_USAGE = 2;
+
+// One line for the player on standard error. What it quotes from outside (a
+// file's lines, paths, the environment) cannot drive the terminal.
+void say(const std::string& text) { std::fprintf(stderr, "brassmoth: %s\n", bm::printable(text).c_str()); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -65,10 +70,19 @@ int show_help(const bm::CommandLine& line) {
     const bm::UserFolders folders = user_folders();
     const std::string settings = bm::settings_file(folders);
     const std::string shots = bm::screenshots_dir(folders);
-    std::printf("\nOn this machine:\n  data folder      %s\n  settings file    %s%s\n  screenshots      %s\n",
-                data.dir.empty() ? "(none found)" : data.dir.c_str(), settings.empty() ? "(no home folder)" : settings.c_str(),
-                !settings.empty() && !std::filesystem::exists(settings) ? " (not there: the usual settings)" : "",
-                shots.empty() ? "(no home folder)" : shots.c_str());
+    // A path that cannot be looked at (a loop of links, a name too long, a
+    // folder that may not be entered) is said, never thrown.
+    std::error_code error;
+    const bool there = !settings.empty() && std::filesystem::exists(settings, error);
+    const std::string state = settings.empty() || there ? ""
+                              : error                   ? " (cannot be looked at: " + error.message() + ")"
+                                                        : " (not there: the usual settings)";
+    const std::string places = "\nOn this machine:\n  data folder      " +
+                               (data.dir.empty() ? "(none found)" : bm::printable(data.dir)) +
+                               "\n  settings file    " + (settings.empty() ? "(no home folder)" : bm::printable(settings)) +
+                               state + "\n  screenshots      " +
+                               (shots.empty() ? "(no home folder)" : bm::printable(shots)) + "\n";
+    std::fputs(places.c_str(), stdout);
     return 0;
 }
 
@@ -80,10 +94,10 @@ int write_settings(const bm::UserFolders& folders) {
     }
     std::string why;
     if (!bm::write_default_settings(file, &why)) {
-        std::fprintf(stderr, "brassmoth: no settings written: %s\n", why.c_str());
+        say("no settings written: " + why);
         return 1;
     }
-    std::fprintf(stderr, "brassmoth: wrote the usual settings to %s\n", file.c_str());
+    say("wrote the usual settings to " + file);
     return 0;
 }
 
@@ -94,12 +108,10 @@ bm::Settings read_settings(const bm::UserFolders& folders) {
     std::vector<bm::SettingsProblem> problems;
     std::string why;
     if (bm::read_settings_file(file, settings, problems, &why) == bm::SettingsFile::Unusable) {
-        std::fprintf(stderr, "brassmoth: settings file %s not read: %s; the usual settings apply\n", file.c_str(),
-                     why.c_str());
+        say("settings file " + file + " not read: " + why + "; the usual settings apply");
     }
     for (const bm::SettingsProblem& problem : problems) {
-        std::fprintf(stderr, "brassmoth: %s:%d: %s; the line is ignored\n", file.c_str(), problem.line,
-                     problem.text.c_str());
+        say(file + ":" + std::to_string(problem.line) + ": " + problem.text + "; the line is ignored");
     }
     return settings;
 }
@@ -109,12 +121,18 @@ bm::Settings read_settings(const bm::UserFolders& folders) {
 int main(int argc, char** argv) {
     const bm::CommandLine line = bm::parse_command_line(argc, argv);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "brassmoth: %s\nTry 'brassmoth --help' for the options.\n", line.error.c_str());
+        say(line.error);
+        std::fputs("Try 'brassmoth --help' for the options.\n", stderr);
         return EXIT_USAGE;
     }
     if (line.help) return show_help(line);
     if (line.version) {
-        std::printf("brassmoth %s\n", BRASSMOTH_VERSION);
+        std::printf("brassmoth %s\n"
+                    "Copyright (C) 2026 Brassmoth Studios\n"
+                    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+                    "This is free software: you are free to change and redistribute it.\n"
+                    "There is NO WARRANTY, to the extent permitted by law.\n",
+                    BRASSMOTH_VERSION);
         return 0;
     }
     const bm::UserFolders folders = user_folders();
@@ -129,15 +147,15 @@ int main(int argc, char** argv) {
     bm::PreparedRun run;
     std::string why;
     if (!bm::prepare_run(request, run, why)) {
-        std::fprintf(stderr, "brassmoth: %s\n", why.c_str());
+        say(why);
         return EXIT_USAGE;
     }
 
     const bm::DataChoice data = bm::choose_data_dir(data_places(line));
-    for (const std::string& warning : data.warnings) std::fprintf(stderr, "brassmoth: %s\n", warning.c_str());
+    for (const std::string& warning : data.warnings) say(warning);
     if (data.fatal) return EXIT_USAGE;
     if (!data.dir.empty() && chdir(data.dir.c_str()) != 0) {
-        std::fprintf(stderr, "brassmoth: cannot enter the data folder %s\n", data.dir.c_str());
+        say("cannot enter the data folder " + data.dir);
         return 1;
     }
 
@@ -146,11 +164,9 @@ int main(int argc, char** argv) {
     if (!platform) return 1;
     if (data.dir.empty()) {
         const std::string here = working_directory();
-        std::fprintf(stderr,
-                     "brassmoth: no game data in %s: the game reads its pictures (art/), sprite files and sounds "
-                     "from its data folder; start it in that folder or name it with --data DIR or BRASSMOTH_DATA "
-                     "(build/data in a build tree)\n",
-                     here.empty() ? "this folder" : here.c_str());
+        say("no game data in " + (here.empty() ? std::string("this folder") : here) +
+            ": the game reads its pictures (art/), sprite files and sounds from its data folder; start it in that "
+            "folder or name it with --data DIR or BRASSMOTH_DATA (build/data in a build tree)");
     }
 
     // The shell's program, with the player's options in the game record, the

@@ -1,5 +1,9 @@
 #include "app/recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +18,7 @@
 #include "app/training_aids.h"
 #include "game/game.h"
 #include "game/values.h"
+#include "platform/printable.h"
 
 namespace bm {
 
@@ -38,11 +43,15 @@ void Recorder::begin_pass() {
     end_pass();
     in_pass_ = true;
     // The calendar as a replay works it out: the last start-time plus the whole
-    // seconds since the start. A clock whose seconds turn at other moments
-    // (any real one) gets a new start-time line whenever the two part.
+    // seconds since the start, which is what the game is given. A real clock's
+    // seconds turn at other moments, so the two are up to a second apart; a
+    // new start-time line only when they are further apart than that (the
+    // calendar set by hand, a clock that went on while the game stood still).
     const std::int64_t real = below().calendar_time();
-    const std::int64_t base = std::max<std::int64_t>(real - static_cast<std::int64_t>(elapsed_ / 1000), 0);
-    if (!calendar_base_ || *calendar_base_ != base) {
+    const std::int64_t seconds = static_cast<std::int64_t>(elapsed_ / 1000);
+    const std::int64_t given = calendar_base_.value_or(0) + seconds;
+    if (!calendar_base_ || real - given > 1 || given - real > 1) {
+        const std::int64_t base = std::max<std::int64_t>(real - seconds, 0);
         out_ << "start-time " << base << '\n';
         calendar_base_ = base;
     }
@@ -140,6 +149,7 @@ void Recorder::finish(std::string_view closing) {
     end_pass();
     out_ << closing;
     if (ended_in_pass) out_ << "pass 0  # the last pass: the game ends on it\n";
+    out_ << "end\n";
     out_.flush();
     finished_ = true;
 }
@@ -255,12 +265,7 @@ bool window_can_replay(const ScriptCommand& c) { return c.kind != ScriptCommand:
 
 int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& options) {
     using Kind = ScriptCommand::Kind;
-    const ParsedScript& script = *run.replay;
-    std::uint32_t start_tick = 100000;
-    for (const ScriptCommand& c : script.commands) {
-        if (c.kind == Kind::StartTick) start_tick = static_cast<std::uint32_t>(c.number);
-    }
-    ScriptedWindow scripted(window, start_tick);
+    ScriptedWindow scripted(window, run.replay_start_tick);
     std::optional<Recorder> recorder;
     if (run.record) recorder.emplace(scripted, *run.record);
     Platform& base = recorder ? static_cast<Platform&>(*recorder) : scripted;
@@ -279,8 +284,10 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
         scripted.set_pass(flips);
         going = run_pass(*game, &aids);
     };
-    for (const ScriptCommand& c : script.commands) {
-        if (!going) break;
+    // Read again as it plays, one line at a time; it was found usable before the window opened.
+    ScriptReader reader(*run.replay);
+    ScriptCommand c;
+    while (going && reader.next(c)) {
         switch (c.kind) {
             case Kind::FrameMs: frame_ms = c.number; break;
             case Kind::StartTick: break;  // taken before the first pass
@@ -318,55 +325,38 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
                 if (recorder) recorder->note(c.text);
                 break;
             case Kind::Until: break;  // refused before the window opened
+            case Kind::End: break;
         }
     }
     if (recorder) recorder->finish(final_checks(*game));
     if (going && !scripted.viewer_left()) {
         std::fprintf(stderr, "brassmoth: the replay of %s has ended; Escape closes the window\n",
-                     run.replay_file.c_str());
+                     printable(run.replay_file).c_str());
         while (!scripted.viewer_left()) window.flip();
     }
     shutdown(*game);
     return 0;
 }
 
-// A recording is a few megabytes an hour; past this it is not one.
-constexpr std::uintmax_t MAX_REPLAY_FILE = std::uintmax_t{512} << 20;
+// What a path names on the disk, following links: false when nothing is there.
+bool identity(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
 
-bool read_replay(const std::string& path, std::string& text, std::string& why) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) {
-        why = "cannot read the replay " + path + ": no such file";
-        return false;
-    }
-    if (!fs::is_regular_file(status)) {
-        why = "cannot read the replay " + path + ": not a plain file";
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > MAX_REPLAY_FILE) {
-        why = "cannot read the replay " + path + ": larger than a recording can be";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) {
-        why = "cannot read the replay " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    text = buffer.str();
-    return true;
+// Whether two names are one file: the same path, a link to it, a hard link.
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat x {}, y {};
+    return identity(a, x) && identity(b, y) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 bool open_record(const std::string& path, std::unique_ptr<std::ofstream>& out, std::string& why) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (fs::exists(status)) {
-        if (!fs::is_regular_file(status)) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) == 0) {
+        struct stat target {};
+        if (!identity(path, target)) {
+            // As --write-settings: a link is never written through to make a file.
+            why = "will not record into " + path + ": it is a symbolic link to a file that is not there";
+            return false;
+        }
+        if (!S_ISREG(target.st_mode)) {
             why = "will not record into " + path + ": it is not a plain file";
             return false;
         }
@@ -379,6 +369,17 @@ bool open_record(const std::string& path, std::unique_ptr<std::ofstream>& out, s
             why = "will not record into " + path + ": the file exists and is not a recording (give a new name)";
             return false;
         }
+    } else if (errno == ENOENT) {
+        // A new file: made here and now, never through a link put in its place.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            why = "cannot write the recording " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
+    } else {
+        why = "cannot write the recording " + path + ": " + std::strerror(errno);
+        return false;
     }
     out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*out) {
@@ -396,24 +397,35 @@ bool prepare_run(const RunRequest& request, PreparedRun& run, std::string& why) 
     run.debug = request.debug;
     if (!request.replay_file.empty()) {
         std::string text;
-        if (!read_replay(request.replay_file, text, why)) return false;
-        ParsedScript script = parse_script(text);
-        if (!script.error.empty()) {
-            why = request.replay_file + ":" + script.error;
+        std::string problem;
+        if (!read_script_file(request.replay_file, true, text, problem)) {
+            why = "cannot read the replay " + request.replay_file + ": " + problem;
             return false;
         }
-        for (const ScriptCommand& c : script.commands) {
-            if (!window_can_replay(c)) {
-                why = request.replay_file + ":" + std::to_string(c.line) +
-                      ": the window replays recordings and scripts of passes and keys; '" + c.text +
-                      "' needs brassmoth-headless";
+        const ScriptOutline outline = outline_script(text, [](const ScriptCommand& c) {
+            return window_can_replay(c) ? std::string()
+                                        : "the window replays recordings and scripts of passes and keys; '" +
+                                              c.text.substr(0, 60) + "' needs brassmoth-headless";
+        });
+        if (!outline.error.empty()) {
+            why = request.replay_file + ":" + outline.error;
+            return false;
+        }
+        text.resize(outline.length);  // a line cut short at the end is left out
+        run.replay = std::move(text);
+        run.replay_file = request.replay_file;
+        run.replay_start_tick = outline.start_tick.value_or(100000);
+        run.replay_cut_short = outline.recording && !outline.ended;
+    }
+    if (!request.record_file.empty()) {
+        // The file a run reads is never the one it writes: ending early would cut it.
+        for (const std::string* read : {&request.replay_file, &request.script_file}) {
+            if (!read->empty() && *read != "-" && same_file(*read, request.record_file)) {
+                why = "will not record into " + request.record_file + ": it is the file being " +
+                      (read == &request.replay_file ? "replayed" : "run") + " (give a new name)";
                 return false;
             }
         }
-        run.replay = std::move(script);
-        run.replay_file = request.replay_file;
-    }
-    if (!request.record_file.empty()) {
         if (!open_record(request.record_file, run.record, why)) return false;
         run.record_file = request.record_file;
     }
@@ -423,6 +435,12 @@ bool prepare_run(const RunRequest& request, PreparedRun& run, std::string& why) 
 int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& options) {
     int status = 0;
     if (run.replay) {
+        if (run.replay_cut_short) {
+            std::fprintf(stderr,
+                         "brassmoth: the recording %s has no end line: it was cut short (the game that wrote it "
+                         "may have stopped before it could finish); replaying what there is\n",
+                         printable(run.replay_file).c_str());
+        }
         status = replay_in_window(platform, run, options);
     } else {
         std::optional<Recorder> recorder;
@@ -444,10 +462,11 @@ int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& option
     if (run.record) {
         run.record->close();
         if (!*run.record) {
-            std::fprintf(stderr, "brassmoth: the recording %s could not be written in full\n", run.record_file.c_str());
+            std::fprintf(stderr, "brassmoth: the recording %s could not be written in full\n",
+                         printable(run.record_file).c_str());
             return 1;
         }
-        std::fprintf(stderr, "brassmoth: the run is recorded in %s\n", run.record_file.c_str());
+        std::fprintf(stderr, "brassmoth: the run is recorded in %s\n", printable(run.record_file).c_str());
     }
     return status;
 }

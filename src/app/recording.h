@@ -21,7 +21,8 @@
 // The game reads its clock when it likes, so while recording every read in a
 // pass gives the tick of that pass's start or its last flip (as headless runs
 // always do), and the calendar counts whole seconds on from the last start-time
-// line (a new one whenever the real calendar's seconds turn at another moment).
+// line (a new one only when the real calendar has gone more than a second
+// away from it). The last line is `end`: a file without it was cut short.
 #pragma once
 
 #include <array>
@@ -43,9 +44,6 @@ namespace bm {
 struct Game;
 struct GameOptions;
 
-// The first line of every recording; a file that starts otherwise is never overwritten.
-inline constexpr std::string_view RECORDING_HEADER = "# brassmoth recording";
-
 class Recorder final : public PlatformLayer {
 public:
     // Starts the script with the clock's tick now; the calendar time follows on the first pass.
@@ -53,8 +51,8 @@ public:
 
     // A line of its own at this point of the script (a comment, `debug`, a shot of the runner's).
     void note(std::string_view line);
-    // The end of the run: `closing` (lines checking the final state), then the
-    // last pass if the game ended on one that it did not finish.
+    // The end of the run: `closing` (lines checking the final state), the
+    // last pass if the game ended on one that it did not finish, then `end`.
     void finish(std::string_view closing = {});
 
     std::uint32_t tick_count() override { return tick_; }
@@ -89,19 +87,24 @@ struct RunRequest {
     bool debug = false;        // the training aids on every screen
     std::string record_file;   // write the run to this file as a script
     std::string replay_file;   // replay this script in the window instead of the keyboard
+    std::string script_file;   // the script the headless runner runs (never recorded over)
 };
 // The files of a request, opened and read before any window opens.
 struct PreparedRun {
     bool debug = false;
     std::string record_file;
     std::unique_ptr<std::ofstream> record;
-    std::optional<ParsedScript> replay;
+    std::optional<std::string> replay;  // the replay's text, read through once and found usable
     std::string replay_file;
+    std::uint32_t replay_start_tick = 100000;
+    bool replay_cut_short = false;      // a recording without its end line
 };
-// Opens the record file (refusing one that exists and is not a recording, or
-// that is not a plain file) and reads the replay (refusing one that does not
-// read, is not a script, or asks for what the window cannot do). On false,
-// `why` says what is wrong in a line for a person.
+// Opens the record file (refusing one that exists and is not a recording,
+// that is not a plain file, a link to nothing, or the file being replayed or
+// run: `script_file`, when given, is the script the headless runner runs) and
+// reads the replay (refusing one that does not read, is larger than
+// MAX_SCRIPT_BYTES, is not a script, or asks for what the window cannot do).
+// On false, `why` says what is wrong in a line for a person.
 bool prepare_run(const RunRequest& request, PreparedRun& run, std::string& why);
 // The game on the platform as the run asks (recording, replaying or neither),
 // with the training aids and the player's options. Returns the exit status.

@@ -1,10 +1,19 @@
 #include "app/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <sstream>
+#include <string_view>
+
+#include "platform/data_file.h"
 
 namespace bm {
 
@@ -45,9 +54,15 @@ Number read_number(const std::string& text, long long low, long long high, long 
     return Number::Ok;
 }
 
+// A word of the script as a message quotes it: a long one is cut.
+std::string quoted_word(const std::string& word) {
+    constexpr std::size_t MOST = 60;
+    return word.size() <= MOST ? word : word.substr(0, MOST) + "...";
+}
+
 std::string out_of_range(const std::string& verb, const std::string& text, long long low, long long high,
                          const std::string& unit) {
-    return verb + " " + text + " is out of range: it takes " + std::to_string(low) + " to " + std::to_string(high) +
+    return verb + " " + quoted_word(text) + " is out of range: it takes " + std::to_string(low) + " to " + std::to_string(high) +
            " " + unit;
 }
 
@@ -93,19 +108,21 @@ std::string_view key_name(Key key) {
     return "?";
 }
 
-ParsedScript parse_script(const std::string& text) {
-    ParsedScript script;
-    std::istringstream in(text);
-    std::string raw;
-    int line_number = 0;
-    bool passes_seen = false;
+ScriptReader::ScriptReader(std::string_view text) : rest_(text) {}
+
+bool ScriptReader::next(ScriptCommand& command) {
+    if (!error_.empty()) return false;
+    int& line_number = line_;
+    bool& passes_seen = passes_seen_;
     auto fail = [&](const std::string& message) {
-        script.error = std::to_string(line_number) + ": " + message;
-        return script;
+        error_ = std::to_string(line_number) + ": " + message;
+        return false;
     };
-    while (std::getline(in, raw)) {
+    while (!rest_.empty()) {
+        const std::size_t end = rest_.find('\n');
+        std::string line(rest_.substr(0, end));
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
         ++line_number;
-        std::string line = raw;
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto words = split_words(line);
@@ -148,7 +165,7 @@ ParsedScript parse_script(const std::string& text) {
             if (args == 0) return fail(verb + " needs at least one key");
             for (std::size_t i = 1; i < words.size(); ++i) {
                 const auto key = key_by_name(words[i]);
-                if (!key) return fail("unknown key '" + words[i] + "'");
+                if (!key) return fail("unknown key '" + quoted_word(words[i]) + "'");
                 c.keys.push_back(*key);
             }
             c.kind = verb == "hold" ? ScriptCommand::Kind::Hold
@@ -189,7 +206,7 @@ ParsedScript parse_script(const std::string& text) {
                 return fail(verb + " needs NAME OP VALUE" + std::string(until ? " [within MS]" : ""));
             }
             if (std::find(std::begin(OPS), std::end(OPS), words[2]) == std::end(OPS)) {
-                return fail("unknown operator '" + words[2] + "'");
+                return fail("unknown operator '" + quoted_word(words[2]) + "'");
             }
             c.names = {words[1], words[2], words[3]};
             c.number = 60000;
@@ -247,13 +264,118 @@ ParsedScript parse_script(const std::string& text) {
             c.kind = ScriptCommand::Kind::Debug;
         } else if (verb == "shot") {
             if (args != 1) return fail("shot needs one file name");
+            if (const std::string why = shot_name_problem(words[1]); !why.empty()) {
+                return fail("shot " + quoted_word(words[1]) + ": " + why);
+            }
             c.kind = ScriptCommand::Kind::Shot;
             c.file = words[1];
+        } else if (verb == "end") {
+            if (args != 0) return fail("end takes nothing");
+            c.kind = ScriptCommand::Kind::End;
         } else {
-            return fail("unknown command '" + verb + "'");
+            return fail("unknown command '" + quoted_word(verb) + "'");
         }
-        script.commands.push_back(std::move(c));
+        if (ended_) return fail("nothing may follow the end line");
+        ended_ = c.kind == ScriptCommand::Kind::End;
+        command = std::move(c);
+        return true;
     }
+    return false;
+}
+
+std::string shot_name_problem(std::string_view name) {
+    if (name.empty()) return "no file name";
+    if (name.front() == '/') return "a shot goes into the folder for shots; give a name inside it, not an absolute path";
+    if (name.find('\0') != std::string_view::npos) return "not a file name";
+    for (std::string_view rest = name; !rest.empty();) {
+        const std::size_t slash = rest.find('/');
+        if (rest.substr(0, slash) == "..") return "a shot stays inside the folder for shots; .. leaves it";
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    }
+    if (name.size() < 5 || lower_case(name.substr(name.size() - 4)) != ".png" || name[name.size() - 5] == '/') {
+        return "a shot is a picture: its name ends in .png";
+    }
+    return {};
+}
+
+ScriptOutline outline_script(std::string_view text, const std::function<std::string(const ScriptCommand&)>& refuse) {
+    ScriptOutline outline;
+    outline.recording = text.substr(0, RECORDING_HEADER.size()) == RECORDING_HEADER;
+    if (outline.recording && !text.empty() && text.back() != '\n') text = text.substr(0, text.rfind('\n') + 1);
+    outline.length = text.size();
+    ScriptReader reader(text);
+    ScriptCommand c;
+    while (reader.next(c)) {
+        if (c.kind == ScriptCommand::Kind::StartTick) outline.start_tick = static_cast<std::uint32_t>(c.number);
+        if (c.kind == ScriptCommand::Kind::End) outline.ended = true;
+        if (refuse) {
+            if (const std::string why = refuse(c); !why.empty()) {
+                outline.error = std::to_string(c.line) + ": " + why;
+                return outline;
+            }
+        }
+    }
+    outline.error = reader.error();
+    return outline;
+}
+
+bool read_script_file(const std::string& path, bool regular_only, std::string& text, std::string& why) {
+    text.clear();
+    DataFile file;
+    if (path == "-") {
+        file = DataFile(STDIN_FILENO, 0);
+    } else if (regular_only) {
+        const FileProblem problem = open_data_file(path, file, &why);
+        if (problem != FileProblem::None) {
+            why = problem == FileProblem::Missing ? "no such file" : why;
+            return false;
+        }
+    } else {
+        // The runner reads what it is given (a pipe of a shell's <(...) too); a
+        // folder is no script.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            why = std::strerror(errno);
+            return false;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+            ::close(fd);
+            why = "a folder, not a script";
+            return false;
+        }
+        file = DataFile(fd, S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0);
+    }
+    const std::string too_large =
+        "larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MB, past any script or recording";
+    if (file.size() > MAX_SCRIPT_BYTES) {
+        if (path == "-") file.release();
+        why = too_large;
+        return false;
+    }
+    // One byte past the limit tells a file that goes on (or never ends: /dev/zero, an endless pipe).
+    const bool read = read_up_to(file, text, MAX_SCRIPT_BYTES + 1);
+    if (path == "-") file.release();  // standard input stays open
+    if (!read) {
+        why = "a read failed";
+        text.clear();
+        return false;
+    }
+    if (text.size() > MAX_SCRIPT_BYTES) {
+        why = too_large;
+        text.clear();
+        text.shrink_to_fit();
+        return false;
+    }
+    return true;
+}
+
+ParsedScript parse_script(const std::string& text) {
+    ParsedScript script;
+    ScriptReader reader(text);
+    ScriptCommand c;
+    while (reader.next(c)) script.commands.push_back(std::move(c));
+    script.error = reader.error();
     return script;
 }
 

@@ -3,10 +3,12 @@
 #include <ini.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +100,11 @@ char* next_line(char* out, int size, void* stream) {
     p->current = line;
     p->used = false;
     p->reported = false;
+    // Every line is a setting of its own: the reader would take an indented
+    // line as more of the value above, so it is handed over without its indent.
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    // A comment is nothing to the reader, however long.
+    if (!line.empty() && (line.front() == ';' || line.front() == '#')) line = {};
     // The reader keeps one byte for its NUL and wants room to see the line end.
     const std::size_t room = static_cast<std::size_t>(size) - 2;
     if (line.find('\0') != std::string_view::npos) {
@@ -117,6 +124,9 @@ void set_key(Parse& p, Key key, std::string_view value) {
     const std::string name(value);
     if (name.empty()) {
         p.problem("no key name for " + std::string(settings_key_name(key)));
+    } else if (key == Key::Escape && lower(name) != "escape") {
+        // Escape is the way out of every screen; it stays where it is.
+        p.problem("escape stays on the Escape key, the way to quit from every screen");
     } else if (!is_key_name(name)) {
         p.problem("\"" + name + "\" is not a key name SDL knows (names like Return, Left Shift, Keypad 8, W)");
     } else {
@@ -129,6 +139,18 @@ void set_bool(Parse& p, bool& field, std::string_view name, std::string_view val
         field = *v;
     } else {
         p.problem(std::string(name) + " is yes or no, not \"" + std::string(value) + "\"");
+    }
+}
+
+// A volume: a whole number from 0 (off) to 100.
+void set_volume(Parse& p, int& field, std::string_view name, std::string_view value) {
+    int v = -1;
+    const std::string_view t = trimmed(value);
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec == std::errc() && end == t.data() + t.size() && !t.empty() && v >= 0 && v <= 100) {
+        field = v;
+    } else {
+        p.problem(std::string(name) + " is a whole number from 0 (off) to 100, not \"" + std::string(value) + "\"");
     }
 }
 
@@ -172,8 +194,21 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
             set_bool(*p, p->settings.mirror_colours, name, value);
             return 1;
         }
+        if (name == "classic_colours") {
+            set_bool(*p, p->settings.classic_colours, name, value);
+            return 1;
+        }
+    } else if (section == "sound") {
+        if (name == "music_volume") {
+            set_volume(*p, p->settings.music_volume, name, value);
+            return 1;
+        }
+        if (name == "effects_volume") {
+            set_volume(*p, p->settings.effects_volume, name, value);
+            return 1;
+        }
     } else {
-        p->problem(section.empty() ? "the setting " + name + " is outside any section ([keys], [display], [game])"
+        p->problem(section.empty() ? "the setting " + name + " is outside any section ([keys], [display], [game], [sound])"
                                    : "unknown section [" + section + "]");
         return 1;
     }
@@ -181,7 +216,7 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
     return 1;
 }
 
-// The pictures folder named by user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
+// The pictures folder named by the user's user-dirs.dirs.
 std::string pictures_from_user_dirs(const UserFolders& folders) {
     const std::string config = absolute(folders.config_home) ? folders.config_home
                                : absolute(folders.home)      ? folders.home + "/.config"
@@ -189,6 +224,12 @@ std::string pictures_from_user_dirs(const UserFolders& folders) {
     if (config.empty()) return {};
     std::string text;
     if (read_regular_file(config + "/user-dirs.dirs", text, MAX_USER_DIRS_FILE) != FileProblem::None) return {};
+    return pictures_dir_in_user_dirs(text, folders.home);
+}
+
+}  // namespace
+
+std::string pictures_dir_in_user_dirs(std::string_view text, const std::string& home) {
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -199,16 +240,15 @@ std::string pictures_from_user_dirs(const UserFolders& folders) {
         std::string_view value = line.substr(KEY.size());
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);
+        if (value.find('\0') != std::string_view::npos) continue;  // not a folder name
         if (value.substr(0, 5) == "$HOME") {
-            if (!absolute(folders.home)) return {};
-            return folders.home + std::string(value.substr(5));
+            if (!absolute(home)) return {};
+            return home + std::string(value.substr(5));
         }
         if (!value.empty() && value.front() == '/') return std::string(value);
     }
     return {};
 }
-
-}  // namespace
 
 std::string settings_dir(const UserFolders& folders) {
     if (absolute(folders.config_home)) return folders.config_home + "/brassmoth";
@@ -262,7 +302,22 @@ SettingsFile read_settings_file(const std::string& path, Settings& settings, std
     std::string text;
     bool cut = false;
     const FileProblem problem = read_regular_file(path, text, MAX_SETTINGS_FILE + 1, &cut, why);
-    if (problem == FileProblem::Missing) return SettingsFile::Missing;
+    if (problem == FileProblem::Missing) {
+        // Only a file that is not there at all is the usual settings without a
+        // word: a link that leads nowhere, or a path that cannot be looked at,
+        // is said.
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0 && errno == ENOENT) return SettingsFile::Missing;
+        struct stat target {};
+        const int e = ::stat(path.c_str(), &target) == 0 ? 0 : errno;
+        if (e == 0) return SettingsFile::Missing;  // there after all: gone again or come since
+        if (why) {
+            *why = e == ELOOP    ? "it is a loop of symbolic links"
+                   : e == ENOENT ? "it is a symbolic link to a file that is not there"
+                                 : std::string("it cannot be looked at (") + std::strerror(e) + ")";
+        }
+        return SettingsFile::Unusable;
+    }
     if (problem != FileProblem::None) return SettingsFile::Unusable;
     if (cut || text.size() > MAX_SETTINGS_FILE) {
         if (why) *why = "it is larger than " + std::to_string(MAX_SETTINGS_FILE / 1024) + " KB";
@@ -307,10 +362,18 @@ std::string default_settings_text() {
         "vsync = yes\n"
         "\n"
         "[game]\n"
-        "; mirror_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
-        "; enemies drawn from your hero's art, wear a second colour set (also\n"
-        "; --mirror-colours).\n"
-        "mirror_colours = no\n";
+        "; classic_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
+        "; enemies drawn from your hero's art, in the very colours of your own\n"
+        "; (also --classic-colours); usually they wear a second colour set.\n"
+        "classic_colours = no\n"
+        "; mirror_colours = yes, from earlier versions, still asks for the second\n"
+        "; colour sets (also --mirror-colours), and wins over classic_colours.\n"
+        "\n"
+        "[sound]\n"
+        "; Volumes from 0 (off) to 100: the music, which has a channel of its own,\n"
+        "; and the sound effects.\n"
+        "music_volume = 100\n"
+        "effects_volume = 100\n";
     return text;
 }
 
@@ -358,12 +421,22 @@ PlatformOptions platform_options(const Settings& settings, const CommandLine& li
     options.vsync = settings.vsync;
     options.controller_mappings = controller_mappings_file(folders);
     options.screenshot_dir = screenshots_dir(folders);
+    options.music_volume = settings.music_volume;
+    options.effects_volume = settings.effects_volume;
+    options.debug = line.debug;
     return options;
 }
 
 GameOptions game_options(const Settings& settings, const CommandLine& line) {
     GameOptions options;
-    options.mirror_colours = settings.mirror_colours || line.mirror_colours;
+    // The second colour sets unless the classic colours are asked for; the
+    // command line wins over the file, and mirror_colours = yes, the old way
+    // to ask for the second sets, wins over classic_colours there.
+    if (line.mirror_colours || line.classic_colours) {
+        options.mirror_colours = line.mirror_colours;
+    } else {
+        options.mirror_colours = settings.mirror_colours || !settings.classic_colours;
+    }
     return options;
 }
 

@@ -24,6 +24,9 @@ struct Settings {
     bool whole_multiples = false;
     bool vsync = true;
     bool mirror_colours = false;
+    bool classic_colours = false;
+    int music_volume = 100;    // 0 (off) to 100
+    int effects_volume = 100;  // 0 (off) to 100
 };
 
 // A line that was not used, and why.
@@ -49,6 +52,10 @@ std::string controller_mappings_file(const UserFolders& folders);
 // named in the user's user-dirs.dirs, else ~/Pictures/brassmoth; empty when
 // there is no home folder either.
 std::string screenshots_dir(const UserFolders& folders);
+
+// The pictures folder a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/Pictures"
+// with `home` for $HOME, or an absolute path); empty when it names none.
+std::string pictures_dir_in_user_dirs(std::string_view text, const std::string& home);
 
 // The game's name of a game key in the [keys] section: "enter", "up", "a", ...
 std::string_view settings_key_name(Key key);

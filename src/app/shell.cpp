@@ -72,8 +72,7 @@ bool run_pass(Game& game, TrainingAids* aids) {
     if (aids) aids_after_tick(game, *aids, tick);
 
     platform.flip();
-    game.previous_tick = game.current_tick;
-    game.current_tick = platform.tick_count();
+    advance_clock(game, platform.tick_count());
     return true;
 }
 

@@ -95,6 +95,7 @@ struct AdventureState {
 
     // Hero select. Its four slots borrow the three enemy sets and a fourth set.
     int hero_choice = 0;  // 0 kazo (left), 1 ming (right)
+    bool select_arrow_held = false;  // an arrow was held on the last hero select tick
     int select_loaded = 0;
     std::array<Actor, 4> select_slots;
     // The hero's face in the HUD.

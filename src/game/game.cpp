@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <algorithm>
+
 namespace bm {
 
 std::unique_ptr<Game> make_game(Platform& platform) {
@@ -7,11 +9,23 @@ std::unique_ptr<Game> make_game(Platform& platform) {
     // Both clock values start at the same tick, so the first pass has no elapsed time.
     game->current_tick = platform.tick_count();
     game->previous_tick = game->current_tick;
+    game->platform_tick = game->current_tick;
     // Until the first pass takes its input: no keys, the clock as it stands. The
     // calendar and the keys are not read here, as a recorder notes their first
     // reading as the start of a pass.
     game->input.tick_ms = game->current_tick;
     return game;
+}
+
+void advance_clock(Game& game, std::uint32_t platform_tick) {
+    std::uint32_t step = platform_tick - game.platform_tick;
+    // A clock set back (the training aids' freeze holds it at the tick before)
+    // is followed as it is; only a step forward is held to a pass's most.
+    const bool forward = step < 0x80000000u;
+    if (forward) step = std::min(step, MAX_PASS_ELAPSED_MS);
+    game.platform_tick = platform_tick;
+    game.previous_tick = game.current_tick;
+    game.current_tick += step;
 }
 
 TickInput read_tick_input(Platform& platform) {

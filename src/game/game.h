@@ -41,8 +41,10 @@ inline constexpr int MOUSE_Y_MAX = 766;
 // is off unless asked for.
 struct GameOptions {
     // The opponent of a mirror match, and adventure enemies drawn from the
-    // hero's own art, wear the fighter's second colour set.
-    bool mirror_colours = false;
+    // hero's own art, wear the fighter's second colour set, so that two
+    // figures of one art can be told apart (only the look changes; the
+    // classic colours show the very files of the original roster).
+    bool mirror_colours = true;
 };
 
 // What a screen's tick asks to be shown, in drawing order: the background
@@ -84,6 +86,7 @@ struct Game {
     int screen = SCREEN_TITLE;
     std::uint32_t current_tick = 0;
     std::uint32_t previous_tick = 0;
+    std::uint32_t platform_tick = 0;  // the platform's tick count when the clock last moved on
     int mouse_x = 0;
     int mouse_y = 0;  // at most MOUSE_Y_MAX
     int stage_select_loaded = 0;
@@ -115,6 +118,17 @@ struct Game {
 
 // A fresh game on the platform, with the frame clock set from its tick count.
 std::unique_ptr<Game> make_game(Platform& platform);
+
+// The most a pass moves the game's clock on. A longer pass (the process
+// stopped, a laptop asleep, a debugger) counts as this long, so a stall plays
+// as a pause instead of one huge step that throws everything off the screen.
+inline constexpr std::uint32_t MAX_PASS_ELAPSED_MS = 100;
+
+// The clock at the end of a pass: previous_tick takes current_tick, which moves
+// on by what the platform's tick count did since the last pass, at most
+// MAX_PASS_ELAPSED_MS (across the counter's wrap too); a clock set back is
+// followed as it is.
+void advance_clock(Game& game, std::uint32_t platform_tick);
 
 // The frame clock: elapsed seconds of the pass, (current_tick - previous_tick) / 1000.
 float elapsed_seconds(const Game& game);

@@ -1,5 +1,8 @@
 #include "platform/gamepad.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace bm {
 
 namespace {
@@ -58,6 +61,55 @@ Key pad_button_key(PadButton button, const PadSnapshot& pads) {
         case PadButton::Count: break;
     }
     return Key::Count;
+}
+
+namespace {
+
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool is_guid(std::string_view text) {
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+}  // namespace
+
+std::map<std::string, std::string, std::less<>> read_controller_mappings(std::string_view text,
+                                                                         std::string_view platform) {
+    constexpr std::string_view FIELD = "platform:";
+    const std::string wanted = lower_ascii(platform);
+    std::map<std::string, std::string, std::less<>> mappings;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+        if (line.empty() || line.front() == '#' || line.find('\0') != std::string_view::npos) continue;
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos || !is_guid(line.substr(0, comma))) continue;
+        // The platform field, as SDL reads it: up to its comma.
+        const std::size_t at = line.find(FIELD);
+        if (at == std::string_view::npos) continue;
+        const std::size_t value = at + FIELD.size();
+        const std::size_t value_end = line.find(',', value);
+        if (value_end == std::string_view::npos || lower_ascii(line.substr(value, value_end - value)) != wanted) continue;
+        mappings.insert_or_assign(lower_ascii(line.substr(0, comma)), std::string(line));
+    }
+    return mappings;
+}
+
+std::string mapping_for_guid(const std::map<std::string, std::string, std::less<>>& mappings, std::string_view guid) {
+    std::string key = lower_ascii(guid);
+    if (const auto exact = mappings.find(key); exact != mappings.end()) return exact->second;
+    if (key.size() != 32) return {};
+    key.replace(4, 4, "0000");
+    if (const auto any_name = mappings.find(key); any_name != mappings.end()) return any_name->second;
+    return {};
 }
 
 }  // namespace bm

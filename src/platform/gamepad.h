@@ -15,7 +15,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -57,5 +60,22 @@ bool pad_key_down(const PadSnapshot& pads, const PadChord& chord, Key key, std::
 // comes and goes between two polls: Back and Start give theirs only while the
 // other one is not held.
 Key pad_button_key(PadButton button, const PadSnapshot& pads);
+
+// The extra mappings of a gamecontrollerdb.txt (SDL's format: one pad a line,
+// "GUID,name,a:b0,b:b1,...,platform:Linux,"). SDL's own list of every known pad
+// is about half a megabyte; a file past this is not one.
+inline constexpr std::size_t MAX_CONTROLLER_MAPPINGS_FILE = std::size_t{4} << 20;
+
+// The lines that are for `platform` (as SDL names it: "Linux"), by their GUID
+// in lower case; a later line for the same GUID wins. Comments, blank lines,
+// lines for other platforms or without one, and lines that do not start with
+// a GUID are left out. One pass over the text.
+std::map<std::string, std::string, std::less<>> read_controller_mappings(std::string_view text,
+                                                                         std::string_view platform);
+
+// The mapping for a pad's GUID (as SDL writes it, 32 hex digits): the line for
+// exactly that GUID, else one whose name checksum (digits 4 to 7) is 0000, which
+// SDL takes for any name. Empty when there is none.
+std::string mapping_for_guid(const std::map<std::string, std::string, std::less<>>& mappings, std::string_view guid);
 
 }  // namespace bm

@@ -1,5 +1,6 @@
 #include "platform/headless_platform.h"
 
+#include "platform/frame_pacing.h"
 #include "platform/sound_file.h"
 
 namespace bm {
@@ -37,6 +38,10 @@ void HeadlessPlatform::flip() {
         flipped_ = true;
         last_frame_.reset();
     }
+    if (refresh_ms_ > 0) {
+        elapsed_ms_ += static_cast<std::uint64_t>(refreshes_per_pass(refresh_ms_) * refresh_ms_);
+        return;
+    }
     elapsed_ms_ += static_cast<std::uint64_t>(frame_ms_ > 0 ? frame_ms_ : 0);
 }
 
@@ -70,6 +75,19 @@ void HeadlessPlatform::play_sound(std::string_view wav_file) {
 void HeadlessPlatform::stop_sound() {
     log_event("sound stop");
     sound_ends_ms_ = 0;
+}
+
+// The music is only told: a script sees which tune plays, and from when.
+void HeadlessPlatform::play_music(std::string_view wav_file, std::uint32_t after_ms) {
+    if (music_ == wav_file) return;
+    music_ = std::string(wav_file);
+    log_event("music play " + music_ + (after_ms > 0 ? " after " + std::to_string(after_ms) + " ms" : ""));
+}
+
+void HeadlessPlatform::stop_music() {
+    if (music_.empty()) return;
+    music_.clear();
+    log_event("music stop");
 }
 
 std::uint32_t HeadlessPlatform::tick_count() {

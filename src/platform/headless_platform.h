@@ -19,6 +19,10 @@ public:
 
     // Script controls.
     void set_frame_ms(int ms) { frame_ms_ = ms; }
+    // A display that refreshes every `ms` (0: none, each flip takes the frame
+    // time): a flip then takes as many whole refreshes as a pass of the real
+    // back end spans on such a display (refreshes_per_pass in frame_pacing.h).
+    void set_refresh_ms(int ms) { refresh_ms_ = ms; }
     void set_start_tick(std::uint32_t tick) { start_tick_ = tick; }
     void set_start_time(std::int64_t seconds) { start_time_ = seconds; }
     void set_key(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
@@ -37,6 +41,8 @@ public:
     const Surface* presented() const { return flipped_ ? back_buffer_.get() : last_frame_.get(); }
     bool cursor_shown() const { return cursor_shown_; }
     bool sound_playing();
+    // The tune the music channel plays or waits to play ("" for none).
+    const std::string& music() const { return music_; }
     void log_event(std::string_view text);
 
     bool init_display() override;
@@ -49,6 +55,8 @@ public:
     void release_sound() override;
     void play_sound(std::string_view wav_file) override;
     void stop_sound() override;
+    void play_music(std::string_view wav_file, std::uint32_t after_ms) override;
+    void stop_music() override;
 
     std::uint32_t tick_count() override;
     std::int64_t calendar_time() override;
@@ -64,6 +72,7 @@ public:
 private:
     std::ostream& log_;
     int frame_ms_ = 16;
+    int refresh_ms_ = 0;
     std::uint32_t start_tick_ = 100000;
     std::int64_t start_time_ = 1000000000;
     std::uint64_t elapsed_ms_ = 0;
@@ -76,6 +85,7 @@ private:
     bool clipper_ = false;
     // The sound "playing" now ends at this virtual time (0 when none plays).
     std::uint64_t sound_ends_ms_ = 0;
+    std::string music_;
 };
 
 }  // namespace bm

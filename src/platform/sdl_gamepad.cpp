@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/data_file.h"
+#include "platform/printable.h"
 
 namespace bm {
 
@@ -22,7 +23,8 @@ constexpr ButtonOfPad BUTTONS[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
 };
 
-const char* name_or_unknown(const char* name) { return name ? name : "(no name)"; }
+// A pad's name as it may be shown on a terminal.
+std::string name_or_unknown(const char* name) { return name ? printable(name) : std::string("(no name)"); }
 
 // The value that leans further from the middle.
 int further(int a, int b) { return std::abs(b) > std::abs(a) ? b : a; }
@@ -53,12 +55,36 @@ void Gamepads::start(const std::string& mappings_file) {
         return;
     }
     started_ = true;
-    std::error_code error;
-    if (mappings_file.empty() || !std::filesystem::is_regular_file(mappings_file, error)) return;
-    // Pads already connected that the file maps are announced as connected again.
-    if (SDL_GameControllerAddMappingsFromFile(mappings_file.c_str()) < 0) {
-        std::fprintf(stderr, "brassmoth: the gamepad mappings in %s were not read (%s)\n", mappings_file.c_str(),
-                     SDL_GetError());
+    file_mappings_.clear();
+    if (mappings_file.empty()) return;
+    // Read in one pass and kept by GUID: SDL takes a long time over every
+    // mapping it is handed, so it is handed only those of pads that come.
+    std::string text;
+    bool cut = false;
+    std::string why;
+    const FileProblem problem = read_regular_file(mappings_file, text, MAX_CONTROLLER_MAPPINGS_FILE, &cut, &why);
+    if (problem == FileProblem::Missing) return;
+    if (problem == FileProblem::None && cut) {
+        why = "it is larger than " + std::to_string(MAX_CONTROLLER_MAPPINGS_FILE >> 20) +
+              " MB, far past any list of pads";
+    }
+    if (problem != FileProblem::None || cut) {
+        std::fprintf(stderr, "brassmoth: the gamepad mappings in %s were not read (%s)\n",
+                     printable(mappings_file).c_str(), printable(why).c_str());
+        return;
+    }
+    file_mappings_ = read_controller_mappings(text, SDL_GetPlatform());
+}
+
+void Gamepads::map_from_file(int device_index) {
+    if (file_mappings_.empty()) return;
+    char guid[64] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
+    const std::string mapping = mapping_for_guid(file_mappings_, guid);
+    if (mapping.empty()) return;
+    if (SDL_GameControllerAddMapping(mapping.c_str()) < 0) {
+        std::fprintf(stderr, "brassmoth: the gamepad mapping for \"%s\" in gamecontrollerdb.txt was not taken (%s)\n",
+                     name_or_unknown(SDL_JoystickNameForIndex(device_index)).c_str(), SDL_GetError());
     }
 }
 
@@ -71,11 +97,14 @@ bool Gamepads::handle(const SDL_Event& event) {
             close(event.cdevice.which);
             return true;
         case SDL_JOYDEVICEADDED:
-            if (!SDL_IsGameController(event.jdevice.which)) {
+            map_from_file(event.jdevice.which);
+            if (SDL_IsGameController(event.jdevice.which)) {
+                open(event.jdevice.which);  // also when the file's mapping made it one
+            } else {
                 std::fprintf(stderr,
                              "brassmoth: the joystick \"%s\" cannot be used: SDL has no gamepad mapping for it "
                              "(a line for it in gamecontrollerdb.txt in the settings folder adds one)\n",
-                             name_or_unknown(SDL_JoystickNameForIndex(event.jdevice.which)));
+                             name_or_unknown(SDL_JoystickNameForIndex(event.jdevice.which)).c_str());
             }
             return true;
         case SDL_CONTROLLERAXISMOTION:
@@ -107,17 +136,18 @@ void Gamepads::open(int device_index) {
     SDL_GameController* pad = SDL_GameControllerOpen(device_index);
     if (!pad) {
         std::fprintf(stderr, "brassmoth: the gamepad \"%s\" did not open (%s)\n",
-                     name_or_unknown(SDL_GameControllerNameForIndex(device_index)), SDL_GetError());
+                     name_or_unknown(SDL_GameControllerNameForIndex(device_index)).c_str(), SDL_GetError());
         return;
     }
     pads_.push_back(pad);
-    std::fprintf(stderr, "brassmoth: gamepad connected: %s\n", name_or_unknown(SDL_GameControllerName(pad)));
+    std::fprintf(stderr, "brassmoth: gamepad connected: %s\n", name_or_unknown(SDL_GameControllerName(pad)).c_str());
 }
 
 void Gamepads::close(SDL_JoystickID instance) {
     for (auto it = pads_.begin(); it != pads_.end(); ++it) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != instance) continue;
-        std::fprintf(stderr, "brassmoth: gamepad disconnected: %s\n", name_or_unknown(SDL_GameControllerName(*it)));
+        std::fprintf(stderr, "brassmoth: gamepad disconnected: %s\n",
+                     name_or_unknown(SDL_GameControllerName(*it)).c_str());
         SDL_GameControllerClose(*it);
         pads_.erase(it);
         return;

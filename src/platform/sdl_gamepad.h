@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@ public:
     Gamepads& operator=(const Gamepads&) = delete;
     ~Gamepads();
 
-    // Starts SDL's game-controller system, then adds the mappings of
-    // `mappings_file` when it names a file that exists. A failure is said once
-    // on standard error; the game goes on with the keyboard.
+    // Starts SDL's game-controller system and reads the mappings of
+    // `mappings_file` when it names a file that exists (at most
+    // MAX_CONTROLLER_MAPPINGS_FILE, only the lines for this platform). A
+    // mapping goes to SDL when its pad is connected. A failure is said once on
+    // standard error; the game goes on with the keyboard.
     void start(const std::string& mappings_file);
     // Closes every pad and stops the game-controller system (before SDL_Quit).
     void stop();
@@ -40,9 +43,12 @@ public:
 
 private:
     void open(int device_index);
+    // Hands SDL the file's mapping for the joystick, when the file has one.
+    void map_from_file(int device_index);
     void close(SDL_JoystickID instance);
 
     bool started_ = false;
+    std::map<std::string, std::string, std::less<>> file_mappings_;  // by GUID
     std::vector<SDL_GameController*> pads_;
 };
 

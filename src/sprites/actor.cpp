@@ -183,6 +183,21 @@ void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick)
     actor.y = actor.y + actor.speed * actor.dir_y * dt;
 }
 
+void hold_on_screen(Actor& actor) {
+    if (actor.facing == FACING_RIGHT || actor.sprites == nullptr) return;  // move() holds a right-facing body
+    const SpriteSet& set = *actor.sprites;
+    // Facing left the frame is mirrored: the body lies from the mirrored column
+    // of its right edge to that of its left edge, not where move() looks for it.
+    const auto body_left = static_cast<float>(mirrored_column(set.frame_w, set.hits.body_right()));
+    const auto body_right = static_cast<float>(mirrored_column(set.frame_w, set.hits.body_left()));
+    constexpr auto SCREEN_RIGHT = static_cast<float>(SCREEN_WIDTH);
+    if (actor.x + body_right > SCREEN_RIGHT) {
+        actor.x = SCREEN_RIGHT - body_right;
+    } else if (actor.x + body_left < 0.0f) {
+        actor.x = -body_left;
+    }
+}
+
 void set_state(Actor& actor, int state) {
     if (state != actor.state) {
         actor.oldest_state = actor.older_state;

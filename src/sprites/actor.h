@@ -75,6 +75,10 @@ std::string_view current_animation_name(const Actor& actor);
 
 // One motion step over the elapsed time of the pass, with the horizontal clamp.
 void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick);
+// After move(): keeps a left-facing body on the screen by the columns its
+// mirrored frame draws it at, as move() does for a right-facing one (the
+// versus fighters and every adventure body).
+void hold_on_screen(Actor& actor);
 void set_state(Actor& actor, int state);
 void set_facing(Actor& actor, std::uint8_t facing);
 

@@ -68,21 +68,6 @@ void training_dummy(Actor& opponent) {
     opponent.health = FULL_HEALTH;
 }
 
-void hold_on_screen(Actor& fighter) {
-    if (fighter.facing == FACING_RIGHT || fighter.sprites == nullptr) return;  // move() holds a right-facing body
-    const SpriteSet& set = *fighter.sprites;
-    // Facing left the frame is mirrored: the body lies from the mirrored column
-    // of its right edge to that of its left edge, not where move() looks for it.
-    const auto body_left = static_cast<float>(mirrored_column(set.frame_w, set.hits.body_right()));
-    const auto body_right = static_cast<float>(mirrored_column(set.frame_w, set.hits.body_left()));
-    constexpr auto SCREEN_RIGHT = static_cast<float>(SCREEN_WIDTH);
-    if (fighter.x + body_right > SCREEN_RIGHT) {
-        fighter.x = SCREEN_RIGHT - body_right;
-    } else if (fighter.x + body_left < 0.0f) {
-        fighter.x = -body_left;
-    }
-}
-
 void apply_facing_rule(Actor& player, Actor& opponent) {
     const SpriteSet& ps = set_of(player);
     const SpriteSet& os = set_of(opponent);

@@ -71,9 +71,6 @@ int draw_arena(Game& game, bool round_over);
 int run_intro(Game& game);
 int run_result(Game& game);
 int run_pause_menu(Game& game);
-// Keeps a left-facing fighter's mirrored body on the screen, as move() does for
-// a right-facing one.
-void hold_on_screen(Actor& fighter);
 // Turns the player toward the opponent (only on the ground) and the opponent
 // the other way from the player.
 void apply_facing_rule(Actor& player, Actor& opponent);

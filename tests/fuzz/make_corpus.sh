@@ -10,7 +10,7 @@ set -eu
 DATA=$(cd "$1" && pwd)
 CORPUS="$(cd "$(dirname "$0")" && pwd)/corpus"
 SCENARIOS="$(cd "$(dirname "$0")/.." && pwd)/scenarios"
-mkdir -p "$CORPUS"/{bitmap_list,animation,hits,picture,sound,script}
+mkdir -p "$CORPUS"/{bitmap_list,animation,hits,picture,sound,script,settings,user_dirs,command_line,recording}
 
 le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
 le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
@@ -108,3 +108,14 @@ printf 'hold Return Space\ntap a s d q g\nrelease return\nuntil menu_item >= 2 w
 # What broke the runner once: a calendar time that overflowed the clock.
 printf 'start-time 9223372036854775807\nframes 100\n' > "$c/broke_start_time_overflow"
 echo "corpora written to $CORPUS"
+
+# --- the settings file, user-dirs.dirs, the command line, recordings ---------------
+printf '[keys]\nenter = Tab\nup = W\n  down = Keypad 2\n[display]\nwindow = yes\nfilter = nearest\nwhole_multiples = on\nvsync = 0\n[game]\nmirror_colours = true\n' > "$CORPUS/settings/every_setting"
+printf '\xef\xbb\xbf[keys]\r\nescape = Tab\r\n; %s\r\n[display\nwindow = maybe\n[sound]\nvolume = 3\nno equals here\n' "$(head -c 300 /dev/zero | tr '\0' c)" > "$CORPUS/settings/bad_lines"
+printf '# made by xdg-user-dirs-update\nXDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Bilder"\n' > "$CORPUS/user_dirs/home_relative"
+printf 'XDG_PICTURES_DIR="/srv/sh\0ts"\nXDG_PICTURES_DIR="/srv/shots"\nXDG_PICTURES_DIR=relative\n' > "$CORPUS/user_dirs/nul_and_absolute"
+printf -- '--data\0/usr/share/brassmoth\0--windowed\0--fullscreen\0--mirror-colours\0--debug\0--record\0bug.bms' > "$CORPUS/command_line/every_option"
+printf -- '--replay=\0-h\0--version\0--write-settings=x\0-x\0--dat\0stray\0--record' > "$CORPUS/command_line/mistakes"
+printf '%s\nstart-tick 4711230\nstart-time 1766064000\nhold Return\ntake mouse 512 300\npass 16\nrelease Return\npass 16 17\nshot a/b.png\nexpect screen == 0\nend\n' '# brassmoth recording: replay it' > "$CORPUS/recording/whole"
+printf '%s\nstart-tick 5\npass 16\ntake quit\npass 0  # the last pass\nexpect screen == 0\nen' '# brassmoth recording' > "$CORPUS/recording/cut_short"
+printf 'pass 16\nend\npass 16\nshot ../notes.txt\nuntil screen == 1\n' > "$CORPUS/recording/after_the_end"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/gamepad.h"
 #include "platform/platform.h"
 
 namespace bm {
@@ -258,6 +259,118 @@ TEST_F(VirtualPad, AJoystickWithoutMappingIsSaidOnceAndTheSettingsFolderMapsIt) 
     pump();
     EXPECT_EQ(keys_down(), "A");
     std::remove(file.c_str());
+}
+
+// A mappings file as large as the biggest lists of pads: read in one pass, and
+// SDL is handed only the mapping of the pad that comes (handing it every line
+// took it a minute for 50,000). A file past the limit is said and not read.
+TEST_F(VirtualPad, AMappingsFileIsReadOnceAndOnlyTheComingPadsLineGoesToSdl) {
+    const std::string file = ::testing::TempDir() + "/gamecontrollerdb.txt";
+    PlatformOptions options;
+    options.controller_mappings = file;
+    char guid[64];
+    {
+        // The stick's GUID, seen once without the file.
+        start();
+        attach_pad(SDL_JOYSTICK_TYPE_UNKNOWN);
+        SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick_), guid, sizeof guid);
+        TearDown();
+    }
+    const std::string ours = std::string(guid) + ",Brassmoth test stick,a:b3,b:b2,x:b1,y:b0,platform:Linux,\n";
+    const std::string windows = std::string(guid) + ",Brassmoth test stick,a:b0,platform:Windows,\n";
+    {
+        std::ofstream out(file);
+        for (int i = 0; i < 50000; ++i) {
+            char other[33];
+            std::snprintf(other, sizeof other, "03000000%08x0000000000000000", 0x10000000u + static_cast<unsigned>(i));
+            out << other << ",Pad " << i << ",a:b0,b:b1,platform:Linux,\n";
+        }
+        out << ours << windows;  // the last line for another platform does not count
+    }
+    start(options);
+    const int before = SDL_GameControllerNumMappings();
+    ::testing::internal::CaptureStderr();
+    attach_pad(SDL_JOYSTICK_TYPE_UNKNOWN);
+    const std::string connected = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(connected.find("brassmoth: gamepad connected: Brassmoth test stick"), std::string::npos) << connected;
+    EXPECT_LE(SDL_GameControllerNumMappings(), before + 1) << "only the coming pad's mapping goes to SDL";
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick_, 3, 1), 0);
+    pump();
+    EXPECT_EQ(keys_down(), "A");
+    TearDown();
+
+    // Past the limit the file is not read at all, and that is said.
+    {
+        std::ofstream out(file);
+        out << ours;
+        const std::string comment = "# " + std::string(1000, 'p') + "\n";
+        for (std::size_t n = 0; n <= MAX_CONTROLLER_MAPPINGS_FILE / comment.size(); ++n) out << comment;
+    }
+    ::testing::internal::CaptureStderr();
+    start(options);
+    attach_pad(SDL_JOYSTICK_TYPE_UNKNOWN);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("were not read (it is larger than 4 MB"), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot be used"), std::string::npos) << said;
+    std::remove(file.c_str());
+}
+
+// Two pads at once give the keys of both; one pulled out leaves the other's.
+TEST_F(VirtualPad, TwoPadsAtOnce) {
+    start();
+    attach_pad();
+    SDL_Joystick* first = stick_;
+    attach_pad();
+    SDL_Joystick* second = stick_;
+    ASSERT_NE(first, second);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1), 0);
+    pump();
+    EXPECT_EQ(keys_down(), "Right+A");
+    // The stick that leans further wins; the other pad's d-pad still counts.
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(first, SDL_CONTROLLER_AXIS_LEFTY, -20000), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTY, 30000), 0);
+    pump();
+    EXPECT_EQ(keys_down(), "Down+Right+A");
+    // Back on one pad and Start on the other are the quit chord too: neither Space nor Enter.
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_A, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(first, SDL_CONTROLLER_AXIS_LEFTY, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(second, SDL_CONTROLLER_AXIS_LEFTY, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_BACK, 1), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_START, 1), 0);
+    pump();
+    platform_->flip();
+    EXPECT_EQ(keys_down(), "Right");
+    // The first pulled out: only the second's keys are left.
+    stick_ = first;
+    detach_pad();
+    platform_->flip();
+    EXPECT_EQ(keys_down(), "Return+Right");
+    stick_ = second;
+}
+
+// A pad that goes before it could be opened is said and counts for nothing;
+// the next one works.
+TEST_F(VirtualPad, APadThatFailsToOpenIsSaidAndTheNextWorks) {
+    start();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    desc.name = "Brassmoth gone pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    // Gone again before the game has seen it arrive.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    ::testing::internal::CaptureStderr();
+    pump();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("gamepad connected"), std::string::npos) << said;
+    EXPECT_EQ(keys_down(), "-");
+    attach_pad();
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(keys_down(), "S");
 }
 
 TEST_F(VirtualPad, KeyNamesSdlKnows) {

@@ -90,11 +90,21 @@ start() {
     pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
     if [ -z "$win" ]; then echo "FAIL: the game window did not appear"; cat "$work/game.log"; kill $pid; exit 1; fi
-    sleep 1.5
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    sleep 0.3
+    # Keys go to the window with the focus: until the window manager has
+    # handed it over; then a moment for the game's first frames.
+    for _ in $(seq 1 100); do
+        xdotool windowactivate --sync "$win" 2>/dev/null || true
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+        sleep 0.05
+    done
+    sleep 0.5
 }
 geometry() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+# until_geometry WxH: until the window has that size (for at most 5 seconds).
+until_geometry() {
+    for _ in $(seq 1 100); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.05; done
+    return 1
+}
 key() { xdotool key "$@"; sleep 0.5; }
 # F12, then the path of the new screenshot that the game names on stderr.
 shoot() {
@@ -120,6 +130,7 @@ quit() {
 
 # 1. --windowed: a window of twice the game's size on this desktop.
 start --data "$data" --windowed
+until_geometry 2048x1536
 [ "$(geometry)" = 2048x1536 ] || problem "--windowed: expected a 2048x1536 window, got $(geometry)"
 
 # 2. F12 on the first splash.
@@ -153,7 +164,7 @@ xdotool mousemove --window "$win" 801 1401; sleep 0.5
 hover=$(shoot) || hover=""
 same "$hover" "$work/ref/credits_a.png" || problem "in the window, the pointer on group A did not light it"
 
-key F11; sleep 1
+key F11; until_geometry 2200x1700; sleep 0.2
 [ "$(geometry)" = 2200x1700 ] || problem "F11: expected a full-screen 2200x1700 window, got $(geometry)"
 import -window root "$work/full.png"
 # 2200x1700 shows the picture at 2200x1650 with 25-pixel bars above and below.
@@ -165,7 +176,7 @@ xdotool mousemove 860 1530; sleep 0.5
 hover=$(shoot) || hover=""
 same "$hover" "$work/ref/credits_a.png" || problem "in full screen, the pointer on group A did not light it"
 
-key alt+Return; sleep 1
+key alt+Return; until_geometry 2048x1536; sleep 0.2
 [ "$(geometry)" = 2048x1536 ] || problem "Alt+Enter: expected the 2048x1536 window again, got $(geometry)"
 # Alt+Enter is no Enter for the game: the credits page is still there.
 xdotool mousemove --window "$win" 0 0; sleep 0.5
@@ -177,6 +188,7 @@ quit
 mkdir -p "$XDG_CONFIG_HOME/brassmoth"
 printf '[display]\nwindow = yes\nfilter = blurry\n[keys]\nenter = Tab\n' > "$XDG_CONFIG_HOME/brassmoth/brassmoth.ini"
 start --data "$data"
+until_geometry 2048x1536
 [ "$(geometry)" = 2048x1536 ] || problem "window = yes: expected a 2048x1536 window, got $(geometry)"
 [ "$(grep -c 'brassmoth.ini:3: filter is linear or nearest, not "blurry"; the line is ignored' "$work/game.log")" = 1 ] ||
     { problem "the bad line 3 was not told once"; cat "$work/game.log"; }
@@ -189,6 +201,7 @@ same "$second" "$work/ref/splash2.png" || problem "with Enter on Tab, Tab did no
 quit
 
 start --data "$data" --fullscreen
+until_geometry 2200x1700
 [ "$(geometry)" = 2200x1700 ] || problem "--fullscreen should win over window = yes, got $(geometry)"
 quit
 

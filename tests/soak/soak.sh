@@ -14,6 +14,10 @@
 #     let happen (its `until ... within` fails);
 #   - a screen never reached, or not one whole tour.
 # Adventure mode is part of every tour (its hero select loads a picture).
+# Every tour ends with a screenshot over the last one. In a soak of a minute
+# or more the first tour's recording is replayed, and the game's own window on
+# a virtual display, with a random settings file and pad mappings, replays the
+# tour's start while F12 is pressed.
 # SOAK_START_TICK sets the tick count the game starts at (by default a random
 # one, a third of the time 4293767295: 20 minutes before the counter wraps).
 #   bash tests/soak/soak.sh BUILD_DIR DATA_DIR SECONDS [SEED]
@@ -114,28 +118,96 @@ check_run() {  # NAME STATUS LOG
         }' "$log" 2> "$work/$name.summary" || failures=$((failures + 1))
 }
 
-# 2. One short tour, timed: how fast this build runs the game.
+# 2. One short tour, timed: how fast this build runs the game. It is recorded,
+# and in a soak of a minute or more the recording replayed must end in the
+# same state (its own checks).
 clock=${SOAK_START_TICK:+--start-tick $SOAK_START_TICK}
 "$generator" "$SEED" 0 --short $adventure $clock > "$work/tour.bms"
 t0=$(now_ms)
-"$runner" --data "$DATA" "$work/tour.bms" > "$work/tour.log" 2>&1
+"$runner" --data "$DATA" --shots "$work" --record "$work/tour.rec.bms" "$work/tour.bms" > "$work/tour.log" 2>&1
 status=$?
 t1=$(now_ms)
 check_run tour "$status" "$work/tour.log"
 read -r tour_ms _ _ < "$work/tour.summary"
 rate=$(( tour_ms / ( (t1 - t0) > 0 ? (t1 - t0) : 1 ) ))  # virtual ms a wall ms
 [ "$rate" -ge 1 ] || rate=1
+[ -s "$work/soak_tour.png" ] || fail "the tour took no screenshot"
+if [ "$WALL" -ge 60 ]; then
+    "$runner" --data "$DATA" --shots "$work" "$work/tour.rec.bms" > "$work/replay.log" 2>&1
+    check_run replay $? "$work/replay.log"
+fi
+
+# 2b. In a soak of a minute or more, the game's own window (on a virtual
+# display) with a random settings file and pad mappings, replaying the start of
+# the tour's recording while F12 takes screenshots, until Escape.
+surfaces="not in this soak (under a minute)"
+if [ "$WALL" -ge 60 ] && [ -x "$BUILD/brassmoth" ] && command -v xvfb-run > /dev/null && command -v xdotool > /dev/null &&
+    command -v openbox > /dev/null && command -v xprop > /dev/null; then
+    surfaces="settings file, pad mappings, a replay in the window and F12"
+    mkdir -p "$work/config/brassmoth" "$work/home" "$work/pictures"
+    awk -v seed="$SEED" 'BEGIN {
+        srand(seed)
+        n = split("[keys]|[display]|[game]|  [keys]|enter = Tab|  up = W|escape = Tab|escape = Escape|a = Left Ctrl|" \
+                  "down = Bogus Key|\tleft = A|window = yes|window = maybe|filter = nearest|filter = bicubic|" \
+                  "whole_multiples = yes|vsync = no|mirror_colours = yes|; a comment|# another|just words|[sound]|" \
+                  "volume = 3|\033[31m = 1|g = Keypad 5", line, "|")
+        for (i = 0; i < 40; i++) print line[int(rand() * n) + 1]
+        printf ";"; for (i = 0; i < 400; i++) printf "c"; print ""
+    }' > "$work/config/brassmoth/brassmoth.ini"
+    awk -v seed="$SEED" 'BEGIN { srand(seed); for (i = 0; i < 20000; i++)
+        printf "03000000%08x0000000000000000,Pad %d,a:b0,b:b1,platform:%s,\n", int(rand() * 2^31), i, (i % 3 ? "Linux" : "Windows") }' \
+        > "$work/config/brassmoth/gamecontrollerdb.txt"
+    # About 20 s of the tour: the first 1200 passes, cut there (no end line).
+    awk '{ print } /^pass / && ++n == 1200 { exit }' "$work/tour.rec.bms" > "$work/window.bms"
+    cat > "$work/window.sh" <<'WINDOW'
+set -u
+game=$1; data=$2; work=$3
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" SDL_AUDIODRIVER=dummy
+# A window manager, so the game's window takes the keyboard.
+openbox --sm-disable > "$work/wm.log" 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null' EXIT
+for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --data "$data" --windowed --replay "$work/window.bms" \
+    > "$work/window.out" 2> "$work/window.log" &
+pid=$!
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
+if [ -z "$win" ]; then echo "no window" >> "$work/window.log"; kill $pid; exit 1; fi
+sleep 1
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+for _ in $(seq 1 120); do
+    grep -q 'has ended; Escape closes the window' "$work/window.log" && break
+    kill -0 $pid 2>/dev/null || break
+    xdotool key F12 2>/dev/null || true
+    sleep 0.5
+done
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key Escape 2>/dev/null || true
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { echo "did not end on Escape" >> "$work/window.log"; kill $pid; }
+wait $pid
+WINDOW
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/window.sh" "$BUILD/brassmoth" "$DATA" "$work" > /dev/null 2>&1
+    status=$?
+    check_run window "$status" "$work/window.log"
+    grep -q 'has ended; Escape closes the window' "$work/window.log" || fail "the window replay did not end"
+    grep -q 'has no end line: it was cut short' "$work/window.log" || fail "the window did not say the replay was cut short"
+    grep -q 'brassmoth: screenshot saved to ' "$work/window.log" || fail "F12 took no screenshot in the window"
+    grep -q 'brassmoth.ini:[0-9]*: .*; the line is ignored' "$work/window.log" || fail "no bad settings line was told"
+fi
 
 # 3. The soak itself: a script for the wall time that is left.
-left_ms=$(( WALL * 1000 - (t1 - start_ms) ))
+left_ms=$(( WALL * 1000 - ($(now_ms) - start_ms) ))  # after the tour, its replay and the window
 [ "$left_ms" -ge 5000 ] || left_ms=5000
 minutes=$(( left_ms * rate * 9 / 10 / 60000 ))
 [ "$minutes" -ge 1 ] || minutes=1
+# A script may take 48 hours of game time; the soak's stays under it.
+[ "$minutes" -le 2820 ] || minutes=2820
 short=""
 [ "$WALL" -lt 300 ] && short="--short"
 "$generator" $((SEED + 1)) "$minutes" $short $adventure $clock > "$work/soak.bms"
 : > "$work/rss.txt"
-"$runner" --data "$DATA" "$work/soak.bms" > "$work/soak.log" 2>&1 &
+"$runner" --data "$DATA" --shots "$work" "$work/soak.bms" > "$work/soak.log" 2>&1 &
 pid=$!
 deadline=$(( $(now_ms) + 3 * left_ms + 60000 ))
 while kill -0 "$pid" 2>/dev/null; do
@@ -191,6 +263,7 @@ included="not in this build"
 printf 'soak: seed %s, %d s of wall time, %d.%02d virtual hours (%d tours), adventure mode %s\n' \
     "$SEED" $(( (end_ms - start_ms) / 1000 )) $(( virtual_ms / 3600000 )) $(( virtual_ms % 3600000 * 100 / 3600000 )) \
     "${tours:-0}" "$included"
+printf 'soak: new surfaces: %s\n' "$surfaces"
 printf 'soak: resident memory %d MB at the start, at most %d MB over the first 60%%, %d MB at the end (peak %d MB, %d samples; growth %s)\n' \
     $((first / 1024)) $((middle / 1024)) $((last / 1024)) $((peak / 1024)) "$samples" "$memory_judged"
 if [ "$failures" -gt 0 ]; then

@@ -366,6 +366,9 @@ int main(int argc, char** argv) {
             }
         }
         s.line("print soak_tour_" + std::to_string(++tour));
+        // A screenshot at the end of every tour, over the last one: the runner
+        // replaces only a shot of its own.
+        s.line("shot soak_tour.png");
     } while (s.virtual_ms < target);
     std::cout << s.text;
     return 0;

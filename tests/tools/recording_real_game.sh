@@ -31,6 +31,7 @@ wm=$!
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 pid=""
+rec="$work/real.bms"
 start() {
     # In a sanitizer build the display's own system libraries (D-Bus, the X
     # client) leave a few bytes behind at exit; the game's own leaks are
@@ -39,29 +40,80 @@ start() {
     pid=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
     if [ -z "$win" ]; then echo "FAIL the game window did not appear"; cat "$work/game.log"; kill $pid; exit 1; fi
-    sleep 1.5
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    sleep 0.3
+    # Keys go to the window with the focus: until the window manager has
+    # handed it over.
+    for _ in $(seq 1 100); do
+        xdotool windowactivate --sync "$win" 2>/dev/null || true
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+        sleep 0.05
+    done
 }
-key() { xdotool key "$1"; sleep "${2:-0.5}"; }
+# The game's time after line LINE of the recording (the passes since, in ms).
+game_ms_after() { awk -v from="$1" 'NR > from && $1 == "pass" { ms += $2 } END { print ms + 0 }' "$rec"; }
+# until_game_ms LINE MS: until the game's clock has run MS ms past that line.
+until_game_ms() {
+    for _ in $(seq 1 600); do
+        [ "$(game_ms_after "$1")" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    echo "FAIL the game's clock stopped"; kill $pid; exit 1
+}
+# until_taken WHAT LINE: until the recording has the line WHAT (hold Return,
+# release A, ...) after line LINE; prints where.
+until_taken() {
+    local at
+    for _ in $(seq 1 200); do
+        at=$(awk -v from="$2" -v want="$1" 'NR > from && $0 == want { print NR; exit }' "$rec")
+        [ -n "$at" ] && { echo "$at"; return 0; }
+        sleep 0.05
+    done
+    echo "FAIL the game did not take $1" >&2; kill $pid; exit 1
+}
+# key NAME RECORDED [MS]: NAME pressed and let go (xdotool's name; RECORDED is
+# the recording's); keys are read once a pass, so the next one waits until the
+# game has taken this one, and then MS more milliseconds of the game's clock
+# (default 100) for what the screen waits for after it.
+key() {
+    local before at
+    before=$(wc -l < "$rec")
+    xdotool key "$1"
+    at=$(until_taken "release $2" "$before") || exit 1
+    until_game_ms "$at" "${3:-100}"
+}
 finish() {  # finish [SECONDS]: the game ends within them
     for _ in $(seq 1 $((${1:-10} * 10))); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then echo "FAIL the game did not end"; kill $pid; return 1; fi
     wait $pid
 }
 
-# The run, recorded.
-start --data "$data" --record "$work/real.bms"
+# The run, recorded. Each wait is what the screen asks for before its next
+# key, with a margin: 750 ms on each splash, the title's 250 ms between moves
+# and 300 ms before Enter, a fighter and a stage chosen, the fight's
+# 2.5-second intro.
+start --data "$data" --record "$rec"
+until_game_ms 0 900
 # The splashes, then the title menu's third item: training.
-key Return 1; key Return 2
-key Down 0.5; key Down 0.5; key Return 1
-key space 1; key Return 4
-key F1 0.3; key F2 0.3; key F3 0.3
-xdotool keydown Right; sleep 0.6; xdotool keyup Right; sleep 0.3
-key a 0.8
-key F5 0.5; key F6 0.3; key F6 0.5
-key F12 1
-key Escape 0.5
+key Return Return 900; key Return Return 450
+key Down Down 400; key Down Down 450; key Return Return 800
+key space Space 700; key Return Return 3200
+key F1 F1; key F2 F2; key F3 F3
+before=$(wc -l < "$rec")
+xdotool keydown Right
+at=$(until_taken "hold Right" "$before") || exit 1
+until_game_ms "$at" 600
+xdotool keyup Right
+at=$(until_taken "release Right" "$at") || exit 1
+until_game_ms "$at" 200
+key a A 600
+# Frozen, the game's clock stands still while the calendar goes on: a second
+# or more of it and the recording says so with a new start-time line, which
+# the window replay, frozen as long give or take a pass, may say a moment
+# earlier or later. So the frozen stretch is kept well under a second.
+key F5 F5 0; key F6 F6 0; key F6 F6 0
+# F12 is the window's own key, not the game's: the game says when it has saved.
+xdotool key F12
+for _ in $(seq 1 100); do grep -q 'screenshot saved to ' "$work/game.log" && break; sleep 0.05; done
+xdotool key Escape
 finish || exit 1
 grep -q 'screenshot saved to ' "$work/game.log" || { echo "FAIL F12 wrote no screenshot"; cat "$work/game.log"; exit 1; }
 grep 'screenshot saved to ' "$work/game.log" | tail -n 1 | sed 's/^brassmoth: screenshot saved to //' > "$work/shot.path"
@@ -71,15 +123,15 @@ grep 'screenshot saved to ' "$work/game.log" | tail -n 1 | sed 's/^brassmoth: sc
 start --data "$data" --replay "$work/real.bms" --record "$work/again.bms"
 finish 90 || exit 1
 
-# A recording that stops before the game does: the window keeps its last
-# picture until Escape.
-sed '/^hold Escape$/,$d' "$work/real.bms" > "$work/partial.bms"
+# A recording that stops before the game does (here on the title menu): the
+# window keeps its last picture until Escape.
+sed '/^hold Down$/,$d' "$work/real.bms" > "$work/partial.bms"
 start --data "$data" --replay "$work/partial.bms"
 for _ in $(seq 1 900); do grep -q 'the replay of .* has ended; Escape closes the window' "$work/game.log" && break; sleep 0.1; done
 grep -q 'has ended; Escape closes the window' "$work/game.log" || { echo "FAIL the partial replay did not say it ended"; cat "$work/game.log"; kill $pid; exit 1; }
 sleep 1
 kill -0 $pid 2>/dev/null || { echo "FAIL the window closed without Escape"; exit 1; }
-key Escape 0.5
+xdotool key Escape
 finish || exit 1
 kill $wm 2>/dev/null
 exit 0

@@ -503,3 +503,52 @@ TEST(AdventureEnemy, UpdateMovesAndAnimatesOnlyWhileTheGameIsOn) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+// A body facing left is drawn mirrored: it is held on the screen by where it
+// is drawn, an enemy's and the hero's alike, as the versus fighters are.
+TEST(AdventureBodies, HeldOnTheScreenByTheirFacing) {
+    struct Case {
+        float x;
+        int facing;
+        float want_x;
+    };
+    // The body at columns 20..80 of a 200-wide frame; mirrored, at 120..180.
+    const Case cases[] = {
+        {950, FACING_LEFT, 844},   // drawn at 1064..1124 before: pulled in by its drawn right edge
+        {844, FACING_LEFT, 844},   // exactly on the edge stays
+        {-150, FACING_LEFT, -20},  // at the left edge, where move() holds it, it is in view
+        {950, FACING_RIGHT, 944},  // facing right: move() alone holds it (the hero; an enemy turns to it)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + (c.facing == FACING_LEFT ? " left" : " right"));
+        Adventure f;
+        f.start_level(1);
+        f.clear_wave();
+        test::set_box(f.game->adventure_art.enemy_set_b, BOX_WALK, 20, 20, 80, 180);
+        test::set_box(f.game->player_sprites, BOX_WALK, 20, 20, 80, 180);
+        const int i = f.add_enemy('B', c.x, 400, c.facing);
+        Enemy& e = f.enemy(i);
+        set_state(e.actor, ENEMY_STAND);
+        f.advance(16);
+        update_enemy(*f.game, i);
+        if (c.facing == FACING_LEFT) {
+            EXPECT_FLOAT_EQ(e.actor.x, c.want_x) << "enemy";
+            const Rect body = box_on_screen(e.actor, BOX_WALK);
+            EXPECT_GE(body.left, 0);
+            EXPECT_LE(body.right, SCREEN_WIDTH);
+        }
+
+        f.hero().x = c.x;
+        f.hero().facing = static_cast<std::uint8_t>(c.facing);
+        f.hero().dir_x = 0;
+        f.advance(16);
+        level_loop(*f.game);
+        EXPECT_FLOAT_EQ(f.hero().x, c.want_x) << "hero";
+    }
+}
+
+}  // namespace
+}  // namespace bm

@@ -450,6 +450,44 @@ TEST(AdventureHeroSelect, RightWinsWhileBothArrowsAreHeld) {
     EXPECT_EQ(a.hero_choice, 0);  // nothing wraps around
 }
 
+// Both orders: the arrow held first keeps its hero when the other is added;
+// both going down in the same tick choose the right-hand one.
+TEST(AdventureHeroSelect, TheFirstArrowHeldWins) {
+    struct Case {
+        std::vector<Key> first;  // held on the first tick
+        Key added;               // held too from the second tick on (Key::Count: none)
+        int choice;
+    };
+    const Case cases[] = {
+        {{Key::Left}, Key::Right, 0},
+        {{Key::Right}, Key::Left, 1},
+        {{Key::Left, Key::Right}, Key::Count, 1},
+        {{Key::Right, Key::Left}, Key::Count, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.first.front())) + " then " +
+                     std::to_string(static_cast<int>(c.added)));
+        Adventure f;
+        AdventureState& a = f.a();
+        a.hero_chosen = 0;
+        hero_select_tick(*f.game);
+        for (Key k : c.first) f.hold(k);
+        hero_select_tick(*f.game);
+        if (c.added != Key::Count) f.hold(c.added);
+        for (int t = 0; t < 4; ++t) {
+            hero_select_tick(*f.game);
+            EXPECT_EQ(a.hero_choice, c.choice) << "tick " << t;
+        }
+        // Let go of both and the next arrow chooses again.
+        f.release(Key::Left);
+        f.release(Key::Right);
+        hero_select_tick(*f.game);
+        f.hold(c.choice == 0 ? Key::Right : Key::Left);
+        hero_select_tick(*f.game);
+        EXPECT_EQ(a.hero_choice, 1 - c.choice);
+    }
+}
+
 TEST(AdventureHeroSelect, OnlyTheChosenSidesFlameBurns) {
     Adventure f;
     AdventureState& a = f.a();

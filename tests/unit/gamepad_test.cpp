@@ -77,3 +77,38 @@ TEST(PadStick, ArrowsFromTheThresholdOn) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+// gamecontrollerdb.txt as SDL reads it: only the lines for this platform, by
+// GUID, a later line winning; a pad's name checksum may be left at 0000.
+TEST(PadMappings, OnlyThisPlatformsLinesByGuid) {
+    const std::string text =
+        "# comment,with,commas\n"
+        "\n"
+        "03000000aaaa00000100000000000000,Old,a:b0,platform:Linux,\n"
+        "  03000000AAAA00000100000000000000,New,a:b1,platform:linux,\r\n"  // the same pad, later: it wins
+        "03000000bbbb00000100000000000000,Win,a:b0,platform:Windows,\n"
+        "03000000cccc00000100000000000000,No platform,a:b0,\n"
+        "03000000dddd00000100000000000000,Cut,a:b0,platform:Linux\n"      // the field has no comma: SDL skips it
+        "not-a-guid,Name,a:b0,platform:Linux,\n"
+        "0300000000000000010000000000000,Short,a:b0,platform:Linux,\n"
+        "030012340000000002000000000000,x\n"
+        "05000000eeee00000100000000000000,Any name,a:b2,platform:Linux,\n";
+    const auto mappings = read_controller_mappings(text, "Linux");
+    ASSERT_EQ(mappings.size(), 2u);
+    EXPECT_EQ(mapping_for_guid(mappings, "03000000aaaa00000100000000000000"),
+              "03000000AAAA00000100000000000000,New,a:b1,platform:linux,");
+    EXPECT_EQ(mapping_for_guid(mappings, "03000000bbbb00000100000000000000"), "");
+    EXPECT_EQ(mapping_for_guid(mappings, "03000000cccc00000100000000000000"), "");
+    // The same pad with its name's checksum in digits 4 to 7.
+    EXPECT_EQ(mapping_for_guid(mappings, "05001234eeee00000100000000000000"),
+              "05000000eeee00000100000000000000,Any name,a:b2,platform:Linux,");
+    EXPECT_EQ(mapping_for_guid(mappings, "05001234ffff00000100000000000000"), "");
+    EXPECT_EQ(mapping_for_guid(mappings, "short"), "");
+    EXPECT_EQ(read_controller_mappings(text, "Windows").size(), 1u);
+}
+
+}  // namespace
+}  // namespace bm

@@ -78,7 +78,8 @@ TEST(Recording, KeysMessagesAndPassesAsTheyHappen) {
               "pass 20\n"
               "pass 20\n"
               "# end\n"
-              "pass 0  # the last pass: the game ends on it\n");
+              "pass 0  # the last pass: the game ends on it\n"
+              "end\n");
 }
 
 TEST(Recording, ClockAndCalendarAreReadOncePerPassAndTheCalendarFollowsItsLines) {
@@ -102,7 +103,8 @@ TEST(Recording, ClockAndCalendarAreReadOncePerPassAndTheCalendarFollowsItsLines)
               "start-time 1700000100\n"
               "pass 16\n"
               "pass 600\n"
-              "pass 600\n");
+              "pass 600\n"
+              "end\n");
 }
 
 // A screen that shows a frame of its own in the middle of its tick, as the
@@ -149,7 +151,8 @@ TEST(Recording, WindowMessagesFromOutsideAreTakenAheadOfTheGamesOwn) {
               "start-time 1700000000\n"
               "take mouse 1 2\n"
               "pass 16\n"
-              "pass 0  # the last pass: the game ends on it\n");
+              "pass 0  # the last pass: the game ends on it\n"
+              "end\n");
     Recorded closed;
     closed.platform.post_message(Message::Type::Quit);  // from below: the window system
     ASSERT_FALSE(closed.pass());
@@ -304,6 +307,47 @@ TEST(Recording, TheScriptsNewCommandsAndTheirMistakes) {
     }
 }
 
+// A real calendar's seconds turn at moments of their own, half a second off
+// the game's clock here: the recording says the start time once, not at every
+// turn, and again only when the calendar is moved on by hand.
+class HalfSecondCalendar final : public PlatformLayer {
+public:
+    explicit HalfSecondCalendar(HeadlessPlatform& below) : PlatformLayer(below), headless_(below) {}
+    std::int64_t calendar_time() override {
+        return base_ + static_cast<std::int64_t>((headless_.elapsed_ms() + 500) / 1000);
+    }
+    std::int64_t base_ = 1700000000;
+
+private:
+    HeadlessPlatform& headless_;
+};
+
+TEST(Recording, TheStartTimeIsWrittenOnlyWhenTheCalendarMovesAway) {
+    std::ostringstream log;
+    HeadlessPlatform platform{log};
+    HalfSecondCalendar calendar{platform};
+    std::ostringstream out;
+    Recorder recorder(calendar, out);
+    auto game = make_game(recorder);
+    game->screen = IDLE_SCREEN;
+    std::int64_t last_seen = 0;
+    for (int i = 0; i < 625; ++i) {  // ten seconds
+        ASSERT_TRUE(run_pass(*game));
+        const std::int64_t seen = recorder.calendar_time();
+        EXPECT_LE(std::abs(seen - calendar.calendar_time()), 1) << "the game's calendar stays within a second";
+        EXPECT_GE(seen, last_seen) << "and never goes back";
+        last_seen = seen;
+    }
+    calendar.base_ += 3600;  // the clock set an hour on
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(run_pass(*game));
+    recorder.finish();
+    const std::string text = out.str();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("start-time "); at != std::string::npos; at = text.find("start-time ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u) << text.substr(0, 400);
+    EXPECT_EQ(recorder.calendar_time(), calendar.calendar_time());
+}
+
 class RunFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -327,37 +371,138 @@ TEST_F(RunFiles, ARecordingNeverWritesOverAFileThatIsNotOne) {
     PreparedRun run;
     std::string why;
     write("notes.txt", "my notes\n");
-    EXPECT_FALSE(prepare_run(RunRequest{false, path("notes.txt"), ""}, run, why));
+    EXPECT_FALSE(prepare_run(RunRequest{false, path("notes.txt"), "", ""}, run, why));
     EXPECT_NE(why.find("not a recording"), std::string::npos) << why;
     EXPECT_EQ(read("notes.txt"), "my notes\n");
-    EXPECT_FALSE(prepare_run(RunRequest{false, dir_.string(), ""}, run, why));
+    EXPECT_FALSE(prepare_run(RunRequest{false, dir_.string(), "", ""}, run, why));
     EXPECT_NE(why.find("not a plain file"), std::string::npos) << why;
-    EXPECT_FALSE(prepare_run(RunRequest{false, path("no/such/folder/run.bms"), ""}, run, why));
+    EXPECT_FALSE(prepare_run(RunRequest{false, path("no/such/folder/run.bms"), "", ""}, run, why));
     EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
     // An earlier recording is written over; a new name is made.
     write("old.bms", std::string(RECORDING_HEADER) + ": old\npass 16\n");
-    ASSERT_TRUE(prepare_run(RunRequest{false, path("old.bms"), ""}, run, why)) << why;
+    ASSERT_TRUE(prepare_run(RunRequest{false, path("old.bms"), "", ""}, run, why)) << why;
     ASSERT_TRUE(run.record);
-    ASSERT_TRUE(prepare_run(RunRequest{false, path("new.bms"), ""}, run, why)) << why;
+    ASSERT_TRUE(prepare_run(RunRequest{false, path("new.bms"), "", ""}, run, why)) << why;
     EXPECT_TRUE(std::filesystem::exists(path("new.bms")));
 }
 
 TEST_F(RunFiles, AReplayMustReadAndHoldOnlyWhatTheWindowCanReplay) {
     PreparedRun run;
     std::string why;
-    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("missing.bms")}, run, why));
+    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("missing.bms"), ""}, run, why));
     EXPECT_NE(why.find("no such file"), std::string::npos) << why;
     write("bad.bms", "pass 16\njump 3\n");
-    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("bad.bms")}, run, why));
+    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("bad.bms"), ""}, run, why));
     EXPECT_EQ(why, path("bad.bms") + ":2: unknown command 'jump'");
     write("until.bms", "pass 16\nuntil screen == 3\n");
-    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("until.bms")}, run, why));
+    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("until.bms"), ""}, run, why));
     EXPECT_NE(why.find(":2: the window replays recordings"), std::string::npos) << why;
     write("fine.bms", "start-tick 5\nhold Return\npass 16 16\ntake other\nframes 3\nexpect screen == 0\nshot a.png\n");
-    ASSERT_TRUE(prepare_run(RunRequest{true, "", path("fine.bms")}, run, why)) << why;
+    ASSERT_TRUE(prepare_run(RunRequest{true, "", path("fine.bms"), ""}, run, why)) << why;
     ASSERT_TRUE(run.replay);
-    EXPECT_EQ(run.replay->commands.size(), 7u);
+    EXPECT_EQ(parse_script(*run.replay).commands.size(), 7u);
+    EXPECT_EQ(run.replay_start_tick, 5u);
     EXPECT_TRUE(run.debug);
+}
+
+// A recording is never written over what is read: the replay itself, through
+// a link or a second name, nor through a link that leads nowhere.
+TEST_F(RunFiles, ARecordingNeverWritesOverWhatTheRunReads) {
+    const std::string replay = std::string(RECORDING_HEADER) + "\nstart-tick 5\npass 16\nend\n";
+    write("bug.bms", replay);
+    std::filesystem::create_symlink(path("bug.bms"), path("link.bms"));
+    std::filesystem::create_hard_link(path("bug.bms"), path("hard.bms"));
+    std::filesystem::create_symlink(path("not/there.bms"), path("dangling.bms"));
+    std::filesystem::create_symlink(path("target.bms"), path("to_new.bms"));
+    struct Case {
+        RunRequest request;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{false, path("bug.bms"), path("bug.bms"), ""}, "it is the file being replayed"},
+        {{false, path("link.bms"), path("bug.bms"), ""}, "it is the file being replayed"},
+        {{false, path("hard.bms"), path("link.bms"), ""}, "it is the file being replayed"},
+        {{false, path("bug.bms"), "", path("hard.bms")}, "it is the file being run"},
+        {{false, path("dangling.bms"), "", ""}, "a symbolic link to a file that is not there"},
+        {{false, path("to_new.bms"), path("bug.bms"), ""}, "a symbolic link to a file that is not there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.record_file);
+        PreparedRun run;
+        std::string why;
+        EXPECT_FALSE(prepare_run(c.request, run, why));
+        EXPECT_NE(why.find(c.said), std::string::npos) << why;
+        EXPECT_FALSE(run.record);
+    }
+    EXPECT_EQ(read("bug.bms"), replay);
+    EXPECT_FALSE(std::filesystem::exists(path("target.bms")));
+    EXPECT_FALSE(std::filesystem::exists(path("not")));
+}
+
+// A recording ends with its end line; one without it was cut short and says
+// so, and nothing may follow the end. A file past the size limit is refused.
+TEST_F(RunFiles, AReplaysEndLineAndSize) {
+    const std::string header = std::string(RECORDING_HEADER) + ": replay it\nstart-tick 5\npass 16\n";
+    struct Case {
+        std::string text;
+        bool usable;
+        bool cut_short;
+    };
+    const Case cases[] = {
+        {header + "expect screen == 0\nend\n", true, false},
+        {header + "expect scr", true, true},           // cut inside the last checks: that line is left out
+        {header + "jump 3\nend\n", false, false},
+        {header, true, true},
+        {"pass 16\nframes 2\n", true, false},          // a script of one's own needs no end line
+        {header + "end\npass 16\n", false, false},
+        {header + "end\nend\n", false, false},
+        {header + "end 3\n", false, false},
+        {header + "end  # the file is whole\n\n# a comment after it\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        write("r.bms", c.text);
+        PreparedRun run;
+        std::string why;
+        EXPECT_EQ(prepare_run(RunRequest{false, "", path("r.bms"), ""}, run, why), c.usable) << why.substr(0, 200);
+        EXPECT_EQ(run.replay_cut_short, c.cut_short);
+    }
+    // The file is sparse: nothing is read to find it too large.
+    std::filesystem::resize_file(path("r.bms"), MAX_SCRIPT_BYTES + 1);
+    PreparedRun run;
+    std::string why;
+    EXPECT_FALSE(prepare_run(RunRequest{false, "", path("r.bms"), ""}, run, why));
+    EXPECT_NE(why.find("larger than 64 MB"), std::string::npos) << why;
+    EXPECT_FALSE(run.replay);
+}
+
+// A finished recording's last line is its end line.
+TEST(Recording, AFinishedRecordingEndsWithItsEndLine) {
+    Recorded r;
+    ASSERT_TRUE(r.pass());
+    r.recorder->finish("expect screen == 7\n");
+    const std::string text = r.out.str();
+    ASSERT_GE(text.size(), 4u);
+    EXPECT_EQ(text.substr(text.size() - 4), "end\n");
+    EXPECT_TRUE(outline_script(text).ended);
+    EXPECT_TRUE(outline_script(text).recording);
+}
+
+// Shot names from a script or a recording: inside the folder for shots, and pictures.
+TEST(Recording, ShotNamesStayInsideTheFolderForShots) {
+    struct Case {
+        const char* name;
+        bool fine;
+    };
+    const Case cases[] = {
+        {"title.png", true},        {"sub/round1.PNG", true},    {"a..b.png", true},
+        {"../notes.png", false},    {"sub/../../x.png", false},  {"..", false},
+        {"/etc/passwd.png", false}, {"/tmp/x.png", false},       {"notes.txt", false},
+        {"shot", false},            {".png", false},             {"sub/.png", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shot_name_problem(c.name).empty(), c.fine) << c.name;
+    EXPECT_EQ(parse_script("shot ../notes.txt\n").error.rfind("1: shot ../notes.txt: ", 0), 0u)
+        << parse_script("shot ../notes.txt\n").error;
 }
 
 }  // namespace

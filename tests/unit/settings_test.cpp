@@ -39,7 +39,8 @@ TEST(Settings, NothingSetIsTheGameAsItAlwaysPlayed) {
     EXPECT_EQ(options.whole_multiples, usual.whole_multiples);
     EXPECT_EQ(options.vsync, usual.vsync);
     EXPECT_EQ(options.key_names, usual.key_names);
-    EXPECT_FALSE(game_options(s, CommandLine{}).mirror_colours);
+    // Only the look goes beyond the original: figures of one art wear two colour sets.
+    EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
 }
 
 TEST(Settings, EverySettingIsRead) {
@@ -88,10 +89,26 @@ TEST(Settings, TheCommandLineWinsOverTheFile) {
     window.windowed = true;
     EXPECT_TRUE(platform_options(Settings{}, window, {}).windowed);
     EXPECT_FALSE(platform_options(Settings{}, CommandLine{}, {}).windowed);
-    CommandLine mirror;
-    mirror.mirror_colours = true;
-    EXPECT_TRUE(game_options(Settings{}, mirror).mirror_colours);
-    EXPECT_FALSE(game_options(Settings{}, CommandLine{}).mirror_colours);
+    // The colours: the second sets unless the classic ones are asked for, the
+    // command line over the file, and the file's old mirror_colours = yes over
+    // its classic_colours.
+    struct Case {
+        bool file_mirror, file_classic, line_mirror, line_classic, second_sets;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true}, {false, true, false, false, false}, {true, true, false, false, true},
+        {false, false, false, true, false}, {false, true, true, false, true},   {true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        Settings file;
+        file.mirror_colours = c.file_mirror;
+        file.classic_colours = c.file_classic;
+        CommandLine line;
+        line.mirror_colours = c.line_mirror;
+        line.classic_colours = c.line_classic;
+        EXPECT_EQ(game_options(file, line).mirror_colours, c.second_sets)
+            << c.file_mirror << c.file_classic << c.line_mirror << c.line_classic;
+    }
 }
 
 TEST(Settings, EachBadLineIsToldOnceWithItsNumberAndLeftOut) {
@@ -130,6 +147,54 @@ TEST(Settings, EachBadLineIsToldOnceWithItsNumberAndLeftOut) {
     EXPECT_FALSE(s.windowed);
     EXPECT_FALSE(s.nearest_scaling);
     EXPECT_FALSE(s.mirror_colours);
+}
+
+// Lines the reader once took the wrong way: an indented line as more of the
+// value above, a long comment as a line too long, Escape bound away from the
+// key that quits.
+TEST(Settings, LinesReadAsTheyLook) {
+    struct Case {
+        const char* text;
+        const char* problems;  // what is told, "LINE: text" each
+        Key key;
+        const char* bound;
+    };
+    const std::string long_comment = "; " + std::string(400, 'c') + "\n";
+    const std::string hashed_comment = "   # " + std::string(250, 'c') + "\n";
+    const std::string indented_long = "[keys]\n  enter = " + std::string(300, 'x') + "\n";
+    const Case cases[] = {
+        {"[keys]\nenter = Tab\n  up = W\n", "", Key::Up, "W"},
+        {"[keys]\nenter = Tab\n\tup = W\n", "", Key::Return, "Tab"},
+        {"[keys]\nenter = Tab\n    down = Bogus\n", "3: \"Bogus\" is not a key name SDL knows", Key::Return, "Tab"},
+        {"[keys]\n  enter = Tab\n", "", Key::Return, "Tab"},
+        {"  [keys]\nup = W\n", "", Key::Up, "W"},
+        {"[keys]\n  ; indented comment\nup = W\n", "", Key::Up, "W"},
+        {"[keys]\nup = W\n      \nleft = A\n", "", Key::Left, "A"},
+        {nullptr, "", Key::Up, "W"},  // a long comment (below)
+        {nullptr, "", Key::Up, "W"},  // a long # comment, indented
+        {nullptr, "2: the line is longer than 198 characters", Key::Return, ""},
+        {"[keys]\nescape = Tab\nup = W\n", "2: escape stays on the Escape key", Key::Escape, ""},
+        {"[keys]\nescape = escape\n", "", Key::Escape, "escape"},
+        {"[keys]\nup = Escape\n", "", Key::Up, "Escape"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string text = i == 7   ? "[keys]\n" + long_comment + "up = W\n"
+                                 : i == 8 ? "[keys]\n" + hashed_comment + "up = W\n"
+                                 : i == 9 ? indented_long
+                                          : std::string(c.text);
+        SCOPED_TRACE(text.substr(0, 60));
+        std::vector<SettingsProblem> problems;
+        const Settings s = parse_settings(text, problems);
+        const std::string said = told(problems);
+        if (*c.problems == '\0') {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(problems.size(), 1u) << said;
+            EXPECT_EQ(said.rfind(c.problems, 0), 0u) << said;
+        }
+        EXPECT_EQ(key_name(s, c.key), c.bound);
+    }
 }
 
 TEST(Settings, TheWrittenDefaultsReadBackAsTheUsualSettings) {
@@ -209,6 +274,44 @@ TEST_F(SettingsFolder, FilesThatAreNotSettingsAreNotRead) {
     EXPECT_FALSE(s.windowed);
 }
 
+// A link that leads nowhere is not a missing file: it is said, once, and the
+// usual settings apply.
+TEST_F(SettingsFolder, ALinkThatLeadsNowhereIsSaid) {
+    const std::string a = (root_ / "a.ini").string();
+    const std::string b = (root_ / "b.ini").string();
+    std::filesystem::create_symlink(b, a);
+    std::filesystem::create_symlink(a, b);
+    const std::string dangling = (root_ / "dangling.ini").string();
+    std::filesystem::create_symlink((root_ / "nothing.ini").string(), dangling);
+    const std::string long_name = (root_ / std::string(300, 'n') / "brassmoth.ini").string();
+    const std::string through_file = (root_ / "plain" / "brassmoth.ini").string();
+    { std::ofstream(root_ / "plain") << "a file, not a folder\n"; }
+    struct Case {
+        std::string path;
+        SettingsFile result;
+        const char* said;
+    };
+    const Case cases[] = {
+        {a, SettingsFile::Unusable, "loop of symbolic links"},
+        {(root_ / "a.ini" / "x").string(), SettingsFile::Unusable, "loop of symbolic links"},
+        {dangling, SettingsFile::Unusable, "symbolic link to a file that is not there"},
+        {long_name, SettingsFile::Unusable, "cannot be looked at"},
+        {through_file, SettingsFile::Unusable, "cannot be looked at"},
+        {(root_ / "none.ini").string(), SettingsFile::Missing, ""},
+        {(root_ / "no" / "folder.ini").string(), SettingsFile::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 100));
+        Settings s;
+        std::vector<SettingsProblem> problems;
+        std::string why;
+        EXPECT_EQ(read_settings_file(c.path, s, problems, &why), c.result);
+        if (c.result == SettingsFile::Unusable) {
+            EXPECT_NE(why.find(c.said), std::string::npos) << why;
+        }
+    }
+}
+
 TEST_F(SettingsFolder, WhereTheFilesAre) {
     const UserFolders xdg{"/home/p", "/cfg", "/pics"};
     EXPECT_EQ(settings_file(xdg), "/cfg/brassmoth/brassmoth.ini");
@@ -233,6 +336,34 @@ TEST_F(SettingsFolder, WhereTheFilesAre) {
     { std::ofstream(config + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/shots\"\n"; }
     EXPECT_EQ(screenshots_dir({"/home/p", config, ""}), "/srv/shots/brassmoth");
     EXPECT_EQ(screenshots_dir({"/home/p", config, "/pics"}), "/pics/brassmoth") << "the variable wins";
+    // A NUL inside the name is no folder: the next place counts.
+    { std::ofstream(config + "/user-dirs.dirs") << std::string("XDG_PICTURES_DIR=\"/srv/sh\0ts\"\n", 30); }
+    EXPECT_EQ(screenshots_dir({"/home/p", config, ""}), "/home/p/Pictures/brassmoth");
+}
+
+TEST(Settings, VolumesAreWholeNumbersFrom0To100AndReachThePlatform) {
+    struct Case {
+        const char* value;
+        int read;  // -1: a problem, and the usual 100 kept
+    };
+    const Case cases[] = {{"0", 0}, {"100", 100}, {"35", 35}, {" 7 ", 7}, {"101", -1},
+                          {"-1", -1}, {"loud", -1}, {"50%", -1}, {"", -1}};
+    for (const Case& c : cases) {
+        std::vector<SettingsProblem> problems;
+        const Settings s = parse_settings("[sound]\nmusic_volume = " + std::string(c.value) +
+                                              "\neffects_volume = " + std::string(c.value) + "\n",
+                                          problems);
+        const int expected = c.read < 0 ? 100 : c.read;
+        EXPECT_EQ(s.music_volume, expected) << c.value;
+        EXPECT_EQ(s.effects_volume, expected) << c.value;
+        EXPECT_EQ(problems.size(), c.read < 0 ? 2u : 0u) << c.value << ": " << told(problems);
+        const PlatformOptions options = platform_options(s, CommandLine{}, UserFolders{});
+        EXPECT_EQ(options.music_volume, expected);
+        EXPECT_EQ(options.effects_volume, expected);
+    }
+    // With no [sound] section both play at full volume.
+    std::vector<SettingsProblem> problems;
+    EXPECT_EQ(parse_settings("", problems).music_volume, 100);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/values.h"
 #include "platform/headless_platform.h"
 #include "app/script.h"
+#include "platform/printable.h"
+#include "platform/screenshot.h"
 #include "synctest.h"
 
 namespace bm {
@@ -41,6 +43,9 @@ const Fields<Watched>& watched_fields() {
                 return std::string(w.platform->cursor_shown() ? "shown" : "hidden");
             }),
             computed("random", [](const Watched& w) -> Value { return w.game->random.state; }),
+            computed("music", [](const Watched& w) -> Value {
+                return w.platform->music().empty() ? std::string("none") : w.platform->music();
+            }),
             mount([](const Watched& w) { return w.game; }, game_fields()),
         }};
     return fields;
@@ -115,11 +120,10 @@ public:
         if (synctest > 0) sync_.emplace(synctest);
     }
 
-    int run(const ParsedScript& script) {
+    // Runs a script found usable by outline_script, reading it again line by line.
+    int run(std::string_view text, const ScriptOutline& outline) {
         // Settings that must hold before the first pass are applied first.
-        for (const ScriptCommand& c : script.commands) {
-            if (c.kind == ScriptCommand::Kind::StartTick) platform_.set_start_tick(static_cast<std::uint32_t>(c.number));
-        }
+        if (outline.start_tick) platform_.set_start_tick(*outline.start_tick);
         // The game runs on the aids' clock, over the recorder when there is one,
         // over the messages that `take` hands it first.
         Platform* below = &taken_;
@@ -133,8 +137,11 @@ public:
         game_ = make_game(*clock_);
         game_->step_reads_wall_clock = wall_clock_;
         int status = 0;
-        for (const ScriptCommand& c : script.commands) {
+        ScriptReader reader(text);
+        ScriptCommand c;
+        while (reader.next(c)) {
             status = execute(c);
+            if (past_limit_) status = 2;
             if (status != 0 || game_->loop_ended || sync_failed_) break;
         }
         finish();
@@ -146,9 +153,17 @@ public:
     }
 
 private:
-    // One pass of the main loop; false once the game has ended.
+    // One pass of the main loop; false once the game has ended, or the script
+    // has run past what a script may take.
     bool pass() {
-        if (sync_failed_) return false;
+        if (past_limit_ || sync_failed_) return false;
+        if (++passes_ > MAX_SCRIPT_PASSES || platform_.elapsed_ms() > MAX_SCRIPT_MS) {
+            past_limit_ = true;
+            platform_.log_event("fail: the script runs past " + std::to_string(MAX_SCRIPT_MS / 3600000) +
+                                " hours of game time or " + std::to_string(MAX_SCRIPT_PASSES) +
+                                " passes, more than any script may take");
+            return false;
+        }
         if (sync_) sync_->before_pass(*game_);
         const bool running = run_pass(*game_, &aids_);
         std::string failure;
@@ -174,7 +189,8 @@ private:
     }
 
     int fail(const ScriptCommand& c, const std::string& why) {
-        platform_.log_event("fail " + std::to_string(c.line) + ": " + c.text + " (" + why + ")");
+        // The line comes from the script's file: quoted, so it cannot drive a terminal.
+        platform_.log_event(printable("fail " + std::to_string(c.line) + ": " + c.text + " (" + why + ")"));
         return 1;
     }
 
@@ -217,6 +233,7 @@ private:
                 note("debug");
                 return 0;
             case Kind::StartTick: return 0;  // applied before the first pass
+            case Kind::End: return 0;
             case Kind::StartTime: platform_.set_start_time(c.number); return 0;
             case Kind::Hold:
             case Kind::Release:
@@ -253,7 +270,7 @@ private:
                         return fail(c, "not within " + std::to_string(c.number) + " ms; " + why);
                     }
                     const std::uint64_t before = platform_.elapsed_ms();
-                    if (!pass()) return fail(c, "the game ended; " + why);
+                    if (!pass()) return past_limit_ ? 2 : fail(c, "the game ended; " + why);
                     stalled = platform_.elapsed_ms() == before ? stalled + 1 : 0;
                 }
                 note("expect " + c.names[0] + " " + c.names[1] + " " + c.names[2]);
@@ -272,7 +289,7 @@ private:
                 for (const std::string& name : c.names) {
                     line += " " + name + "=" + lookup(*game_, platform_, name).value_or("?");
                 }
-                platform_.log_event(line);
+                platform_.log_event(printable(line));
                 return 0;
             }
             case Kind::Shot: {
@@ -283,9 +300,11 @@ private:
                     blank = create_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
                     frame = blank.get();
                 }
-                // Shots land relative to where the runner was started, not in the data directory.
-                const std::string path = c.file[0] == '/' ? c.file : shot_dir_ + "/" + c.file;
-                if (!write_png(*frame, path)) return fail(c, "cannot write " + c.file);
+                // Shots land in the folder for shots (where the runner was
+                // started, unless --shots names one), never in the data
+                // directory, and never over a file that is not a shot.
+                std::string why;
+                if (!write_shot(*frame, shot_dir_, c.file, &why)) return fail(c, why);
                 return 0;
             }
         }
@@ -302,19 +321,23 @@ private:
     std::unique_ptr<Game> game_;
     int frame_ms_ = 16;
     bool finished_ = false;
+    long long passes_ = 0;
+    bool past_limit_ = false;
     bool wall_clock_ = false;
     std::optional<SyncTest> sync_;
     bool sync_failed_ = false;
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--debug] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
+    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
                  "       brassmoth-headless --names               (every name a script can read)\n"
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
+                 "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
                  "  --debug        the training aids (F1 to F6) on every screen\n"
-                 "  --synctest N   on every tick of a fight, run the last N ticks (1 to 8) again from the state\n"
-                 "                 saved before them and compare checksums; exits 1 at the first that differs\n"
-                 "  --synctest-wall-clock   (tests of the sync test) let the fight's step read the wall clock\n";
+                 "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
+                 "                 again from the state saved before them and compare checksums; exits 1 at\n"
+                 "                 the first that differs\n"
+                 "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n";
     return 2;
 }
 
@@ -330,6 +353,7 @@ int main(int argc, char** argv) {
     std::string data_dir;
     std::string script_path;
     std::string record_path;
+    std::string shots_dir;
     bool debug = false;
     int synctest = 0;
     bool wall_clock = false;
@@ -339,12 +363,9 @@ int main(int argc, char** argv) {
             if (argc != 2) return bm::usage();
             return bm::print_names();
         }
-        if (arg == "--data") {
-            if (i + 1 >= argc) return bm::usage();
-            data_dir = argv[++i];
-        } else if (arg == "--record") {
-            if (i + 1 >= argc) return bm::usage();
-            record_path = argv[++i];
+        if (arg == "--data" || arg == "--record" || arg == "--shots") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return bm::usage();
+            (arg == "--data" ? data_dir : arg == "--record" ? record_path : shots_dir) = argv[++i];
         } else if (arg == "--debug") {
             debug = true;
         } else if (arg == "--synctest") {
@@ -363,53 +384,47 @@ int main(int argc, char** argv) {
         }
     }
     if (script_path.empty()) return bm::usage();
-
-    std::string text;
-    if (script_path == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        text = buffer.str();
-    } else {
-        std::ifstream file(script_path, std::ios::binary);
-        if (!file) {
-            std::cerr << "brassmoth-headless: cannot read script " << script_path << "\n";
-            return 2;
-        }
-        std::ostringstream buffer;
-        buffer << file.rdbuf();
-        text = buffer.str();
-    }
-    const bm::ParsedScript script = bm::parse_script(text);
-    if (!script.error.empty()) {
-        std::cerr << "brassmoth-headless: " << script_path << ":" << script.error << "\n";
+    auto say = [](const std::string& text) {
+        std::cerr << "brassmoth-headless: " << bm::printable(text) << "\n";
         return 2;
-    }
+    };
+
+    // The script is read whole (at most MAX_SCRIPT_BYTES) and then run line by line.
+    std::string text;
+    std::string why;
+    if (!bm::read_script_file(script_path, false, text, why)) return say("cannot read script " + script_path + ": " + why);
+    const bm::ScriptOutline outline = bm::outline_script(text);
+    if (!outline.error.empty()) return say(script_path + ":" + outline.error);
     // The recording opens where the runner was started, before it enters the data directory.
     bm::RunRequest request;
     request.record_file = record_path;
+    request.script_file = script_path;
     bm::PreparedRun prepared;
-    std::string why;
-    if (!bm::prepare_run(request, prepared, why)) {
-        std::cerr << "brassmoth-headless: " << why << "\n";
-        return 2;
-    }
+    if (!bm::prepare_run(request, prepared, why)) return say(why);
     std::string start_dir = ".";
     if (char* cwd = getcwd(nullptr, 0)) {
         start_dir = cwd;
         std::free(cwd);
     }
-    if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) {
-        std::cerr << "brassmoth-headless: cannot enter data directory " << data_dir << "\n";
-        return 2;
+    if (shots_dir.empty()) {
+        shots_dir = start_dir;
+    } else if (shots_dir[0] != '/') {
+        shots_dir = start_dir + "/" + shots_dir;
     }
-    bm::Runner runner(std::cout, start_dir, prepared.record.get(), debug, synctest, wall_clock);
-    const int status = runner.run(script);
+    if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) return say("cannot enter data directory " + data_dir);
+    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock);
+    int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();
         if (!*prepared.record) {
-            std::cerr << "brassmoth-headless: the recording " << record_path << " could not be written in full\n";
+            say("the recording " + record_path + " could not be written in full");
             return status == 0 ? 1 : status;
         }
+    }
+    if (outline.recording && !outline.ended) {
+        say(script_path + " has no end line: the recording was cut short (the game that wrote it may have stopped "
+                          "before it could finish), so its last checks are missing");
+        if (status == 0) status = 1;
     }
     return status;
 }

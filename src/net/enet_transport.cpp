@@ -1,0 +1,185 @@
+#include "net/enet_transport.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+
+#include <charconv>
+
+namespace bm::net {
+
+namespace {
+
+// ENet's set-up and tear-down around each transport (on this system they only count).
+struct EnetLibrary {
+    bool ready = enet_initialize() == 0;
+    EnetLibrary() = default;
+    EnetLibrary(const EnetLibrary&) = delete;
+    EnetLibrary& operator=(const EnetLibrary&) = delete;
+    ~EnetLibrary() {
+        if (ready) enet_deinitialize();
+    }
+};
+
+struct HostDeleter {
+    void operator()(ENetHost* host) const { enet_host_destroy(host); }
+};
+
+Address address_of(const ENetAddress& address) { return Address{ntohl(address.host), address.port}; }
+
+}  // namespace
+
+struct EnetTransport::State {
+    EnetLibrary library;
+    std::unique_ptr<ENetHost, HostDeleter> host;
+    ENetPeer* peer = nullptr;  // the one peer, owned by the host; none until one connects
+    bool listening = false;
+    std::uint64_t counted_bytes = 0;  // sent bytes taken out of the host's 32-bit count
+
+    void count_sent() {
+        counted_bytes += host->totalSentData;
+        host->totalSentData = 0;
+    }
+    // Tells the peer we are going, after what is queued for it (a quit): for
+    // up to CLOSE_WAIT_MS until it answers, then once more without waiting,
+    // so that it hears of it at once rather than timing out.
+    ~State() {
+        if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) return;
+        enet_peer_disconnect_later(peer, 0);
+        const enet_uint32 start = enet_time_get();
+        ENetEvent ev;
+        while (enet_time_get() - start < CLOSE_WAIT_MS && enet_host_service(host.get(), &ev, 10) >= 0) {
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+            if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == peer) return;
+        }
+        enet_peer_disconnect_now(peer, 0);
+    }
+};
+
+EnetTransport::EnetTransport(std::unique_ptr<State> state) : state_(std::move(state)) {}
+EnetTransport::~EnetTransport() = default;
+
+std::unique_ptr<EnetTransport> EnetTransport::listen(std::uint16_t port, const std::string& bind_host,
+                                                     std::string& error) {
+    auto state = std::make_unique<State>();
+    if (!state->library.ready) {
+        error = "the network library did not start";
+        return nullptr;
+    }
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    if (!bind_host.empty() && enet_address_set_host_ip(&address, bind_host.c_str()) != 0) {
+        error = "not a numeric address: " + bind_host;
+        return nullptr;
+    }
+    // Room for one more peer than the match needs, to turn a third one away.
+    state->host.reset(enet_host_create(&address, 4, CHANNEL_COUNT, 0, 0));
+    if (!state->host) {
+        error = "cannot listen on port " + std::to_string(port) + " (is it in use?)";
+        return nullptr;
+    }
+    state->listening = true;
+    return std::unique_ptr<EnetTransport>(new EnetTransport(std::move(state)));
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& host, std::uint16_t port, std::string& error) {
+    auto state = std::make_unique<State>();
+    if (!state->library.ready) {
+        error = "the network library did not start";
+        return nullptr;
+    }
+    ENetAddress address{};
+    if (enet_address_set_host(&address, host.c_str()) != 0) {
+        error = "cannot find the host " + host;
+        return nullptr;
+    }
+    address.port = port;
+    state->host.reset(enet_host_create(nullptr, 1, CHANNEL_COUNT, 0, 0));
+    if (!state->host) {
+        error = "cannot open a network socket";
+        return nullptr;
+    }
+    state->peer = enet_host_connect(state->host.get(), &address, CHANNEL_COUNT, 0);
+    if (!state->peer) {
+        error = "cannot connect to " + host;
+        return nullptr;
+    }
+    enet_peer_timeout(state->peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
+    return std::unique_ptr<EnetTransport>(new EnetTransport(std::move(state)));
+}
+
+std::uint16_t EnetTransport::port() const { return state_->host->address.port; }
+
+void EnetTransport::send(Channel channel, std::span<const std::uint8_t> bytes) {
+    ENetPeer* peer = state_->peer;
+    if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) return;
+    const enet_uint32 flags = channel == Channel::reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (!packet) return;
+    if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+}
+
+bool EnetTransport::poll(TransportEvent& event, std::uint64_t) {
+    ENetEvent ev;
+    while (enet_host_service(state_->host.get(), &ev, 0) > 0) {
+        state_->count_sent();
+        event = TransportEvent{};
+        event.from = address_of(ev.peer->address);
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (!state_->peer && state_->listening) state_->peer = ev.peer;
+                if (ev.peer != state_->peer) {
+                    enet_peer_disconnect_now(ev.peer, 0);
+                } else {
+                    // Once connected the session's own timeouts (1 s, 3 s) come first.
+                    enet_peer_timeout(ev.peer, 0, LOST_TIMEOUT_MS, LOST_TIMEOUT_MS);
+                }
+                event.kind = EventKind::connected;
+                return true;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                event.kind = EventKind::disconnected;
+                if (ev.peer == state_->peer) state_->peer = nullptr;
+                return true;
+            case ENET_EVENT_TYPE_RECEIVE:
+                event.kind = EventKind::received;
+                event.channel = ev.channelID == 0 ? Channel::reliable : Channel::unreliable;
+                event.bytes.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+                enet_packet_destroy(ev.packet);
+                return true;
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+    state_->count_sent();
+    return false;
+}
+
+void EnetTransport::flush() {
+    enet_host_flush(state_->host.get());
+    state_->count_sent();
+}
+
+std::uint64_t EnetTransport::bytes_sent() const { return state_->counted_bytes + state_->host->totalSentData; }
+
+bool parse_host_port(const std::string& text, std::string& host, std::uint16_t& port, std::string& error) {
+    const std::size_t colon = text.rfind(':');
+    host = text.substr(0, colon);
+    port = DEFAULT_PORT;
+    if (colon != std::string::npos) {
+        const std::string digits = text.substr(colon + 1);
+        unsigned value = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || value == 0 ||
+            value > 65535) {
+            error = "not a port: " + digits;
+            return false;
+        }
+        port = static_cast<std::uint16_t>(value);
+    }
+    if (host.empty()) {
+        error = "no host in " + text;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bm::net

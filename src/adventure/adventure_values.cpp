@@ -95,6 +95,19 @@ const Fields<AdventureTuning>& tuning_fields() {
             field("ranged_reach", &AdventureTuning::ranged_reach),
             field("height_window", &AdventureTuning::height_window),
             field("close_gap", &AdventureTuning::close_gap),
+            field("crowd_min", &AdventureTuning::crowd_min),
+            field("crowd_max", &AdventureTuning::crowd_max),
+            field("left_turn_back", &AdventureTuning::left_turn_back),
+            field("floor_drop", &AdventureTuning::floor_drop),
+            field("close_choice_range", &AdventureTuning::close_choice_range),
+            field("close_walk_toward_below", &AdventureTuning::close_walk_toward_below),
+            field("close_walk_away_below", &AdventureTuning::close_walk_away_below),
+            field("close_move_up_below", &AdventureTuning::close_move_up_below),
+            field("far_choice_range", &AdventureTuning::far_choice_range),
+            field("far_move_down_below", &AdventureTuning::far_move_down_below),
+            field("far_move_up_below", &AdventureTuning::far_move_up_below),
+            field("up_or_down_range", &AdventureTuning::up_or_down_range),
+            field("move_up_above", &AdventureTuning::move_up_above),
         }};
     return fields;
 }

@@ -49,6 +49,21 @@ struct AdventureTuning {
     int ranged_reach = 800;                 // level 3's first enemy set strikes from afar
     float height_window = 20;
     int close_gap = 250;
+    int crowd_min = 1;                      // another enemy strictly between these, in x, crowds an attacker
+    int crowd_max = 25;
+    float left_turn_back = -10;             // a walker going left turns back below this x
+    int floor_drop = 10;                    // feet more than this above the floor band drop back to it
+
+    // The enemies' random choices: rand() mod the range, against the limits in order.
+    int close_choice_range = 100;           // the hero close:
+    int close_walk_toward_below = 70;       //   walk toward the hero
+    int close_walk_away_below = 80;         //   walk away from it
+    int close_move_up_below = 90;           //   move up, else down
+    int far_choice_range = 150;             // the hero far:
+    int far_move_down_below = 50;           //   move down
+    int far_move_up_below = 100;            //   move up, else walk the way it faces
+    int up_or_down_range = 50;              // getting up or over being punched:
+    int move_up_above = 25;                 //   move up above this, else down
 };
 
 inline constexpr AdventureTuning ADVENTURE_TUNING{};

@@ -54,6 +54,22 @@ struct AdventureTuning {
     float left_turn_back = -10;             // a walker going left turns back below this x
     int floor_drop = 10;                    // feet more than this above the floor band drop back to it
 
+    // Spawning: rand() mod the range, added to the least.
+    int spawn_y_range = 50;                 // the feet start anywhere from spawn_y_least down
+    int spawn_y_least = 550;
+    float spawn_speed = 150;
+    int spawn_hp_range = 50;
+    int spawn_hp_least = 100;
+    int spawn_windup_ms = 300;              // the stance before an attack's punch
+    int spawn_damage = 2;                   // a wave enemy's punch on the hero
+    int spawn_side_range = 10;              // enters from the right up to spawn_right_upto, else from the left
+    int spawn_right_upto = 5;
+    float spawn_left_x = -20;
+    float boss_x = 900;                     // a boss comes in here, whatever its entry says
+    int uid_first_range = 1231231;          // the random identity: one draw mod each, added
+    int uid_second_range = 9999;
+    float far_layer_drift = 15.0f;          // level 3's far layer, pixels a second to the left
+
     // The enemies' random choices: rand() mod the range, against the limits in order.
     int close_choice_range = 100;           // the hero close:
     int close_walk_toward_below = 70;       //   walk toward the hero

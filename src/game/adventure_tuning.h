@@ -54,6 +54,20 @@ struct AdventureTuning {
     float left_turn_back = -10;             // a walker going left turns back below this x
     int floor_drop = 10;                    // feet more than this above the floor band drop back to it
 
+    // The level's sections: level 1's sections 2 and 5 and the later levels'
+    // section 4 come with no walk; level 1's sections 3 and 5 and the later
+    // levels' section 4 place the health pickup.
+    int level_1_no_walk_section = 2;
+    int level_1_last_no_walk_section = 5;
+    int level_1_pickup_section = 3;
+    int level_1_last_pickup_section = 5;
+    int no_walk_pickup_section = 4;
+    float scroll_from_x = 400;              // the walk scrolls once the hero's body reaches this far right
+    float city_drift_divisor = 3500.0f;     // level 2's far layer: elapsed ms / this * the hero's speed
+    float boss_y = 550;
+    int bosses = 2;                         // how many bosses a level has...
+    int level_3_bosses = 3;                 // ...and the last
+
     // Spawning: rand() mod the range, added to the least.
     int spawn_y_range = 50;                 // the feet start anywhere from spawn_y_least down
     int spawn_y_least = 550;

@@ -34,6 +34,11 @@ struct VersusTuning {
     int cpu_punch_below = 4;                 //   punch below this, else kick
     int cpu_jump_kick_distance = 150;        // jumping in, the CPU kicks when the player is nearer
 
+    // The round.
+    std::uint32_t intro_step_ms = 250;       // the intro banner counts down a step this often
+    std::uint32_t result_ms = 2500;          // the result banner shows this long
+    float training_dummy_stop_x = 450;       // the training dummy walks left while its body's right reaches this
+
     // Hits.
     std::uint32_t punched_too_long_ms = 600;  // a punch on the player ends in a fall this long after
     int push_back_ticks = 30;                 // the push back after a punch comes this many ticks later

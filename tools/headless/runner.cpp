@@ -42,6 +42,9 @@ const Fields<Watched>& watched_fields() {
                 return std::string(w.platform->cursor_shown() ? "shown" : "hidden");
             }),
             computed("random", [](const Watched& w) -> Value { return w.game->random.state; }),
+            computed("music", [](const Watched& w) -> Value {
+                return w.platform->music().empty() ? std::string("none") : w.platform->music();
+            }),
             mount([](const Watched& w) { return w.game; }, game_fields()),
         }};
     return fields;

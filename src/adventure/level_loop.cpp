@@ -109,7 +109,7 @@ void section_advance(Game& game) {
         if (next == T.level_1_no_walk_section || next == T.level_1_last_no_walk_section) {
             a.enemy_count = 0;  // no walk: this tick's next-wave step spawns the section
         } else {
-            a.scroll_left = std::min(wave_table(a)[static_cast<std::size_t>(next)] * 100, 250);
+            a.scroll_left = std::min(wave_table(a)[static_cast<std::size_t>(next)] * T.level_1_walk_per_enemy, T.level_1_walk_most);
         }
         if (next == T.level_1_pickup_section || next == T.level_1_last_pickup_section) place_pickup(a);
     } else {
@@ -117,7 +117,7 @@ void section_advance(Game& game) {
             a.enemy_count = 0;
             place_pickup(a);
         } else {
-            a.scroll_left = wave_table(a)[static_cast<std::size_t>(next)] * 120;
+            a.scroll_left = wave_table(a)[static_cast<std::size_t>(next)] * T.walk_per_enemy;
         }
     }
     a.hud_target = NO_TARGET;

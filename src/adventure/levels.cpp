@@ -174,8 +174,8 @@ void enter_play(Game& game, Enemy& enemy) {
 
 void spawn_enemy(Game& game, Enemy& enemy) {
     AdventureArt& art = game.adventure_art;
-    const int type = game_rand(game) % 150;
-    SpriteSet* set = type < 50 ? &art.enemy_set_a : type < 100 ? &art.enemy_set_b : &art.enemy_set_c;
+    const int type = game_rand(game) % T.kind_range;
+    SpriteSet* set = type < T.kind_a_below ? &art.enemy_set_a : type < T.kind_b_below ? &art.enemy_set_b : &art.enemy_set_c;
     enemy.actor = make_actor(set);
     if (game_rand(game) % T.spawn_side_range <= T.spawn_right_upto) {
         enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
@@ -245,7 +245,7 @@ void level_setup(Game& game, int level) {
 
     for (Enemy& enemy : a.enemies) {
         spawn_enemy(game, enemy);
-        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = 10;
+        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = T.set_a_hard_damage;
     }
 
     reset_scroll_rect(a, 0);

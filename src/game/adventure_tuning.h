@@ -62,6 +62,9 @@ struct AdventureTuning {
     int level_1_pickup_section = 3;
     int level_1_last_pickup_section = 5;
     int no_walk_pickup_section = 4;
+    int level_1_walk_per_enemy = 100;       // the walk before a section: walk steps per enemy of it,
+    int level_1_walk_most = 250;            // at most this many in level 1,
+    int walk_per_enemy = 120;               // and unbounded in the later levels
     float scroll_from_x = 400;              // the walk scrolls once the hero's body reaches this far right
     float city_drift_divisor = 3500.0f;     // level 2's far layer: elapsed ms / this * the hero's speed
     float boss_y = 550;
@@ -76,6 +79,7 @@ struct AdventureTuning {
     int spawn_hp_least = 100;
     int spawn_windup_ms = 300;              // the stance before an attack's punch
     int spawn_damage = 2;                   // a wave enemy's punch on the hero
+    int set_a_hard_damage = 10;             // set A's punch where the level says it hits hard
     int spawn_side_range = 10;              // enters from the right up to spawn_right_upto, else from the left
     int spawn_right_upto = 5;
     float spawn_left_x = -20;
@@ -85,6 +89,9 @@ struct AdventureTuning {
     float far_layer_drift = 15.0f;          // level 3's far layer, pixels a second to the left
 
     // The enemies' random choices: rand() mod the range, against the limits in order.
+    int kind_range = 150;                   // a wave enemy's kind: set A below kind_a_below,
+    int kind_a_below = 50;                  //   set B below kind_b_below, else the female set
+    int kind_b_below = 100;
     int close_choice_range = 100;           // the hero close:
     int close_walk_toward_below = 70;       //   walk toward the hero
     int close_walk_away_below = 80;         //   walk away from it

@@ -66,6 +66,10 @@ bool run_pass(Game& game, TrainingAids* aids) {
         const int next = run_screen(game);
         if (next != game.screen) platform.screen_changed(game.screen, next);
         game.screen = next;
+        // A pad's Start joins as the second player only where one may join.
+        const bool join_open = game.screen == SCREEN_FIGHTER_SELECT && game.versus.training == 0 &&
+                               game.versus.players < 2;
+        platform.seats_changed(join_open, game.versus.players == 2);
     }
     if (aids) aids_after_tick(game, *aids, tick);
 

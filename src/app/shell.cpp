@@ -63,6 +63,7 @@ bool run_pass(Game& game, TrainingAids* aids) {
     }
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
     if (tick) {
+        take_input(game);
         const int next = run_screen(game);
         if (next != game.screen) platform.screen_changed(game.screen, next);
         game.screen = next;

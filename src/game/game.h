@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "sprites/actor.h"
 #include "game/random.h"
+#include "game/tick_input.h"
 #include "sprites/sprite_set.h"
 #include "game/versus_state.h"
 
@@ -66,6 +67,10 @@ struct Game {
 
     Random random;
 
+    // The input of the tick being run (game/tick_input.h): what the rules read
+    // for keys, clock and calendar. The shell takes it once per pass.
+    TickInput input;
+
     // Shared by both modes: the player's actor, its art and the character it holds.
     Actor player;
     SpriteSet player_sprites;
@@ -112,8 +117,17 @@ void draw_in_rect(Game& game, const Actor& actor, Rect rect);
 int game_rand(Game& game);
 void game_srand(Game& game, std::uint32_t seed);
 
-// Key held at this moment.
-inline bool key_down(Game& game, Key key) { return game.platform->key_down(key); }
-inline std::uint32_t now(Game& game) { return game.platform->tick_count(); }
+// Takes this pass's input record from the platform (the shell, once per pass).
+void take_input(Game& game);
+// Shows the back buffer in the middle of a tick (a "loading" notice before a
+// load): the clock of the record moves on to the moment after the flip, as a
+// tick that goes on after it sees that time.
+void loading_flip(Game& game);
+
+// The first player's key in this tick's input record.
+inline bool key_down(const Game& game, Key key) { return player_down(game.input, 0, key); }
+// The clock and the calendar of this tick's input record.
+inline std::uint32_t now(const Game& game) { return game.input.tick_ms; }
+inline std::int64_t calendar_now(const Game& game) { return game.input.calendar; }
 
 }  // namespace bm

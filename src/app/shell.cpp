@@ -2,6 +2,7 @@
 
 #include "game/screens.h"
 #include "app/training_aids.h"
+#include "versus/versus.h"
 
 namespace bm {
 
@@ -78,10 +79,15 @@ void run_match_ticks(Game& game) {
         game.input = game.match_input;
         game.input.tick_ms = game.current_tick;
         game.match_tick = n + 1;
-        change_screen(game, run_screen(game));
+        change_screen(game, fight_step(game));
         ++ran;
     }
     game.match_input = sampled;
+    // The newest tick's frame; the art the ticks are done with goes after it.
+    if (ran > 0) {
+        draw_view(game);
+        release_due_art(game);
+    }
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ struct Game {
 
     Platform* platform;
     GameOptions options;
+    // Test only (the sync test's own check): the fight's step reads the wall
+    // clock, which no rule may, so that running a tick again gives another state.
+    bool step_reads_wall_clock = false;
 
     // Shell.
     int screen = SCREEN_TITLE;

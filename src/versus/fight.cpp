@@ -1,5 +1,7 @@
 // The fight screen: one round of a two-round match, with the intro banner, the
 // health bars, the stage decorations, the result banner and the pause menu.
+#include <chrono>
+
 #include "game/game.h"
 #include "game/screens.h"
 #include "versus/versus.h"
@@ -214,6 +216,10 @@ int run_pause_menu(Game& game) {
 int fight_step(Game& game) {
     VersusState& v = game.versus;
     clear_view(game);
+    if (game.step_reads_wall_clock) {
+        const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
+        game.player.x += static_cast<float>(ns % 7);
+    }
     Actor& player = game.player;
     Actor& opponent = v.opponent;
 

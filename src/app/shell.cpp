@@ -54,7 +54,15 @@ void change_screen(Game& game, int next) {
 // up to this one's take the input read at the last pass's start: a tick sees
 // what was held at its own time as nearly as the passes tell it, and the same
 // whatever the passes took.
-void run_match_ticks(Game& game) {
+// One step of the fight, shown to the watch.
+int watched_step(Game& game, const FightWatch* watch) {
+    if (watch && watch->before_step) watch->before_step(game);
+    const int next = fight_step(game);
+    if (watch && watch->after_step) watch->after_step(game);
+    return next;
+}
+
+void run_match_ticks(Game& game, const FightWatch* watch) {
     Platform& platform = *game.platform;
     const std::uint32_t platform_now = platform.tick_count();
     const TickInput sampled = read_tick_input(platform);
@@ -79,7 +87,7 @@ void run_match_ticks(Game& game) {
         game.input = game.match_input;
         game.input.tick_ms = game.current_tick;
         game.match_tick = n + 1;
-        change_screen(game, fight_step(game));
+        change_screen(game, watched_step(game, watch));
         ++ran;
     }
     game.match_input = sampled;
@@ -92,9 +100,11 @@ void run_match_ticks(Game& game) {
 
 }  // namespace
 
-bool run_pass(Game& game) { return run_pass(game, nullptr); }
+bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr); }
 
-bool run_pass(Game& game, TrainingAids* aids) {
+bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr); }
+
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch) {
     if (game.loop_ended) return false;
     Platform& platform = *game.platform;
 
@@ -117,7 +127,13 @@ bool run_pass(Game& game, TrainingAids* aids) {
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
     const bool match = tick && on_match_clock(game);
     if (match) {
-        run_match_ticks(game);
+        run_match_ticks(game, watch);
+    } else if (tick && watch && game.screen == SCREEN_FIGHT) {
+        take_input(game);
+        const int next = watched_step(game, watch);
+        draw_view(game);
+        release_due_art(game);
+        change_screen(game, next);
     } else if (tick) {
         take_input(game);
         change_screen(game, run_screen(game));
@@ -134,7 +150,13 @@ bool run_pass(Game& game, TrainingAids* aids) {
     if (aids) aids_after_tick(game, *aids, tick);
 
     platform.flip();
-    advance_clock(game, platform.tick_count());
+    if (match && on_match_clock(game)) {
+        // The frame clock stays at the match's newest tick: the match holds
+        // nothing of how long the passes took.
+        game.platform_tick = platform.tick_count();
+    } else {
+        advance_clock(game, platform.tick_count());
+    }
     return true;
 }
 

@@ -120,7 +120,7 @@ status=$?
 # change every 2640 ms of the fight, a pass boundary for all three, so every
 # match tick gets the same input in each run; after every pass the match tick
 # and the match's checksum are printed.
-names="match_tick player.x player.state opponent.x opponent.state player.health opponent.health fighting menu_cursor.y"
+names="match_tick match_checksum"
 fight_in_passes() {
     local ms=$1 n=$((2640 / $1))
     to_the_fight
@@ -170,5 +170,15 @@ else
     grep -h "^match_tick=$bad " "$work/prints10.txt" "$work/prints16.txt" "$work/prints33.txt" | sort -u | head -3
 fi
 grep -q "screen 3 -> 0" "$work/passes16.log" || fail "the first player's pause did not quit the match"
+
+# The sync test on the two players' match: every depth passes, and a step
+# that reads the wall clock is caught.
+for depth in 1 8; do
+    out=$("$runner" --synctest $depth --data "$data" "$work/match.bms" 2>&1)
+    [ $? -eq 0 ] && grep -q 'synctest ok' <<<"$out" || { fail "synctest $depth on the two players' match"; tail -n 2 <<<"$out"; }
+done
+out=$("$runner" --synctest 4 --synctest-wall-clock --data "$data" "$work/match.bms" 2>&1)
+[ $? -eq 1 ] && grep -q 'differs when run again' <<<"$out" && echo "ok the sync test catches a two players' step that reads the wall clock" ||
+    fail "the sync test missed the wall clock in a two players' match"
 
 [ "$failures" -eq 0 ]

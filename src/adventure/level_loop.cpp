@@ -92,7 +92,7 @@ void section_advance(Game& game) {
         if (next == 2 || next == 5) {
             a.enemy_count = 0;  // no walk: this tick's next-wave step spawns the section
         } else {
-            a.scroll_left = std::min(a.wave_table[static_cast<std::size_t>(next)] * 100, 250);
+            a.scroll_left = std::min(wave_table(a)[static_cast<std::size_t>(next)] * 100, 250);
         }
         if (next == 3 || next == 5) place_pickup(a);
     } else {
@@ -100,7 +100,7 @@ void section_advance(Game& game) {
             a.enemy_count = 0;
             place_pickup(a);
         } else {
-            a.scroll_left = a.wave_table[static_cast<std::size_t>(next)] * 120;
+            a.scroll_left = wave_table(a)[static_cast<std::size_t>(next)] * 120;
         }
     }
     a.hud_target = NO_TARGET;
@@ -141,7 +141,7 @@ void boss_setup(Game& game) {
     for (int i = 0; i < a.enemy_count; ++i) {
         Enemy& boss = a.enemies[static_cast<std::size_t>(i)];
         const BossEntry& entry = def.bosses[static_cast<std::size_t>(i) % def.bosses.size()];
-        spawn_boss(game, boss, enemy_set(a, entry.set), entry.name);
+        spawn_boss(game, boss, enemy_set(game.adventure_art, entry.set), entry.name);
         boss.actor.x = entry.x;
         boss.actor.y = 550;
         boss.actor.speed = game.player.speed + def.boss_speed_bonus;
@@ -189,11 +189,11 @@ void level_complete(Game& game) {
     a.level += 1;
     game.player.health = HERO_FULL_HEALTH;
     release_background(game);
-    release_set(a.enemy_set_a);
-    release_set(a.enemy_set_b);
-    release_set(a.enemy_set_c);
-    release_set(a.pickup_set);
-    release_set(a.layer_set);
+    release_set(game.adventure_art.enemy_set_a);
+    release_set(game.adventure_art.enemy_set_b);
+    release_set(game.adventure_art.enemy_set_c);
+    release_set(game.adventure_art.pickup_set);
+    release_set(game.adventure_art.layer_set);
     release_enemies(a);
     a.enemy_count = 0;
     a.health_pickup.reset();
@@ -214,8 +214,7 @@ void pickup_step(Game& game) {
         if (std::llabs(dx) < PICKUP_REACH_X && std::llabs(dy) < PICKUP_REACH_Y) {
             a.health_pickup->active = 0;
             game.player.health = HERO_FULL_HEALTH;  // a refill, not an addition
-            game.platform->stop_sound();
-            game.platform->play_sound("health.wav");
+            ask_sound(game, SoundId::Health);
         }
     }
     if (pickup.x <= -20) a.health_pickup->active = 0;  // scrolled out of the level
@@ -226,7 +225,7 @@ void next_wave(Game& game) {
     if (a.enemy_count >= 1) return;
     a.section += 1;
     if (a.section > a.last_section || a.section < 0) return;
-    a.enemy_count = a.wave_table[static_cast<std::size_t>(a.section)];
+    a.enemy_count = wave_table(a)[static_cast<std::size_t>(a.section)];
     release_enemies(a);
     a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
     for (Enemy& enemy : a.enemies) spawn_enemy(game, enemy);

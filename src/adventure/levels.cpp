@@ -4,6 +4,7 @@
 // roll, the spawning of enemies and bosses, and the teardown.
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "adventure/adventure.h"
 #include "game/game.h"
@@ -106,13 +107,18 @@ const LevelDefinition& level_definition(int level) {
     return LEVELS[2];
 }
 
+std::span<const int> wave_table(const AdventureState& a) {
+    if (a.wave_level == 0) return {};
+    return level_definition(a.wave_level).sections;
+}
+
 std::span<const std::string_view> male_names() { return MALE_NAMES; }
 std::span<const std::string_view> female_names() { return FEMALE_NAMES; }
 
-SpriteSet* enemy_set(AdventureState& a, char letter) {
-    if (letter == 'A') return &a.enemy_set_a;
-    if (letter == 'B') return &a.enemy_set_b;
-    return &a.enemy_set_c;
+SpriteSet* enemy_set(AdventureArt& art, char letter) {
+    if (letter == 'A') return &art.enemy_set_a;
+    if (letter == 'B') return &art.enemy_set_b;
+    return &art.enemy_set_c;
 }
 
 void release_set(SpriteSet& set) {
@@ -164,9 +170,9 @@ void enter_play(Game& game, Enemy& enemy) {
 }  // namespace
 
 void spawn_enemy(Game& game, Enemy& enemy) {
-    AdventureState& a = game.adventure;
+    AdventureArt& art = game.adventure_art;
     const int type = game_rand(game) % 150;
-    SpriteSet* set = type < 50 ? &a.enemy_set_a : type < 100 ? &a.enemy_set_b : &a.enemy_set_c;
+    SpriteSet* set = type < 50 ? &art.enemy_set_a : type < 100 ? &art.enemy_set_b : &art.enemy_set_c;
     enemy.actor = make_actor(set);
     if (game_rand(game) % 10 <= 5) {
         enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
@@ -175,7 +181,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
     }
     enter_play(game, enemy);
     enemy.damage = 2;
-    if (set == &a.enemy_set_c) {
+    if (set == &art.enemy_set_c) {
         pick_female_name(game, enemy);
     } else {
         pick_male_name(game, enemy);
@@ -201,47 +207,47 @@ void level_setup(Game& game, int level) {
 
     load_bitmap(game, def.background);
 
-    release_set(a.enemy_set_a);
-    release_set(a.enemy_set_b);
-    release_set(a.enemy_set_c);
-    if (!def.far_layer.bitmaps.empty()) release_set(a.layer_set);
+    release_set(game.adventure_art.enemy_set_a);
+    release_set(game.adventure_art.enemy_set_b);
+    release_set(game.adventure_art.enemy_set_c);
+    if (!def.far_layer.bitmaps.empty()) release_set(game.adventure_art.layer_set);
     release_enemies(a);
     a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
-    release_set(a.pickup_set);
+    release_set(game.adventure_art.pickup_set);
     a.health_pickup.emplace();
 
     // Level 1 fights the heroes' own art; with mirror colours on, the hero's
     // own set comes in its second colours.
     const bool mirror = game.options.mirror_colours && level == 1;
-    load_set(a.enemy_set_a,
+    load_set(game.adventure_art.enemy_set_a,
              mirror && game.player_character == FIGHTER_MING ? second_colour_files(FIGHTER_MING) : def.set_a);
-    load_set(a.enemy_set_b,
+    load_set(game.adventure_art.enemy_set_b,
              mirror && game.player_character == FIGHTER_KAZO ? second_colour_files(FIGHTER_KAZO) : def.set_b);
-    load_set(a.enemy_set_c, def.set_c);
-    load_set(a.pickup_set, PICKUP_FILES);
+    load_set(game.adventure_art.enemy_set_c, def.set_c);
+    load_set(game.adventure_art.pickup_set, PICKUP_FILES);
 
     // The pickup is spawned like an enemy (drawing its random numbers), then
     // given its own art and hidden until a section places it.
     spawn_enemy(game, *a.health_pickup);
-    a.health_pickup->actor = make_actor(&a.pickup_set);
+    a.health_pickup->actor = make_actor(&game.adventure_art.pickup_set);
     a.health_pickup->active = 0;
 
     if (!def.far_layer.bitmaps.empty()) {
-        load_set(a.layer_set, def.far_layer);
-        a.far_layer = make_actor(&a.layer_set);
+        load_set(game.adventure_art.layer_set, def.far_layer);
+        a.far_layer = make_actor(&game.adventure_art.layer_set);
         a.far_layer.x = 0;
         a.far_layer.y = def.far_layer_y;
     }
 
     for (Enemy& enemy : a.enemies) {
         spawn_enemy(game, enemy);
-        if (def.set_a_hits_hard && enemy.actor.sprites == &a.enemy_set_a) enemy.damage = 10;
+        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = 10;
     }
 
     reset_scroll_rect(a, 0);
     landing_line(game.player) = 0;
     a.last_section = static_cast<int>(def.sections.size()) - 1;
-    a.wave_table = def.sections;
+    a.wave_level = level;
     if (def.keyed_background) a.background_key = WHITE_KEY;
 }
 
@@ -259,20 +265,24 @@ int level_tick(Game& game, int level) {
         drift_far_layer(game);
         if (a.adventure_won) return credits_roll_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
     }
+    if (game.step_reads_wall_clock) {  // the sync test's own check
+        const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
+        game.player.x += static_cast<float>(ns % 7);
+    }
     if (a.paused == 0) return level_loop(game) ? SCREEN_TITLE : SCREEN_ADVENTURE;
     return pause_menu_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
 }
 
 void adventure_teardown(Game& game) {
     AdventureState& a = game.adventure;
-    release_set(a.enemy_set_a);
-    release_set(a.enemy_set_b);
-    release_set(a.enemy_set_c);
-    release_set(a.select_set_d);
-    release_set(a.portrait_set);
+    release_set(game.adventure_art.enemy_set_a);
+    release_set(game.adventure_art.enemy_set_b);
+    release_set(game.adventure_art.enemy_set_c);
+    release_set(game.adventure_art.select_set_d);
+    release_set(game.adventure_art.portrait_set);
     release_enemies(a);
-    release_set(a.pickup_set);
-    release_set(a.layer_set);
+    release_set(game.adventure_art.pickup_set);
+    release_set(game.adventure_art.layer_set);
     a.health_pickup.reset();
     release_background(game);
 }

@@ -171,6 +171,7 @@ private:
             return false;
         }
         if (sync_failed_) return false;
+        if (sync_) sync_->before_pass(*game_);
         const bool running = run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr);
         std::string failure;
         if (running && sync_ && !sync_->after_pass(*game_, failure)) {

@@ -27,6 +27,9 @@ struct Settings {
     bool whole_multiples = false;
     bool vsync = true;
     bool mirror_colours = false;
+    bool classic_colours = false;
+    int music_volume = 100;    // 0 (off) to 100
+    int effects_volume = 100;  // 0 (off) to 100
 };
 
 // A line that was not used, and why.

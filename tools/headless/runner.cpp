@@ -165,7 +165,7 @@ private:
     // One pass of the main loop; false once the game has ended, or the script
     // has run past what a script may take.
     bool pass() {
-        if (past_limit_) return false;
+        if (past_limit_ || sync_failed_) return false;
         if (++passes_ > MAX_SCRIPT_PASSES || platform_.elapsed_ms() > MAX_SCRIPT_MS) {
             past_limit_ = true;
             platform_.log_event("fail: the script runs past " + std::to_string(MAX_SCRIPT_MS / 3600000) +
@@ -173,7 +173,6 @@ private:
                                 " passes, more than any script may take");
             return false;
         }
-        if (sync_failed_) return false;
         if (sync_) sync_->before_pass(*game_);
         const bool running = run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr);
         std::string failure;
@@ -347,9 +346,10 @@ int usage() {
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
                  "  --debug        the training aids (F1 to F6) on every screen\n"
-                 "  --synctest N   on every tick of a fight, run the last N ticks (1 to 8) again from the state\n"
-                 "                 saved before them and compare checksums; exits 1 at the first that differs\n"
-                 "  --synctest-wall-clock   (tests of the sync test) let the fight's step read the wall clock\n";
+                 "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
+                 "                 again from the state saved before them and compare checksums; exits 1 at\n"
+                 "                 the first that differs\n"
+                 "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n";
     return 2;
 }
 

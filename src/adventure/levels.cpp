@@ -16,6 +16,8 @@ namespace bm {
 
 namespace {
 
+constexpr const AdventureTuning& T = ADVENTURE_TUNING;
+
 constexpr ColorKey WHITE_KEY{255, 255, 255};
 
 constexpr std::array<int, 5> LEVEL_1_SECTIONS{2, 3, 4, 2, 1};
@@ -89,15 +91,15 @@ void set_name(Enemy& enemy, std::string_view name, int length) {
 }
 
 int random_uid(Game& game) {
-    const int first = game_rand(game) % 1231231;
-    return first + game_rand(game) % 9999;
+    const int first = game_rand(game) % T.uid_first_range;
+    return first + game_rand(game) % T.uid_second_range;
 }
 
 // Level 3's far layer drifts left on its own, 15 pixels a second, on every tick.
 void drift_far_layer(Game& game) {
     Actor& layer = game.adventure.far_layer;
-    layer.x -= elapsed_seconds(game) * 15.0f;
-    if (!(layer.x > -1024.0f)) layer.x = 0;
+    layer.x -= elapsed_seconds(game) * T.far_layer_drift;
+    if (!(layer.x > -1024.0f)) layer.x = 0;  // a whole layer's width out: back to the start
 }
 
 }  // namespace
@@ -150,19 +152,19 @@ namespace {
 // What every spawn shares, drawing its random numbers in this order: the
 // height, the health, the identity.
 void enter_play(Game& game, Enemy& enemy) {
-    enemy.actor.y = static_cast<float>(game_rand(game) % 50 + 550);
+    enemy.actor.y = static_cast<float>(game_rand(game) % T.spawn_y_range + T.spawn_y_least);
     enemy.decide_tick = 0;
     enemy.react_tick = 0;
     enemy.down_tick = 0;
-    enemy.actor.speed = 150;
+    enemy.actor.speed = T.spawn_speed;
     enemy.active = 1;
-    const int hp = game_rand(game) % 50 + 100;
+    const int hp = game_rand(game) % T.spawn_hp_range + T.spawn_hp_least;
     enemy.hp = hp;
     enemy.hp_max = hp;
     enemy.attack_tick = 0;
     enemy.land_y = 0;
     enemy.pair_mark = 0;
-    enemy.windup_ms = 300;
+    enemy.windup_ms = T.spawn_windup_ms;
     enemy.uid = random_uid(game);
     enemy.sort_mark = 0;
     enemy.attack_started = 0;
@@ -172,16 +174,16 @@ void enter_play(Game& game, Enemy& enemy) {
 
 void spawn_enemy(Game& game, Enemy& enemy) {
     AdventureArt& art = game.adventure_art;
-    const int type = game_rand(game) % 150;
-    SpriteSet* set = type < 50 ? &art.enemy_set_a : type < 100 ? &art.enemy_set_b : &art.enemy_set_c;
+    const int type = game_rand(game) % T.kind_range;
+    SpriteSet* set = type < T.kind_a_below ? &art.enemy_set_a : type < T.kind_b_below ? &art.enemy_set_b : &art.enemy_set_c;
     enemy.actor = make_actor(set);
-    if (game_rand(game) % 10 <= 5) {
+    if (game_rand(game) % T.spawn_side_range <= T.spawn_right_upto) {
         enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
     } else {
-        enemy.actor.x = -20;
+        enemy.actor.x = T.spawn_left_x;
     }
     enter_play(game, enemy);
-    enemy.damage = 2;
+    enemy.damage = T.spawn_damage;
     if (set == &art.enemy_set_c) {
         pick_female_name(game, enemy);
     } else {
@@ -192,7 +194,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
 // A boss keeps the damage its record held; the roster sets it.
 void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name) {
     enemy.actor = make_actor(set);
-    enemy.actor.x = 900;
+    enemy.actor.x = T.boss_x;
     enter_play(game, enemy);
     set_name(enemy, name, static_cast<int>(name.size()));
 }
@@ -243,7 +245,7 @@ void level_setup(Game& game, int level) {
 
     for (Enemy& enemy : a.enemies) {
         spawn_enemy(game, enemy);
-        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = 10;
+        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = T.set_a_hard_damage;
     }
 
     reset_scroll_rect(a, 0);

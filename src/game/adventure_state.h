@@ -21,7 +21,7 @@ inline constexpr int ENEMY_NAME_MAX = 15;
 // the actor and `active` are used.
 struct Enemy {
     Actor actor;
-    std::uint8_t active = 0;          // in play: updated, drawn, counted as alive
+    bool active = false;              // in play: updated, drawn, counted as alive
     std::uint32_t decide_tick = 0;    // last decision
     std::uint32_t react_tick = 0;     // when the current stun or knock-down began
     int down_tick = 0;                // first tick of the current knock-down; 0 when not down
@@ -78,8 +78,8 @@ struct AdventureState {
     ColorKey background_key;
     int scroll_left = 0;    // walk steps still owed before the next wave
     std::uint32_t level_timer = 0;  // end of the boss fight and the level-complete countdown; 0: not running
-    std::uint8_t adventure_won = 0;
-    std::uint8_t paused = 0;
+    bool adventure_won = false;
+    bool paused = false;
     std::uint32_t game_over_tick = 0;  // when "GAME OVER" was first shown; 0 while the game is on
     std::vector<LandedBlow> blows;     // the blows landed this tick; emptied as each level tick starts
 

@@ -28,8 +28,8 @@ struct Actor {
     float speed = 0;
     int frame_cursor = 0;
     int anim = 0;
-    std::uint8_t animate = 1;
-    std::uint8_t use_gravity = 1;
+    bool animate = true;
+    bool use_gravity = true;
     int frame = 0;
     int frame_tick = 0;
     int knockback_ticks = 0;

@@ -2,6 +2,7 @@
 
 #include "game/screens.h"
 #include "app/training_aids.h"
+#include "versus/versus.h"
 
 namespace bm {
 
@@ -39,9 +40,74 @@ int run_screen(Game& game) {
     }
 }
 
-bool run_pass(Game& game) { return run_pass(game, nullptr); }
+bool on_match_clock(const Game& game) { return game.screen == SCREEN_FIGHT && game.versus.players == 2; }
 
-bool run_pass(Game& game, TrainingAids* aids) {
+namespace {
+
+void change_screen(Game& game, int next) {
+    if (next != game.screen) game.platform->screen_changed(game.screen, next);
+    game.screen = next;
+}
+
+// The fight's ticks whose time has come on the match's clock, with the frame
+// clock stepping from tick to tick. The ticks due from the last pass's start
+// up to this one's take the input read at the last pass's start: a tick sees
+// what was held at its own time as nearly as the passes tell it, and the same
+// whatever the passes took.
+// One step of the fight, shown to the watch.
+int watched_step(Game& game, const FightWatch* watch) {
+    if (watch && watch->before_step) watch->before_step(game);
+    const int next = fight_step(game);
+    if (watch && watch->after_step) watch->after_step(game);
+    return next;
+}
+
+void run_match_ticks(Game& game, const FightWatch* watch) {
+    Platform& platform = *game.platform;
+    const std::uint32_t platform_now = platform.tick_count();
+    const TickInput sampled = read_tick_input(platform);
+    if (!game.match_clock) {
+        // The clock goes on from the tick the match had reached, which is due now.
+        game.match_start = platform_now - match_tick_ms(game.match_tick);
+        game.match_clock = true;
+        game.match_input = sampled;
+        return;
+    }
+    std::uint32_t ran = 0;
+    // match_tick is the next tick to run.
+    while (on_match_clock(game) && platform_now - game.match_start > match_tick_ms(game.match_tick)) {
+        if (ran == MAX_MATCH_TICKS_PER_PASS) {
+            // A stall: the ticks it missed are not caught up.
+            game.match_start = platform_now - match_tick_ms(game.match_tick);
+            break;
+        }
+        const std::uint32_t n = game.match_tick;
+        game.current_tick = game.match_start + match_tick_ms(n);
+        game.previous_tick = n == 0 ? game.current_tick : game.match_start + match_tick_ms(n - 1);
+        game.input = game.match_input;
+        game.input.tick_ms = game.current_tick;
+        game.match_tick = n + 1;
+        const int next = watched_step(game, watch);
+        // Each tick's sounds are asked for in turn; each cuts the one before.
+        play_sound_events(game);
+        change_screen(game, next);
+        ++ran;
+    }
+    game.match_input = sampled;
+    // The newest tick's frame; the art the ticks are done with goes after it.
+    if (ran > 0) {
+        draw_view(game);
+        release_due_art(game);
+    }
+}
+
+}  // namespace
+
+bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr); }
+
+bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr); }
+
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch) {
     if (game.loop_ended) return false;
     Platform& platform = *game.platform;
 
@@ -62,17 +128,41 @@ bool run_pass(Game& game, TrainingAids* aids) {
         return false;
     }
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
-    if (tick) {
+    const bool match = tick && on_match_clock(game);
+    if (match) {
+        run_match_ticks(game, watch);
+    } else if (tick && watch && game.screen == SCREEN_FIGHT) {
+        take_input(game);
+        const int next = watched_step(game, watch);
+        draw_view(game);
+        release_due_art(game);
+        play_sound_events(game);
+        change_screen(game, next);
+    } else if (tick) {
         take_input(game);
         const int next = run_screen(game);
         play_sound_events(game);
-        if (next != game.screen) platform.screen_changed(game.screen, next);
-        game.screen = next;
+        change_screen(game, next);
+    }
+    // The match's clock waits while the fight does not run on it.
+    if (!on_match_clock(game) || !tick) game.match_clock = false;
+    if (game.versus.players < 2) game.match_tick = 0;
+    if (tick) {
+        // A pad's Start joins as the second player only where one may join.
+        const bool join_open = game.screen == SCREEN_FIGHTER_SELECT && game.versus.training == 0 &&
+                               game.versus.players < 2;
+        platform.seats_changed(join_open, game.versus.players == 2);
     }
     if (aids) aids_after_tick(game, *aids, tick);
 
     platform.flip();
-    advance_clock(game, platform.tick_count());
+    if (match && on_match_clock(game)) {
+        // The frame clock stays at the match's newest tick: the match holds
+        // nothing of how long the passes took.
+        game.platform_tick = platform.tick_count();
+    } else {
+        advance_clock(game, platform.tick_count());
+    }
     return true;
 }
 

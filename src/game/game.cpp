@@ -35,6 +35,7 @@ TickInput read_tick_input(Platform& platform) {
     for (std::size_t k = 0; k < KEY_COUNT; ++k) {
         const Key key = static_cast<Key>(k);
         if (platform.key_down(key)) input.buttons[0] |= button_bit(key);
+        if (second_player_has_key(key) && platform.second_player_key_down(key)) input.buttons[1] |= button_bit(key);
     }
     return input;
 }

@@ -91,6 +91,13 @@ struct Game {
     int mouse_y = 0;  // at most MOUSE_Y_MAX
     int stage_select_loaded = 0;
     bool loop_ended = false;
+    // The fixed step of a match between two players (app/shell.h): the match
+    // ticks run so far (0 outside such a match), and the platform tick the
+    // match's clock counts from while it runs.
+    std::uint32_t match_tick = 0;
+    std::uint32_t match_start = 0;
+    bool match_clock = false;  // false: the clock starts counting again on the next pass
+    TickInput match_input;     // read at the last pass's start, for the ticks due since
 
     // The one slot for the current full-screen picture, and the path it was loaded from.
     SurfacePtr background_surface;

@@ -23,6 +23,9 @@ constexpr float BANNER_Y = 300;
 constexpr SetFiles INTRO_BANNER{"level_start_bitmaps.txt", "level_start_animation_format.txt"};
 constexpr SetFiles WIN_BANNER{"win_bitmaps.txt", "win_animation_format.txt"};
 constexpr SetFiles LOSE_BANNER{"lose_bitmaps.txt", "lose_animation_format.txt"};
+// A match between two players names the winner.
+constexpr SetFiles P1_WIN_BANNER{"p1_win_bitmaps.txt", "p1_win_animation_format.txt"};
+constexpr SetFiles P2_WIN_BANNER{"p2_win_bitmaps.txt", "p2_win_animation_format.txt"};
 
 const SpriteSet EMPTY_SET{};
 
@@ -64,6 +67,8 @@ void release_banners(Game& game) {
     v.intro_banner_loaded = 0;
     destroy_sprite_set(game.versus_art.win_banner_sprites);
     destroy_sprite_set(game.versus_art.lose_banner_sprites);
+    destroy_sprite_set(game.versus_art.p1_win_banner_sprites);
+    destroy_sprite_set(game.versus_art.p2_win_banner_sprites);
     v.result_banners_loaded = 0;
 }
 
@@ -129,14 +134,18 @@ int run_result(Game& game) {
         v.result_start_tick = now(game);
         v.result_first = 0;
     }
-    if (!v.result_banners_loaded || !set_loaded(game.versus_art.win_banner_sprites) ||
-        !set_loaded(game.versus_art.lose_banner_sprites)) {
-        load_set(game.versus_art.win_banner_sprites, WIN_BANNER);
-        load_set(game.versus_art.lose_banner_sprites, LOSE_BANNER);
+    VersusArt& art = game.versus_art;
+    const bool two = two_players(game);
+    SpriteSet& first_set = two ? art.p1_win_banner_sprites : art.win_banner_sprites;
+    SpriteSet& second_set = two ? art.p2_win_banner_sprites : art.lose_banner_sprites;
+    if (!v.result_banners_loaded || !set_loaded(first_set) || !set_loaded(second_set)) {
+        load_set(first_set, two ? P1_WIN_BANNER : WIN_BANNER);
+        load_set(second_set, two ? P2_WIN_BANNER : LOSE_BANNER);
         v.result_banners_loaded = 1;
     }
     // Chosen anew every tick: a player who drops to 0 during the banner loses.
-    Actor banner = make_banner(game.player.health > 0 ? game.versus_art.win_banner_sprites : game.versus_art.lose_banner_sprites);
+    // Between two players the first player's "lose" is the second's win.
+    Actor banner = make_banner(game.player.health > 0 ? first_set : second_set);
     tick_animation(banner, now(game));
     show(game, banner);
 
@@ -179,14 +188,16 @@ int run_pause_menu(Game& game) {
     show(game, v.pause_menu);
     show(game, v.menu_cursor);
 
+    // Whoever paused works the menu.
+    const auto held = [&](Key key) { return player_key(game, v.paused_by, key); };
     float& cursor_y = v.menu_cursor.y;
-    if ((key_down(game, Key::Down) && cursor_y == CURSOR_RESUME_Y) || cursor_y == PAUSE_CURSOR_OFF_Y) {
+    if ((held(Key::Down) && cursor_y == CURSOR_RESUME_Y) || cursor_y == PAUSE_CURSOR_OFF_Y) {
         cursor_y = CURSOR_QUIT_Y;
-    } else if (key_down(game, Key::Up) && cursor_y == CURSOR_QUIT_Y) {
+    } else if (held(Key::Up) && cursor_y == CURSOR_QUIT_Y) {
         cursor_y = CURSOR_RESUME_Y;
     }
 
-    if (key_down(game, Key::Space) && now(game) - v.pause_tick > PAUSE_GUARD_MS) {
+    if (held(Key::Space) && now(game) - v.pause_tick > PAUSE_GUARD_MS) {
         if (cursor_y == CURSOR_RESUME_Y) {
             v.fighting = 1;
             v.pause_tick = now(game);
@@ -223,6 +234,7 @@ int fight_step(Game& game) {
         game.versus_art.release_due |= RELEASE_BACKGROUND;
         if (v.round_number >= 2) {  // the match is over
             v.round_number = 1;
+            v.players = 1;  // the title sees one player again
             return SCREEN_TITLE;
         }
         v.round_number += 1;
@@ -234,7 +246,10 @@ int fight_step(Game& game) {
     if (phase == PHASE_FIGHT || phase == PHASE_RESULT) {
         if (v.fighting == 1) {
             if (player.state < STATE_PUNCHED && !round_over) player_control(game, player);
-            if (opponent.state != STATE_FALLING && opponent.state != STATE_LYING && !round_over) {
+            if (two_players(game)) {
+                // The second player's fighter by the first player's rules: no CPU.
+                if (opponent.state < STATE_PUNCHED && !round_over) player_control(game, opponent, SECOND_PLAYER);
+            } else if (opponent.state != STATE_FALLING && opponent.state != STATE_LYING && !round_over) {
                 if (v.training) {
                     training_dummy(opponent);
                 } else {
@@ -261,6 +276,7 @@ int fight_step(Game& game) {
             hold_on_screen(opponent);
         } else if (run_pause_menu(game) == PAUSE_QUIT) {
             v.pause_tick = now(game);
+            v.players = 1;
             return SCREEN_TITLE;
         }
     }
@@ -285,6 +301,8 @@ void release_due_art(Game& game) {
     if (due & RELEASE_RESULT_BANNERS) {
         destroy_sprite_set(art.win_banner_sprites);
         destroy_sprite_set(art.lose_banner_sprites);
+        destroy_sprite_set(art.p1_win_banner_sprites);
+        destroy_sprite_set(art.p2_win_banner_sprites);
     }
     if (due & RELEASE_BANNERS) release_banners(game);
     if (due & RELEASE_BACKGROUND) release_background(game);

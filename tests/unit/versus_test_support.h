@@ -131,6 +131,15 @@ public:
         platform.set_key(key, false);
         take_input(*game);
     }
+    // The second player's keys.
+    void hold_second(Key key) {
+        platform.set_second_key(key, true);
+        take_input(*game);
+    }
+    void release_second(Key key) {
+        platform.set_second_key(key, false);
+        take_input(*game);
+    }
     void release_all() {
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) platform.set_key(static_cast<Key>(k), false);
         take_input(*game);

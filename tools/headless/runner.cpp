@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <deque>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "app/shell.h"
 #include "app/training_aids.h"
 #include "game/game.h"
+#include "game/match_state.h"
 #include "game/values.h"
 #include "platform/headless_platform.h"
 #include "app/script.h"
@@ -43,6 +45,13 @@ const Fields<Watched>& watched_fields() {
                 return std::string(w.platform->cursor_shown() ? "shown" : "hidden");
             }),
             computed("random", [](const Watched& w) -> Value { return w.game->random.state; }),
+            // 16 hex digits of the checksum of the match state as it stands.
+            computed("match_checksum", [](const Watched& w) -> Value {
+                char text[17];
+                std::snprintf(text, sizeof text, "%016llx",
+                              static_cast<unsigned long long>(match_checksum(*w.game)));
+                return std::string(text);
+            }),
             computed("music", [](const Watched& w) -> Value {
                 return w.platform->music().empty() ? std::string("none") : w.platform->music();
             }),
@@ -165,7 +174,7 @@ private:
             return false;
         }
         if (sync_) sync_->before_pass(*game_);
-        const bool running = run_pass(*game_, &aids_);
+        const bool running = run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr);
         std::string failure;
         if (running && sync_ && !sync_->after_pass(*game_, failure)) {
             platform_.log_event(failure);
@@ -238,11 +247,14 @@ private:
             case Kind::Hold:
             case Kind::Release:
                 for (Key k : c.keys) platform_.set_key(k, c.kind == Kind::Hold);
+                for (Key k : c.second_keys) platform_.set_second_key(k, c.kind == Kind::Hold);
                 return 0;
             case Kind::Tap:
                 for (Key k : c.keys) platform_.set_key(k, true);
+                for (Key k : c.second_keys) platform_.set_second_key(k, true);
                 pass();
                 for (Key k : c.keys) platform_.set_key(k, false);
+                for (Key k : c.second_keys) platform_.set_second_key(k, false);
                 return 0;
             case Kind::Mouse: platform_.push_mouse_move(c.x, c.y); return 0;
             case Kind::Frames:

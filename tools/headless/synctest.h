@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "game/match_state.h"
 #include "game/screens.h"
+#include "app/shell.h"
 #include "versus/versus.h"
 
 namespace bm {
@@ -128,15 +129,113 @@ private:
     long long checked_ = 0;
 };
 
+// The fight, step by step as the shell runs it (its watch): a pass of a match
+// between two players runs several steps or none, each recorded with the clock
+// and the input it had and run again from the state N steps before it.
+class StepRing {
+public:
+    StepRing() {
+        watch_.before_step = [this](const Game& game) { before_ = FightRules::save(game); };
+        watch_.after_step = [this](const Game& game) {
+            MatchState after = FightRules::save(game);
+            const std::uint64_t checksum = FightRules::checksum(after);
+            ++tick_;
+            ticks_.push_back(Tick{before_, game.input, after, checksum, tick_, pass_ + 1});
+            ++fresh_;
+        };
+    }
+    StepRing(const StepRing&) = delete;
+    StepRing& operator=(const StepRing&) = delete;
+
+    const FightWatch* watch() const { return &watch_; }
+
+    bool after_pass(Game& game, int depth, long long pass, std::string& failure) {
+        pass_ = pass;
+        const std::size_t fresh = fresh_;
+        fresh_ = 0;
+        // A pass that left the fight has released the art its last step used:
+        // its steps are not run again.
+        if (!FightRules::in(game)) {
+            ticks_.clear();
+            tick_ = 0;
+            return true;
+        }
+        if (fresh == 0) return true;
+        const MatchState now = FightRules::save(game);
+        const TickInput input = game.input;
+        const auto n = static_cast<std::size_t>(depth);
+        // Each new step is the last of a window of N steps run again.
+        for (std::size_t end = ticks_.size() - fresh + 1; end <= ticks_.size(); ++end) {
+            if (end < n) continue;
+            FightRules::load(game, ticks_[end - n].before);
+            for (std::size_t k = end - n; k < end; ++k) {
+                const Tick& tick = ticks_[k];
+                // The clock and the input the step had: the shell moves the clock
+                // on between steps.
+                game.current_tick = tick.before.current_tick;
+                game.previous_tick = tick.before.previous_tick;
+                game.input = tick.input;
+                FightRules::step(game);
+                const MatchState again = FightRules::save(game);
+                if (FightRules::checksum(again) != tick.checksum) {
+                    failure = "synctest " + std::to_string(depth) + ": " + FightRules::NAME + " tick " +
+                              std::to_string(tick.tick) + " (pass " + std::to_string(tick.pass) +
+                              ") differs when run again from " + std::to_string(end - k) +
+                              " ticks back; first value: " + describe(first_difference(tick.after, again));
+                    return false;
+                }
+                ++checked_;
+            }
+        }
+        while (ticks_.size() > n) ticks_.pop_front();
+        // Back to the game as the pass left it. The runs again play nothing,
+        // and what the first run released once its frames were drawn is not
+        // released twice.
+        FightRules::load(game, now);
+        game.input = input;
+        game.sounds.clear();
+        game.versus_art.release_due = 0;
+        return true;
+    }
+
+    long long checked() const { return checked_; }
+
+private:
+    struct Tick {
+        MatchState before;
+        TickInput input;
+        MatchState after;
+        std::uint64_t checksum;
+        long long tick;
+        long long pass;
+    };
+
+    static std::string describe(const std::string& difference) {
+        if (difference.empty()) return "none of the listed values (the checksum alone)";
+        const std::size_t first = difference.find(' ');
+        const std::size_t second = difference.find(' ', first + 1);
+        return difference.substr(0, first) + " was " + difference.substr(first + 1, second - first - 1) +
+               ", is " + difference.substr(second + 1);
+    }
+
+    FightWatch watch_;
+    MatchState before_;
+    std::deque<Tick> ticks_;
+    std::size_t fresh_ = 0;  // steps the pass ran
+    long long tick_ = 0;     // steps since the fight began
+    long long pass_ = 0;
+    long long checked_ = 0;
+};
+
 class SyncTest {
 public:
     explicit SyncTest(int depth) : depth_(depth) {}
 
+    // What the shell tells about every fight step (run_pass's watch).
+    const FightWatch* watch() const { return fight_.watch(); }
+
     // Before a pass of the main loop.
-    void before_pass(const Game& game) {
-        fight_.before_pass(game);
-        level_.before_pass(game);
-    }
+    void before_pass(const Game& game) { level_.before_pass(game); }
 
     // After it: false (and `failure` says why) when a tick run again went apart.
     bool after_pass(Game& game, std::string& failure) {
@@ -149,7 +248,7 @@ public:
 private:
     int depth_;
     long long pass_ = 0;
-    SyncRing<FightRules> fight_;
+    StepRing fight_;
     SyncRing<LevelRules> level_;
 };
 

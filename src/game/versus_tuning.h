@@ -15,6 +15,7 @@ struct VersusTuning {
     float running_jump_kick_gravity = 3.0f;
     float air_steer_limit = -5.0f;           // left steering in the air sets dir_x -1 above this speed
     float jump_kick_below_y = 500;           // Q in the air kicks only above this line
+    float fighter_speed = 150;               // both fighters' speed, pixels a second at dir_x 1
     std::uint32_t get_up_ms = 500;
 
     // The CPU's jumps.
@@ -24,6 +25,15 @@ struct VersusTuning {
     float cpu_jump_away_right_dir_y = -5.0f;
     float cpu_jump_away_left_dir_x = -2.0f;  // ...and to the left, lower
     float cpu_jump_away_left_dir_y = -3.0f;
+
+    // The CPU's distance bands (pixels between the fighters).
+    int near_distance = 90;                  // near at this or closer
+    int middle_distance = 300;               // middle up to this, far beyond
+
+    // The CPU's fighter: rand() mod the range, against the limits.
+    int opponent_draw_range = 75;
+    int opponent_second_at_most = 25;        // the second fighter at this or below,
+    int opponent_first_at_most = 50;         //   the first up to this, else the third
 
     // The CPU's random plans: rand() mod the range, against the limit.
     int cpu_middle_choice_range = 10;        // at middle distance, the player on the ground:
@@ -36,6 +46,8 @@ struct VersusTuning {
 
     // The round.
     std::uint32_t intro_step_ms = 250;       // the intro banner counts down a step this often
+    int intro_ready_above = 5;               // the banner says "ready" above this count, then "fight"
+    int rounds_in_match = 2;                 // the match is over after this round
     std::uint32_t result_ms = 2500;          // the result banner shows this long
     float training_dummy_stop_x = 450;       // the training dummy walks left while its body's right reaches this
 

@@ -94,8 +94,8 @@ void apply_command(Game& game, int command) {
 }  // namespace
 
 DistanceBand distance_band(int fighter_distance) {
-    if (fighter_distance > MIDDLE_DISTANCE) return BAND_FAR;
-    if (fighter_distance > NEAR_DISTANCE) return BAND_MIDDLE;
+    if (fighter_distance > T.middle_distance) return BAND_FAR;
+    if (fighter_distance > T.near_distance) return BAND_MIDDLE;
     return BAND_NEAR;
 }
 
@@ -176,7 +176,7 @@ void cpu_act(Game& game) {
             break;
         case PLAN_CLOSE_IN:
             cpu_command(game, CMD_WALK_TOWARD);
-            if (v.fighter_distance < NEAR_DISTANCE) v.cpu_plan = PLAN_NONE;
+            if (v.fighter_distance < T.near_distance) v.cpu_plan = PLAN_NONE;
             break;
         case PLAN_DODGE:
             if (animation_name(p) == "jump_kick") {

@@ -109,7 +109,7 @@ int run_intro(Game& game) {
         v.intro_banner_loaded = 1;
     }
     Actor banner = make_banner(game.versus_art.intro_banner_sprites);
-    set_animation(banner, v.intro_count > 5 ? "ready" : "fight");
+    set_animation(banner, v.intro_count > T.intro_ready_above ? "ready" : "fight");
 
     const std::uint32_t t = now(game);
     if (t - v.intro_tick > T.intro_step_ms && v.intro_count > 0) {
@@ -232,7 +232,7 @@ int fight_step(Game& game) {
 
     if (phase == PHASE_ROUND_OVER) {
         game.versus_art.release_due |= RELEASE_BACKGROUND;
-        if (v.round_number >= 2) {  // the match is over
+        if (v.round_number >= T.rounds_in_match) {  // the match is over
             v.round_number = 1;
             v.players = 1;  // the title sees one player again
             return SCREEN_TITLE;

@@ -16,15 +16,15 @@ void place_fighter(Actor& fighter, float x) {
     set_animation(fighter, "stand");
     fighter.x = x;
     fighter.y = FLOOR_Y;
-    fighter.speed = 150;
+    fighter.speed = VERSUS_TUNING.fighter_speed;
     fighter.health = FULL_HEALTH;
 }
 
 }  // namespace
 
 int opponent_for_draw(int r) {
-    if (r <= 25) return 1;
-    if (r <= 50) return 0;
+    if (r <= VERSUS_TUNING.opponent_second_at_most) return 1;
+    if (r <= VERSUS_TUNING.opponent_first_at_most) return 0;
     return 2;
 }
 
@@ -42,7 +42,7 @@ void load_opponent_as(Game& game, int fighter) {
 }  // namespace
 
 int load_opponent(Game& game) {
-    const int fighter = opponent_for_draw(game_rand(game) % 75);
+    const int fighter = opponent_for_draw(game_rand(game) % VERSUS_TUNING.opponent_draw_range);
     load_opponent_as(game, fighter);
     return fighter;
 }

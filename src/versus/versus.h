@@ -176,9 +176,7 @@ enum CpuCommand : int {
     CMD_JUMP_AWAY = 17,   // the state stays
 };
 enum DistanceBand : int { BAND_NEAR = 0, BAND_MIDDLE = 1, BAND_FAR = 2 };
-// The widest distances of the near and middle bands.
-inline constexpr int NEAR_DISTANCE = 90;
-inline constexpr int MIDDLE_DISTANCE = 300;
+// The bands' widest distances are versus_tuning.near_distance and middle_distance.
 DistanceBand distance_band(int fighter_distance);
 
 void cpu_think(Game& game);

@@ -141,7 +141,7 @@ void boss_setup(Game& game) {
     for (int i = 0; i < a.enemy_count; ++i) {
         Enemy& boss = a.enemies[static_cast<std::size_t>(i)];
         const BossEntry& entry = def.bosses[static_cast<std::size_t>(i) % def.bosses.size()];
-        spawn_boss(game, boss, enemy_set(a, entry.set), entry.name);
+        spawn_boss(game, boss, boss_set(a, i), entry.name);
         boss.actor.x = entry.x;
         boss.actor.y = 550;
         boss.actor.speed = game.player.speed + def.boss_speed_bonus;
@@ -192,6 +192,7 @@ void level_complete(Game& game) {
     release_set(a.enemy_set_a);
     release_set(a.enemy_set_b);
     release_set(a.enemy_set_c);
+    release_boss_sets(a);
     release_set(a.pickup_set);
     release_set(a.layer_set);
     release_enemies(a);

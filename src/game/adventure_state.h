@@ -77,6 +77,7 @@ struct AdventureState {
     SpriteSet enemy_set_a;
     SpriteSet enemy_set_b;
     SpriteSet enemy_set_c;  // the female set
+    std::array<SpriteSet, 3> boss_sets;  // each boss's own colours, by roster index (empty: its set's)
     SpriteSet pickup_set;
     SpriteSet layer_set;
     Actor far_layer;

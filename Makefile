@@ -114,11 +114,13 @@ install: build
 #
 # The builds take turns at the $(JOBS) compile jobs, the sanitizer build first
 # as its tests take longest; each build's tests start as soon as it is built,
-# while the next one compiles (niced, below), with ctest -j$(JOBS). Every build runs every
-# test once, except the real-window recording test, which runs in the
-# sanitizer build only (the smoke tests run the normal build's real window).
-# The sanitizer build's tests include a soak of about 20 seconds, and every
-# build's every fuzz harness over its seed corpus.
+# while the next one compiles (niced, below), with ctest -j$(JOBS). Every build
+# runs every test once, except the real-window recording test, which runs in
+# the sanitizer build only (the smoke tests run the normal build's real
+# window). The sanitizer build's tests include a soak of about 20 seconds, and
+# every build's every fuzz harness over its seed corpus. After a failure the
+# stages already running finish and no new one starts; make -k test runs
+# every stage that can run.
 REAL_WINDOW_TESTS := ^tool\.recording_real_game$$
 TEST_STAGES := test-tests test-smoke-window test-smoke-desktop test-smoke-install test-asan-tests test-clang-tests \
                test-clang-install

@@ -124,26 +124,36 @@ void memcpy_back_buffer(benchmark::State& state) {
 
 SurfacePtr screen() { return create_surface(SCREEN_WIDTH, SCREEN_HEIGHT); }
 
-// A full-screen picture of the screen's own size, as every screen starts its frame.
+// A pixel set straight into the back buffer: a large blit drawn again the same
+// is only drawn where the back buffer was written since, which a set pixel
+// leaves unknown, so the next blit is drawn whole, as on its first frame.
+void forget_drawing(Surface& back) { set_pixel(back, 0, 0, 0); }
+
+// A full-screen picture of the screen's own size, drawn whole, as every screen
+// starts its first frame.
 void background(benchmark::State& state) {
     SurfacePtr back = screen();
     SurfacePtr picture = load_bmp("art\\angkor.bmp");
     if (!picture) return state.SkipWithError("art\\angkor.bmp does not load");
-    time_against_memcpy(state, [&] { draw_background(back.get(), picture.get()); });
+    time_against_memcpy(state, [&] {
+        forget_drawing(*back);
+        draw_background(back.get(), picture.get());
+    });
 }
 
-// Level 3's picture, keyed white over its far layer, before it scrolls.
+// Level 3's picture, keyed white over its far layer, before it scrolls, drawn whole.
 void keyed_background(benchmark::State& state) {
     SurfacePtr back = screen();
     SurfacePtr picture = load_bmp("art\\space.bmp");
     if (!picture) return state.SkipWithError("art\\space.bmp does not load");
     const ColorKey white{255, 255, 255};
     time_against_memcpy(state, [&] {
+        forget_drawing(*back);
         draw_surface_in_rect(back.get(), picture.get(), Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, &white);
     });
 }
 
-// Every frame of a set in turn, at (x, y), keyed with the set's key.
+// Every frame of a set in turn, at (x, y), keyed with the set's key, drawn whole.
 void set_frames(benchmark::State& state, const SetFiles& files, int x, int y) {
     SurfacePtr back = screen();
     SpriteSet set;
@@ -156,6 +166,7 @@ void set_frames(benchmark::State& state, const SetFiles& files, int x, int y) {
     const Rect at{x, y, x + set.frame_w, y + set.frame_h};
     std::size_t i = 0;
     time_against_memcpy(state, [&] {
+        forget_drawing(*back);
         blit_keyed(back.get(), frames[i], at, set.color_key);
         i = i + 1 == frames.size() ? 0 : i + 1;
     });

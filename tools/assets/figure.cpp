@@ -683,13 +683,24 @@ void draw_impact(const Ctx& c) {
     cairo_stroke(cr);
 }
 
+// The super's rings spread from the middle of the body, but no further than
+// the frame holds them (with their stroke and a pixel to spare), so they never
+// show cut off at its edge.
+double super_radius(const Ctx& c, Pt centre) {
+    const double r = 30 + 55 * c.p.effect_t;
+    const double margin = 5;
+    const double room = std::min({(centre.x - margin) / 1.15, (FRAME_W - 1 - margin - centre.x) / 1.15,
+                                  (centre.y - margin) / 0.78, (FRAME_H - 1 - margin - centre.y) / 0.78});
+    return std::min(r, room);
+}
+
 void draw_effect_back(const Ctx& c) {
     if (c.p.effect != FX_SUPER) return;
     cairo_t* cr = c.cr;
-    const double t = c.p.effect_t;
     Pt centre = c.j.pelvis + c.j.up * (c.b.torso * 0.5);
+    const double outer = super_radius(c, centre);
     for (int i = 0; i < 3; ++i) {
-        double r = 30 + 55 * t - i * 12;
+        double r = outer - i * 12;
         if (r < 8) continue;
         ellipse(cr, centre.x, centre.y, r * 1.15, r * 0.78);
         set_rgb(cr, i == 0 ? shade(c.s.energy, 0.8) : (i == 1 ? c.s.energy : c.s.energy_core));
@@ -752,13 +763,13 @@ void draw_effect_front(const Ctx& c) {
         }
         case FX_SUPER: {
             Pt centre = c.j.pelvis + c.j.up * (c.b.torso * 0.5);
-            double r = 30 + 55 * t;
+            double r = super_radius(c, centre);
             Random rnd(static_cast<std::uint64_t>(t * 1000) + 7);
             for (int i = 0; i < 9; ++i) {
                 double a = (i / 9.0) * 2 * PI + t * 2.0;
                 double rr = r * (0.9 + 0.2 * rnd.uniform());
                 Pt q{centre.x + std::cos(a) * rr * 1.15, centre.y + std::sin(a) * rr * 0.78};
-                if (q.x < 6 || q.x > FRAME_W - 6 || q.y < 6 || q.y > FRAME_H - 6) continue;
+                if (q.x < 9 || q.x > FRAME_W - 10 || q.y < 9 || q.y > FRAME_H - 10) continue;
                 star(cr, q.x, q.y, 6.5, 2.6, 4, a);
                 fill_outline(cr, s.energy_core, shade(s.energy, 0.7), 1.2);
             }

@@ -757,8 +757,14 @@ void draw_effect_front(const Ctx& c) {
             }
             std::vector<Pt> poly = outer;
             poly.insert(poly.end(), inner.rbegin(), inner.rend());
+            // a low kick's swoosh runs into the floor, a high one stops short of
+            // the frame's edge: neither shows cut off by the frame
+            cairo_save(cr);
+            cairo_rectangle(cr, 2, 2, FRAME_W - 4, SOLE_Y + 2);
+            cairo_clip(cr);
             polygon(cr, poly);
             fill_outline(cr, {250, 236, 190}, s.outline, 1.3);
+            cairo_restore(cr);
             break;
         }
         case FX_SUPER: {

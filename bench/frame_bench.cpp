@@ -26,6 +26,7 @@
 #include "app/shell.h"
 #include "game/characters.h"
 #include "game/game.h"
+#include "game/match_state.h"
 #include "platform/drawing.h"
 #include "platform/frame_pacing.h"
 #include "platform/headless_platform.h"
@@ -331,6 +332,33 @@ void fight_pass(benchmark::State& state, int stage) {
     time_passes(state, s, SCREEN_FIGHT, keep_fighting);
 }
 
+// What a rollback of eight ticks costs: the match saved, restored to where it
+// stood eight ticks back, and those eight ticks of the rules run again without
+// drawing (the temple, the CPU in reach).
+void match_rollback(benchmark::State& state) {
+    Session s;
+    if (!to_fight(s, STAGE_TEMPLE)) return state.SkipWithError("did not reach the fight");
+    s.frames(120);
+    keep_fighting(*s.game);
+    Game& game = *s.game;
+    const MatchState start = save_match(game);
+    const TickInput input = game.input;
+    time_against_memcpy(state, [&] {
+        MatchState saved = save_match(game);
+        benchmark::DoNotOptimize(&saved);
+        load_match(game, start);
+        TickInput tick = input;
+        for (int i = 0; i < 8; ++i) {
+            game.input = tick;
+            fight_step(game);
+            tick.tick_ms += 16;
+            game.previous_tick = game.current_tick;
+            game.current_tick = tick.tick_ms;
+        }
+    });
+    if (game.screen != SCREEN_FIGHT) state.SkipWithError("the game left the fight while it was timed");
+}
+
 void level_3_pass(benchmark::State& state) {
     Session s;
     if (!to_level_3(s)) return state.SkipWithError("did not reach level 3's last wave");
@@ -536,6 +564,10 @@ void register_benchmarks() {
     for (int stage = 0; stage < 3; ++stage) {
         RegisterBenchmark(stages[stage], fight_pass, stage)->UseManualTime()->Iterations(SCREEN_PASSES);
     }
+    // A rollback costs about a microsecond: enough of them for the memcpy reference to run between.
+    RegisterBenchmark("match: save + restore + 8 simulated ticks", match_rollback)
+        ->UseManualTime()
+        ->Iterations(100 * SCREEN_PASSES);
     RegisterBenchmark("pass: level 3, 15 enemies, far layer, HUD", level_3_pass)
         ->UseManualTime()
         ->Iterations(SCREEN_PASSES);

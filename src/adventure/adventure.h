@@ -46,6 +46,8 @@ struct LevelDefinition {
 
 // The definition of level 1, 2 or 3 (anything else gives level 3's).
 const LevelDefinition& level_definition(int level);
+// Enemies per section of the level being played (its definition's sections); empty before a level.
+std::span<const int> wave_table(const AdventureState& a);
 
 inline constexpr SetFiles PICKUP_FILES{"health_bitmaps.txt", "health_animation_format.txt", {}, ColorKey{0, 0, 0}};
 
@@ -60,19 +62,19 @@ void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name)
 void pick_male_name(Game& game, Enemy& enemy);
 void pick_female_name(Game& game, Enemy& enemy);
 // The set of boss-roster letter 'A', 'B' or 'C'.
-SpriteSet* enemy_set(AdventureState& a, char letter);
+SpriteSet* enemy_set(AdventureArt& art, char letter);
 // The art boss `index` of the level wears: its own set when the level loaded
 // it (the second colour sets are on), else the set of its roster letter.
-SpriteSet* boss_set(AdventureState& a, int index);
+SpriteSet* boss_set(AdventureArt& art, int level, int index);
 // Whether an actor shows the set of a roster letter, or a boss's own set in
 // its place (a boss of set A fights as set A does).
-bool shows_set(const AdventureState& a, const Actor& actor, char letter);
+bool shows_set(const AdventureArt& art, int level, const Actor& actor, char letter);
 // Frees the enemy array; the HUD's target went with it.
 void release_enemies(AdventureState& a);
 // Releases a set and leaves a fresh, empty record in its place.
 void release_set(SpriteSet& set);
 // Releases the bosses' own sets.
-void release_boss_sets(AdventureState& a);
+void release_boss_sets(AdventureArt& art);
 // Teardown, then the flags that say where adventure mode was: the next
 // adventure starts with hero select.
 void leave_adventure(Game& game);

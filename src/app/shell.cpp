@@ -63,7 +63,9 @@ bool run_pass(Game& game, TrainingAids* aids) {
     }
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
     if (tick) {
+        take_input(game);
         const int next = run_screen(game);
+        play_sound_events(game);
         if (next != game.screen) platform.screen_changed(game.screen, next);
         game.screen = next;
     }

@@ -10,6 +10,10 @@ std::unique_ptr<Game> make_game(Platform& platform) {
     game->current_tick = platform.tick_count();
     game->previous_tick = game->current_tick;
     game->platform_tick = game->current_tick;
+    // Until the first pass takes its input: no keys, the clock as it stands. The
+    // calendar and the keys are not read here, as a recorder notes their first
+    // reading as the start of a pass.
+    game->input.tick_ms = game->current_tick;
     return game;
 }
 
@@ -22,6 +26,24 @@ void advance_clock(Game& game, std::uint32_t platform_tick) {
     game.platform_tick = platform_tick;
     game.previous_tick = game.current_tick;
     game.current_tick += step;
+}
+
+TickInput read_tick_input(Platform& platform) {
+    TickInput input;
+    input.tick_ms = platform.tick_count();
+    input.calendar = platform.calendar_time();
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (platform.key_down(key)) input.buttons[0] |= button_bit(key);
+    }
+    return input;
+}
+
+void take_input(Game& game) { game.input = read_tick_input(*game.platform); }
+
+void loading_flip(Game& game) {
+    game.platform->flip();
+    game.input.tick_ms = game.platform->tick_count();
 }
 
 float elapsed_seconds(const Game& game) {
@@ -53,6 +75,53 @@ void draw_rect(Game& game, Rect rect, int color_code, int mode) {
 void draw(Game& game, const Actor& actor) { draw(actor, screen_surface(game)); }
 
 void draw_in_rect(Game& game, const Actor& actor, Rect rect) { draw_in_rect(actor, screen_surface(game), rect); }
+
+void clear_view(Game& game) { game.view.count = 0; }
+
+namespace {
+void add_to_view(Game& game, FrameView::Item::Kind kind, const Actor& actor, Rect rect) {
+    FrameView& view = game.view;
+    // No screen shows more than the capacity; anything past it is left out.
+    if (view.count >= FrameView::CAPACITY) return;
+    FrameView::Item& item = view.items[static_cast<std::size_t>(view.count++)];
+    item.kind = kind;
+    item.actor = actor;
+    item.rect = rect;
+}
+}  // namespace
+
+void show_background(Game& game) { add_to_view(game, FrameView::Item::Kind::Background, Actor{}, Rect{}); }
+void show(Game& game, const Actor& actor) { add_to_view(game, FrameView::Item::Kind::Actor, actor, Rect{}); }
+void show_in_rect(Game& game, const Actor& actor, Rect rect) {
+    add_to_view(game, FrameView::Item::Kind::ActorInRect, actor, rect);
+}
+
+void draw_view(Game& game) {
+    for (int i = 0; i < game.view.count; ++i) {
+        const FrameView::Item& item = game.view.items[static_cast<std::size_t>(i)];
+        switch (item.kind) {
+            case FrameView::Item::Kind::Background: draw_background(game); break;
+            case FrameView::Item::Kind::Actor: draw(game, item.actor); break;
+            case FrameView::Item::Kind::ActorInRect: draw_in_rect(game, item.actor, item.rect); break;
+        }
+    }
+}
+
+std::string_view sound_file(SoundId sound) {
+    switch (sound) {
+        case SoundId::Punch: return "punch.wav";
+        case SoundId::Health: return "health.wav";
+    }
+    return "punch.wav";
+}
+
+void play_sound_events(Game& game) {
+    for (SoundId sound : game.sounds) {
+        game.platform->stop_sound();
+        game.platform->play_sound(sound_file(sound));
+    }
+    game.sounds.clear();
+}
 
 int game_rand(Game& game) { return next_random(game.random); }
 

@@ -5,16 +5,19 @@
 // tests make as many as they like.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/adventure_state.h"
 #include "game/frontend_state.h"
 #include "platform/platform.h"
 #include "sprites/actor.h"
 #include "game/random.h"
+#include "game/tick_input.h"
 #include "sprites/sprite_set.h"
 #include "game/versus_state.h"
 
@@ -44,6 +47,29 @@ struct GameOptions {
     bool mirror_colours = true;
 };
 
+// What a screen's tick asks to be shown, in drawing order: the background
+// picture, then actors as they stood when the tick showed them (whole, or
+// stretched into a box). The tick fills it and draws nothing; draw_view puts it
+// on the back buffer. It is no part of the state: the actors' copies name the
+// art they show.
+struct FrameView {
+    struct Item {
+        enum class Kind : std::uint8_t { Background, Actor, ActorInRect };
+        Kind kind = Kind::Background;
+        Actor actor;
+        Rect rect;
+    };
+    static constexpr int CAPACITY = 32;
+    std::array<Item, CAPACITY> items{};
+    int count = 0;
+};
+
+// A sound a tick asks for. Each one cuts the sound that is playing and starts
+// its own, in the order asked, once the tick is over.
+enum class SoundId : std::uint8_t { Punch, Health };
+// The file a sound plays.
+std::string_view sound_file(SoundId sound);
+
 struct Game {
     explicit Game(Platform& platform_in) : platform(&platform_in) {}
     Game(const Game&) = delete;
@@ -51,6 +77,10 @@ struct Game {
 
     Platform* platform;
     GameOptions options;
+    // Test only (the sync test's own check): the fight's and the level's ticks
+    // read the wall clock, which no rule may, so that a tick run again gives
+    // another state.
+    bool step_reads_wall_clock = false;
 
     // Shell.
     int screen = SCREEN_TITLE;
@@ -68,6 +98,10 @@ struct Game {
 
     Random random;
 
+    // The input of the tick being run (game/tick_input.h): what the rules read
+    // for keys, clock and calendar. The shell takes it once per pass.
+    TickInput input;
+
     // Shared by both modes: the player's actor, its art and the character it holds.
     Actor player;
     SpriteSet player_sprites;
@@ -75,7 +109,11 @@ struct Game {
 
     FrontendState frontend;
     VersusState versus;
+    VersusArt versus_art;  // beside the state, not in it
+    FrameView view;        // what the last tick of a screen that draws from a view showed
+    std::vector<SoundId> sounds;  // what the tick being run asks to hear; played and emptied after it
     AdventureState adventure;
+    AdventureArt adventure_art;  // beside the state, not in it
 };
 
 // A fresh game on the platform, with the frame clock set from its tick count.
@@ -110,12 +148,34 @@ void draw_rect(Game& game, Rect rect, int color_code, int mode);
 void draw(Game& game, const Actor& actor);
 void draw_in_rect(Game& game, const Actor& actor, Rect rect);
 
+// The frame view: a tick starts it empty, adds to it, and the screen draws it.
+void clear_view(Game& game);
+void show_background(Game& game);
+void show(Game& game, const Actor& actor);
+void show_in_rect(Game& game, const Actor& actor, Rect rect);
+// Draws the view on the back buffer, in the order it was filled.
+void draw_view(Game& game);
+
+// A tick's sound: asked for by the rules, played by the shell after the tick.
+inline void ask_sound(Game& game, SoundId sound) { game.sounds.push_back(sound); }
+// Plays the sounds the tick asked for, in order, and forgets them.
+void play_sound_events(Game& game);
+
 // rand() and srand() of the game.
 int game_rand(Game& game);
 void game_srand(Game& game, std::uint32_t seed);
 
-// Key held at this moment.
-inline bool key_down(Game& game, Key key) { return game.platform->key_down(key); }
-inline std::uint32_t now(Game& game) { return game.platform->tick_count(); }
+// Takes this pass's input record from the platform (the shell, once per pass).
+void take_input(Game& game);
+// Shows the back buffer in the middle of a tick (a "loading" notice before a
+// load): the clock of the record moves on to the moment after the flip, as a
+// tick that goes on after it sees that time.
+void loading_flip(Game& game);
+
+// The first player's key in this tick's input record.
+inline bool key_down(const Game& game, Key key) { return player_down(game.input, 0, key); }
+// The clock and the calendar of this tick's input record.
+inline std::uint32_t now(const Game& game) { return game.input.tick_ms; }
+inline std::int64_t calendar_now(const Game& game) { return game.input.calendar; }
 
 }  // namespace bm

@@ -100,11 +100,11 @@ public:
         release_background(*game);
     }
     void build_sets() {
-        build_adventure_set(a().enemy_set_a, SET_A_RED);
-        build_adventure_set(a().enemy_set_b, SET_B_GREEN);
-        build_adventure_set(a().enemy_set_c, SET_C_BLUE);
-        build_adventure_set(a().pickup_set, PICKUP_PINK);
-        build_adventure_set(a().layer_set, rgb(10, 10, 10));
+        build_adventure_set(game->adventure_art.enemy_set_a, SET_A_RED);
+        build_adventure_set(game->adventure_art.enemy_set_b, SET_B_GREEN);
+        build_adventure_set(game->adventure_art.enemy_set_c, SET_C_BLUE);
+        build_adventure_set(game->adventure_art.pickup_set, PICKUP_PINK);
+        build_adventure_set(game->adventure_art.layer_set, rgb(10, 10, 10));
     }
 
     // An empty wave: the tests add the enemies they need.
@@ -116,7 +116,7 @@ public:
     // An enemy standing at (x, y) with 100 of 100 hit points, given its own uid.
     int add_enemy(char set, float x, float y, int facing = FACING_LEFT) {
         Enemy e;
-        e.actor = make_actor(enemy_set(a(), set));
+        e.actor = make_actor(enemy_set(game->adventure_art, set));
         set_animation(e.actor, "stand");
         e.actor.x = x;
         e.actor.y = y;
@@ -141,6 +141,7 @@ public:
         platform.flip();
         game->previous_tick = game->current_tick;
         game->current_tick = platform.tick_count();
+        take_input(*game);
     }
 
     // The actor plays the animation, on its last entry, with its delay over
@@ -152,10 +153,17 @@ public:
         actor.frame_tick = static_cast<int>(tick()) - (done ? 100 : 0);
     }
 
-    void hold(Key key) { platform.set_key(key, true); }
-    void release(Key key) { platform.set_key(key, false); }
+    void hold(Key key) {
+        platform.set_key(key, true);
+        take_input(*game);
+    }
+    void release(Key key) {
+        platform.set_key(key, false);
+        take_input(*game);
+    }
     void release_all() {
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) platform.set_key(static_cast<Key>(k), false);
+        take_input(*game);
     }
 
     // The next draws of the game's generator give these values (each draw mod
@@ -205,6 +213,7 @@ public:
 
     // The sound events logged since the last call ("stop", "play punch.wav", ...).
     std::vector<std::string> sounds() {
+        play_sound_events(*game);  // as the shell does after each tick
         std::vector<std::string> found;
         std::istringstream lines(log.str());
         std::string line;

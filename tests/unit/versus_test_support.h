@@ -71,9 +71,9 @@ public:
     Fight() {
         platform.set_frame_ms(16);
         build_fighter_set(game->player_sprites);
-        build_fighter_set(game->versus.opponent_sprites);
+        build_fighter_set(game->versus_art.opponent_sprites);
         game->player = make_actor(&game->player_sprites);
-        game->versus.opponent = make_actor(&game->versus.opponent_sprites);
+        game->versus.opponent = make_actor(&game->versus_art.opponent_sprites);
         place(player(), 300, 0);
         place(opponent(), 600, 1);
         // As after the first fight tick: the push-back counters have run out.
@@ -83,13 +83,14 @@ public:
         game->versus.menu_cursor.y = 115;
         game->versus.fighting = 1;
         game->versus.intro_pending = 0;
+        take_input(*game);
     }
 
     Actor& player() { return game->player; }
     Actor& opponent() { return game->versus.opponent; }
     VersusState& versus() { return game->versus; }
     SpriteSet& player_sprites() { return game->player_sprites; }
-    SpriteSet& opponent_sprites() { return game->versus.opponent_sprites; }
+    SpriteSet& opponent_sprites() { return game->versus_art.opponent_sprites; }
     std::uint32_t tick() { return platform.tick_count(); }
 
     static void place(Actor& fighter, float x, int facing) {
@@ -107,6 +108,7 @@ public:
         platform.flip();
         game->previous_tick = game->current_tick;
         game->current_tick = platform.tick_count();
+        take_input(*game);
     }
 
     // Puts the fighter into a state and animation with its cursor on the last entry.
@@ -121,10 +123,17 @@ public:
         fighter.frame_cursor = 0;
     }
 
-    void hold(Key key) { platform.set_key(key, true); }
-    void release(Key key) { platform.set_key(key, false); }
+    void hold(Key key) {
+        platform.set_key(key, true);
+        take_input(*game);
+    }
+    void release(Key key) {
+        platform.set_key(key, false);
+        take_input(*game);
+    }
     void release_all() {
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) platform.set_key(static_cast<Key>(k), false);
+        take_input(*game);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "app/script.h"
 #include "platform/printable.h"
 #include "platform/screenshot.h"
+#include "synctest.h"
 
 namespace bm {
 namespace {
@@ -112,9 +113,11 @@ private:
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug)
-        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record) {
+    Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug, int synctest = 0,
+           bool wall_clock = false)
+        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record), wall_clock_(wall_clock) {
         aids_.debug = debug;
+        if (synctest > 0) sync_.emplace(synctest);
     }
 
     // Runs a script found usable by outline_script, reading it again line by line.
@@ -132,15 +135,20 @@ public:
         clock_.emplace(*below);
         aids_.clock = &*clock_;
         game_ = make_game(*clock_);
+        game_->step_reads_wall_clock = wall_clock_;
         int status = 0;
         ScriptReader reader(text);
         ScriptCommand c;
         while (reader.next(c)) {
             status = execute(c);
             if (past_limit_) status = 2;
-            if (status != 0 || game_->loop_ended) break;
+            if (status != 0 || game_->loop_ended || sync_failed_) break;
         }
         finish();
+        if (sync_) {
+            if (sync_failed_) return 1;
+            if (status == 0) platform_.log_event("synctest ok: " + std::to_string(sync_->checked()) + " ticks run again");
+        }
         return status;
     }
 
@@ -148,7 +156,7 @@ private:
     // One pass of the main loop; false once the game has ended, or the script
     // has run past what a script may take.
     bool pass() {
-        if (past_limit_) return false;
+        if (past_limit_ || sync_failed_) return false;
         if (++passes_ > MAX_SCRIPT_PASSES || platform_.elapsed_ms() > MAX_SCRIPT_MS) {
             past_limit_ = true;
             platform_.log_event("fail: the script runs past " + std::to_string(MAX_SCRIPT_MS / 3600000) +
@@ -156,7 +164,16 @@ private:
                                 " passes, more than any script may take");
             return false;
         }
-        if (!run_pass(*game_, &aids_)) {
+        if (sync_) sync_->before_pass(*game_);
+        const bool running = run_pass(*game_, &aids_);
+        std::string failure;
+        if (running && sync_ && !sync_->after_pass(*game_, failure)) {
+            platform_.log_event(failure);
+            sync_failed_ = true;
+            finish();
+            return false;
+        }
+        if (!running) {
             finish();
             return false;
         }
@@ -306,14 +323,21 @@ private:
     bool finished_ = false;
     long long passes_ = 0;
     bool past_limit_ = false;
+    bool wall_clock_ = false;
+    std::optional<SyncTest> sync_;
+    bool sync_failed_ = false;
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] SCRIPT   (SCRIPT - reads standard input)\n"
+    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
                  "       brassmoth-headless --names               (every name a script can read)\n"
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
-                 "  --debug        the training aids (F1 to F6) on every screen\n";
+                 "  --debug        the training aids (F1 to F6) on every screen\n"
+                 "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
+                 "                 again from the state saved before them and compare checksums; exits 1 at\n"
+                 "                 the first that differs\n"
+                 "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n";
     return 2;
 }
 
@@ -331,6 +355,8 @@ int main(int argc, char** argv) {
     std::string record_path;
     std::string shots_dir;
     bool debug = false;
+    int synctest = 0;
+    bool wall_clock = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--names") {
@@ -342,6 +368,13 @@ int main(int argc, char** argv) {
             (arg == "--data" ? data_dir : arg == "--record" ? record_path : shots_dir) = argv[++i];
         } else if (arg == "--debug") {
             debug = true;
+        } else if (arg == "--synctest") {
+            if (i + 1 >= argc) return bm::usage();
+            const std::string n = argv[++i];
+            if (n.size() != 1 || n[0] < '1' || n[0] > '0' + bm::SYNCTEST_MAX_DEPTH) return bm::usage();
+            synctest = n[0] - '0';
+        } else if (arg == "--synctest-wall-clock") {
+            wall_clock = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return bm::usage();
         } else if (script_path.empty()) {
@@ -379,7 +412,7 @@ int main(int argc, char** argv) {
         shots_dir = start_dir + "/" + shots_dir;
     }
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) return say("cannot enter data directory " + data_dir);
-    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug);
+    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock);
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();

@@ -1,0 +1,211 @@
+// The values of the game's state records in one fixed order, for the checksums
+// and for naming the first value two states differ in. A visitor is called as
+// visitor(name, value) for every number (int, unsigned, float, bytes and bools
+// as numbers); `name` is a dotted path with indices, as the script runner
+// names the value.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <xxhash.h>
+
+#include "game/adventure_state.h"
+#include "game/versus_state.h"
+#include "sprites/actor.h"
+
+namespace bm::state_visit {
+
+template <class V>
+void actor(V& v, const std::string& prefix, const Actor& a) {
+    v(prefix + "x", a.x);
+    v(prefix + "y", a.y);
+    v(prefix + "dir_x", a.dir_x);
+    v(prefix + "dir_y", a.dir_y);
+    v(prefix + "speed", a.speed);
+    v(prefix + "frame_cursor", a.frame_cursor);
+    v(prefix + "anim", a.anim);
+    v(prefix + "animate", a.animate);
+    v(prefix + "use_gravity", a.use_gravity);
+    v(prefix + "frame", a.frame);
+    v(prefix + "frame_tick", a.frame_tick);
+    v(prefix + "knockback_ticks", a.knockback_ticks);
+    v(prefix + "airborne", a.airborne);
+    v(prefix + "gravity_tick", a.gravity_tick);
+    v(prefix + "gravity", a.gravity);
+    v(prefix + "facing", a.facing);
+    v(prefix + "health", a.health);
+    v(prefix + "state", a.state);
+    v(prefix + "oldest_state", a.oldest_state);
+    v(prefix + "older_state", a.older_state);
+    v(prefix + "prev_state", a.prev_state);
+    v(prefix + "has_sprites", static_cast<std::uint8_t>(a.sprites != nullptr));
+}
+
+template <class V>
+void versus(V& v, const VersusState& s) {
+    v("training", s.training);
+    const FighterSelectState& f = s.fighter_select;
+    v("fighter_cursor", f.fighter_cursor);
+    v("fighter_select_loaded", f.fighter_select_loaded);
+    v("left_latch", f.left_latch);
+    v("right_latch", f.right_latch);
+    actor(v, "flame.", f.flame);
+    actor(v, "first_face.", f.first_face);
+    actor(v, "second_face.", f.second_face);
+    actor(v, "third_face.", f.third_face);
+    actor(v, "portrait.", f.portrait);
+    const StageSelectState& st = s.stage_select;
+    v("stage_cursor", st.stage_cursor);
+    v("stage_key_tick", st.stage_key_tick);
+    actor(v, "stage_picture.0.", st.temple);
+    actor(v, "stage_picture.1.", st.island);
+    actor(v, "stage_picture.2.", st.forest);
+    v("stage", s.stage);
+    v("scenery.count", s.scenery.count);
+    for (std::size_t i = 0; i < s.scenery.actors.size(); ++i) {
+        actor(v, "scenery." + std::to_string(i) + ".", s.scenery.actors[i]);
+    }
+    v("round_number", s.round_number);
+    v("fighting", s.fighting);
+    v("pause_tick", s.pause_tick);
+    v("intro_pending", s.intro_pending);
+    v("intro_count", s.intro_count);
+    v("intro_tick", s.intro_tick);
+    v("result_first", s.result_first);
+    v("result_start_tick", s.result_start_tick);
+    v("intro_banner_loaded", s.intro_banner_loaded);
+    v("result_banners_loaded", s.result_banners_loaded);
+    v("laying_tick", s.laying_tick);
+    v("punched_tick", s.punched_tick);
+    v("cpu_plan", s.cpu_plan);
+    v("cpu_last_command", s.cpu_last_command);
+    v("fighter_distance", s.fighter_distance);
+    actor(v, "opponent.", s.opponent);
+    actor(v, "health_bar.", s.health_bar);
+    actor(v, "pause_menu.", s.pause_menu);
+    actor(v, "menu_cursor.", s.menu_cursor);
+}
+
+template <class V>
+void enemy(V& v, const std::string& prefix, const Enemy& e) {
+    actor(v, prefix + "actor.", e.actor);
+    v(prefix + "active", e.active);
+    v(prefix + "decide_tick", e.decide_tick);
+    v(prefix + "react_tick", e.react_tick);
+    v(prefix + "down_tick", e.down_tick);
+    v(prefix + "attack_tick", e.attack_tick);
+    v(prefix + "hp", e.hp);
+    v(prefix + "hp_max", e.hp_max);
+    v(prefix + "name_len", e.name_len);
+    v(prefix + "uid", e.uid);
+    v(prefix + "sort_mark", e.sort_mark);
+    v(prefix + "pair_mark", e.pair_mark);
+    v(prefix + "attack_started", e.attack_started);
+    v(prefix + "windup_ms", e.windup_ms);
+    v(prefix + "damage", e.damage);
+    v(prefix + "land_y", e.land_y);
+    for (std::size_t i = 0; i < e.name.size(); ++i) v(prefix + "name." + std::to_string(i), e.name[i]);
+}
+
+template <class V>
+void rect(V& v, const std::string& prefix, const Rect& r) {
+    v(prefix + "left", r.left);
+    v(prefix + "top", r.top);
+    v(prefix + "right", r.right);
+    v(prefix + "bottom", r.bottom);
+}
+
+template <class V>
+void adventure(V& v, const AdventureState& a) {
+    v("level", a.level);
+    v("lives", a.lives);
+    v("jumps", a.jumps);
+    v("points", a.points);
+    v("level_loaded", a.level_loaded);
+    v("hero_chosen", a.hero_chosen);
+    v("ground_y", a.ground_y);
+    v("enemy_count", a.enemy_count);
+    v("enemies.size", static_cast<std::uint32_t>(a.enemies.size()));
+    for (std::size_t i = 0; i < a.enemies.size(); ++i) enemy(v, "enemy." + std::to_string(i) + ".", a.enemies[i]);
+    v("section", a.section);
+    v("last_section", a.last_section);
+    v("wave_level", a.wave_level);
+    v("hud_target", a.hud_target);
+    v("health_pickup.present", static_cast<std::uint8_t>(a.health_pickup.has_value()));
+    if (a.health_pickup) enemy(v, "health_pickup.", *a.health_pickup);
+    actor(v, "far_layer.", a.far_layer);
+    rect(v, "scroll_rect.", a.scroll_rect);
+    v("background_key.r", a.background_key.r);
+    v("background_key.g", a.background_key.g);
+    v("background_key.b", a.background_key.b);
+    v("scroll_left", a.scroll_left);
+    v("level_timer", a.level_timer);
+    v("adventure_won", a.adventure_won);
+    v("paused", a.paused);
+    v("game_over_tick", a.game_over_tick);
+    v("blows.size", static_cast<std::uint32_t>(a.blows.size()));
+    for (std::size_t i = 0; i < a.blows.size(); ++i) {
+        const LandedBlow& b = a.blows[i];
+        const std::string prefix = "blow." + std::to_string(i) + ".";
+        v(prefix + "enemy", b.enemy);
+        v(prefix + "by_hero", b.by_hero);
+        v(prefix + "box_test", b.box_test);
+        rect(v, prefix + "enemy_box.", b.enemy_box);
+        rect(v, prefix + "hero_box.", b.hero_box);
+    }
+    v("combo_count", a.combo_count);
+    v("last_hit_tick", a.last_hit_tick);
+    v("attack_latch", a.attack_latch);
+    v("jump_latch", a.jump_latch);
+    v("super_latch", a.super_latch);
+    v("pause_latch", a.pause_latch);
+    v("jump_refill_tick", a.jump_refill_tick);
+    v("hero_fall_tick", a.hero_fall_tick);
+    v("hero_choice", a.hero_choice);
+    v("select_loaded", a.select_loaded);
+    for (std::size_t i = 0; i < a.select_slots.size(); ++i) {
+        actor(v, "select_slot." + std::to_string(i) + ".", a.select_slots[i]);
+    }
+    actor(v, "portrait.", a.portrait);
+    v("roll_y", a.roll_y);
+    v("roll_stage", a.roll_stage);
+    v("roll_latch", a.roll_latch);
+}
+
+// Feeds every value's bytes, little-endian, into one buffer and hashes it.
+class Hasher {
+public:
+    template <class T>
+    void operator()(const std::string&, T value) {
+        add(value);
+    }
+    template <class T>
+    void operator()(const char*, T value) {
+        add(value);
+    }
+    std::uint64_t digest() const { return XXH3_64bits(bytes_.data(), bytes_.size()); }
+
+private:
+    template <class T>
+    void add(T value) {
+        static_assert(std::is_arithmetic_v<T>);
+        std::uint64_t bits = 0;
+        if constexpr (std::is_same_v<T, float>) {
+            std::uint32_t b;
+            std::memcpy(&b, &value, sizeof b);
+            bits = b;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            bits = value ? 1 : 0;
+        } else {
+            bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+        }
+        for (std::size_t i = 0; i < sizeof(T); ++i) bytes_.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+    }
+    std::vector<unsigned char> bytes_;
+};
+
+}  // namespace bm::state_visit

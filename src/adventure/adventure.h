@@ -24,6 +24,7 @@ struct BossEntry {
     char set;  // 'A', 'B' or 'C'
     std::string_view name;
     float x;
+    SetFiles own;  // the boss's own colours and mark of rank, on the figure, hits and key of its set
 };
 
 struct LevelDefinition {
@@ -62,10 +63,18 @@ void pick_male_name(Game& game, Enemy& enemy);
 void pick_female_name(Game& game, Enemy& enemy);
 // The set of boss-roster letter 'A', 'B' or 'C'.
 SpriteSet* enemy_set(AdventureArt& art, char letter);
+// The art boss `index` of the level wears: its own set when the level loaded
+// it (the second colour sets are on), else the set of its roster letter.
+SpriteSet* boss_set(AdventureArt& art, int level, int index);
+// Whether an actor shows the set of a roster letter, or a boss's own set in
+// its place (a boss of set A fights as set A does).
+bool shows_set(const AdventureArt& art, int level, const Actor& actor, char letter);
 // Frees the enemy array; the HUD's target went with it.
 void release_enemies(AdventureState& a);
 // Releases a set and leaves a fresh, empty record in its place.
 void release_set(SpriteSet& set);
+// Releases the bosses' own sets.
+void release_boss_sets(AdventureArt& art);
 // Teardown, then the flags that say where adventure mode was: the next
 // adventure starts with hero select.
 void leave_adventure(Game& game);

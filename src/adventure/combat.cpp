@@ -38,7 +38,9 @@ bool is_reach_box(const Actor& actor, int box) {
            (actor.state == HERO_JUMP_KICK && box == BOX_JUMP_KICK);
 }
 
-bool is_enemy_of_set_a(const Game& game, const Actor& actor) { return actor.sprites == &game.adventure_art.enemy_set_a; }
+bool is_enemy_of_set_a(const Game& game, const Actor& actor) {
+    return shows_set(game.adventure_art, game.adventure.level, actor, 'A');
+}
 
 int boxes_meet(Rect p, Rect q) {
     if (p.left > q.right || p.right < q.left) return 0;  // shared edges count

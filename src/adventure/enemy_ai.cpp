@@ -109,7 +109,7 @@ int enemy_ai(Game& game, int index) {
     const bool beaten_down = enemy.hp <= 0 && e.state == ENEMY_KNOCKED_DOWN;
     if (level_with_hero && enemy.attack_started == 0 && !beaten_down) {
         bool start = false;
-        if (a.level == 3 && e.sprites == &game.adventure_art.enemy_set_a) {
+        if (a.level == 3 && shows_set(game.adventure_art, a.level, e, 'A')) {
             start = distance(e.x, hero.x) <= T.ranged_reach && hero.state != HERO_KNOCKED_DOWN &&
                     hero.state != HERO_LYING;
         } else {

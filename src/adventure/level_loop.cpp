@@ -158,7 +158,7 @@ void boss_setup(Game& game) {
     for (int i = 0; i < a.enemy_count; ++i) {
         Enemy& boss = a.enemies[static_cast<std::size_t>(i)];
         const BossEntry& entry = def.bosses[static_cast<std::size_t>(i) % def.bosses.size()];
-        spawn_boss(game, boss, enemy_set(game.adventure_art, entry.set), entry.name);
+        spawn_boss(game, boss, boss_set(game.adventure_art, a.level, i), entry.name);
         boss.actor.x = entry.x;
         boss.actor.y = T.boss_y;
         boss.actor.speed = game.player.speed + def.boss_speed_bonus;
@@ -210,6 +210,7 @@ void level_complete(Game& game) {
     release_set(game.adventure_art.enemy_set_a);
     release_set(game.adventure_art.enemy_set_b);
     release_set(game.adventure_art.enemy_set_c);
+    release_boss_sets(game.adventure_art);
     release_set(game.adventure_art.pickup_set);
     release_set(game.adventure_art.layer_set);
     release_enemies(a);

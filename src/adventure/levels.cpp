@@ -24,9 +24,21 @@ constexpr std::array<int, 5> LEVEL_1_SECTIONS{2, 3, 4, 2, 1};
 constexpr std::array<int, 7> LEVEL_2_SECTIONS{2, 3, 4, 5, 4, 5, 7};
 constexpr std::array<int, 7> LEVEL_3_SECTIONS{3, 4, 10, 4, 2, 3, 15};
 
-constexpr std::array<BossEntry, 2> LEVEL_1_BOSSES{{{'B', "Jubei", 1024}, {'B', "Natsuo", -20}}};
-constexpr std::array<BossEntry, 2> LEVEL_2_BOSSES{{{'C', "Saori", 1024}, {'B', "Derick", -20}}};
-constexpr std::array<BossEntry, 3> LEVEL_3_BOSSES{{{'C', "Myra", 1024}, {'A', "Kyle", -20}, {'A', "Leon", 500}}};
+constexpr ColorKey MAGENTA_KEY{255, 0, 255};
+
+constexpr std::array<BossEntry, 2> LEVEL_1_BOSSES{{
+    {'B', "Jubei", 1024, {"boss_jubei_bitmaps.txt", "boss_jubei_animation_format.txt", "Kazo_Hits.txt", MAGENTA_KEY}},
+    {'B', "Natsuo", -20, {"boss_natsuo_bitmaps.txt", "boss_natsuo_animation_format.txt", "Kazo_Hits.txt", MAGENTA_KEY}},
+}};
+constexpr std::array<BossEntry, 2> LEVEL_2_BOSSES{{
+    {'C', "Saori", 1024, {"boss_saori_bitmaps.txt", "boss_saori_animation_format.txt", "Mary_Hits.txt", WHITE_KEY}},
+    {'B', "Derick", -20, {"boss_derick_bitmaps.txt", "boss_derick_animation_format.txt", "Kazo_Hits.txt", WHITE_KEY}},
+}};
+constexpr std::array<BossEntry, 3> LEVEL_3_BOSSES{{
+    {'C', "Myra", 1024, {"boss_myra_bitmaps.txt", "boss_myra_animation_format.txt", "Mary_Hits.txt", WHITE_KEY}},
+    {'A', "Kyle", -20, {"boss_kyle_bitmaps.txt", "boss_kyle_animation_format.txt", "Kyle_Hits.txt", WHITE_KEY}},
+    {'A', "Leon", 500, {"boss_leon_bitmaps.txt", "boss_leon_animation_format.txt", "Kyle_Hits.txt", WHITE_KEY}},
+}};
 
 const std::array<LevelDefinition, 3> LEVELS{{
     {"art\\forest2.bmp",
@@ -122,6 +134,26 @@ SpriteSet* enemy_set(AdventureArt& art, char letter) {
     if (letter == 'A') return &art.enemy_set_a;
     if (letter == 'B') return &art.enemy_set_b;
     return &art.enemy_set_c;
+}
+
+SpriteSet* boss_set(AdventureArt& art, int level, int index) {
+    const std::span<const BossEntry> bosses = level_definition(level).bosses;
+    const auto i = static_cast<std::size_t>(index) % bosses.size();
+    if (i < art.boss_sets.size() && set_loaded(art.boss_sets[i])) return &art.boss_sets[i];
+    return enemy_set(art, bosses[i].set);
+}
+
+bool shows_set(const AdventureArt& art, int level, const Actor& actor, char letter) {
+    const SpriteSet* set = letter == 'A' ? &art.enemy_set_a : letter == 'B' ? &art.enemy_set_b : &art.enemy_set_c;
+    if (actor.sprites == set) return true;
+    const std::span<const BossEntry> bosses = level_definition(level).bosses;
+    for (std::size_t i = 0; i < bosses.size() && i < art.boss_sets.size(); ++i)
+        if (bosses[i].set == letter && actor.sprites == &art.boss_sets[i]) return true;
+    return false;
+}
+
+void release_boss_sets(AdventureArt& art) {
+    for (SpriteSet& set : art.boss_sets) release_set(set);
 }
 
 void release_set(SpriteSet& set) {
@@ -229,6 +261,11 @@ void level_setup(Game& game, int level) {
              mirror && game.player_character == FIGHTER_KAZO ? second_colour_files(FIGHTER_KAZO) : def.set_b);
     load_set(game.adventure_art.enemy_set_c, def.set_c);
     load_set(game.adventure_art.pickup_set, PICKUP_FILES);
+    // The bosses wear colours of their own, unless the classic colours are asked for.
+    release_boss_sets(game.adventure_art);
+    if (game.options.mirror_colours)
+        for (std::size_t i = 0; i < def.bosses.size() && i < game.adventure_art.boss_sets.size(); ++i)
+            load_set(game.adventure_art.boss_sets[i], def.bosses[i].own);
 
     // The pickup is spawned like an enemy (drawing its random numbers), then
     // given its own art and hidden until a section places it.
@@ -282,6 +319,7 @@ void adventure_teardown(Game& game) {
     release_set(game.adventure_art.enemy_set_a);
     release_set(game.adventure_art.enemy_set_b);
     release_set(game.adventure_art.enemy_set_c);
+    release_boss_sets(game.adventure_art);
     release_set(game.adventure_art.select_set_d);
     release_set(game.adventure_art.portrait_set);
     release_enemies(a);

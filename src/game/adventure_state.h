@@ -113,6 +113,7 @@ struct AdventureArt {
     SpriteSet enemy_set_a;
     SpriteSet enemy_set_b;
     SpriteSet enemy_set_c;  // the female set
+    std::array<SpriteSet, 3> boss_sets;  // each boss's own colours, by roster index (empty: its set's)
     SpriteSet pickup_set;
     SpriteSet layer_set;
     SpriteSet select_set_d;  // the hero select's fourth slot

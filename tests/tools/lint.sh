@@ -65,6 +65,9 @@ expect '^problem music_angkor\.wav: clicks where it starts over: its last sample
 
 expect '^problem mw_animation_format\.txt: no animation "laying"$'
 expect '^problem Kyle_Hits\.txt: box 0 .*250,.* does not lie within the 200x180 frames of kyle_bitmaps\.txt$'
+# (the bosses Kyle and Leon wear sets of their own on the same hits)
+expect '^problem Kyle_Hits\.txt: box 0 .*250,.* does not lie within the 200x180 frames of boss_kyle_bitmaps\.txt$'
+expect '^problem Kyle_Hits\.txt: box 0 .*250,.* does not lie within the 200x180 frames of boss_leon_bitmaps\.txt$'
 expect '^problem art/kyle/l01\.bmp: is not the mirror image of frame 1 '
 expect '^problem art/title\.bmp: is 60x60, not 1024x768$'
 expect '^problem art/hotel\.bmp: 1 pure white pixels outside its far layer.s rectangle \(y 395 to 594\), first at y 67$'
@@ -73,7 +76,8 @@ expect '^problem select\.wav: chunk "data" runs past the end of the file$'
 count=$(echo "$out" | grep -c '^problem ')
 last=$(echo "$out" | tail -n 1)
 [ "$last" = "$count problems" ] || problem "the last line should count the $count problems, got: $last"
-# nothing else broke: the number of problems is exactly the breaks made
-[ "$count" -eq 9 ] || { problem "expected 9 problems, got $count"; echo "$out"; }
+# nothing else broke: the number of problems is exactly the breaks made (the
+# broken hits file once for each of its three sets)
+[ "$count" -eq 11 ] || { problem "expected 11 problems, got $count"; echo "$out"; }
 
 exit $fail

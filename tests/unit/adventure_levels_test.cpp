@@ -7,6 +7,7 @@
 #include <string>
 
 #include "adventure_test_support.h"
+#include "scratch_dir.h"
 
 namespace bm {
 namespace {
@@ -485,6 +486,50 @@ TEST(AdventureBosses, EachLevelSetsUpItsRoster) {
             EXPECT_EQ(boss.hp_max, c.hp);
             EXPECT_EQ(boss.damage, c.damage);
             EXPECT_EQ(boss.active, 1);
+        }
+    }
+}
+
+// Each boss wears its own set when the second colour sets are on (the usual
+// way), on its roster letter's hits and key, and still fights as its letter's
+// set does; with the classic colours the level loads none and the bosses wear
+// the level's sets. The level change and the teardown release them.
+TEST(AdventureBosses, WearTheirOwnSetsUnlessClassicColours) {
+    for (const bool second_colours : {true, false}) {
+        for (int level = 1; level <= 3; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level) + (second_colours ? ", own sets" : ", classic"));
+            test::ScratchDir dir;
+            const LevelDefinition& def = level_definition(level);
+            for (const BossEntry& b : def.bosses) {
+                ASSERT_TRUE(b.own.bitmaps.starts_with("boss_"));
+                const SetFiles& of = *(b.set == 'A' ? &def.set_a : b.set == 'B' ? &def.set_b : &def.set_c);
+                EXPECT_EQ(b.own.hits, of.hits);
+                EXPECT_EQ(b.own.key.value_or(ColorKey{}).g, of.key.value_or(ColorKey{}).g);
+                test::ScratchDir::write(std::string(b.own.animations), "1\n*\nstand\n2\n0,1\n100\n");
+            }
+            Adventure f;
+            f.game->options.mirror_colours = second_colours;
+            f.start_level(level);
+            AdventureState& a = f.a();
+            AdventureArt& art = f.game->adventure_art;
+            boss_setup(*f.game);
+            ASSERT_EQ(a.enemies.size(), def.bosses.size());
+            for (std::size_t i = 0; i < def.bosses.size(); ++i) {
+                const Actor& boss = a.enemies[i].actor;
+                const char letter = def.bosses[i].set;
+                EXPECT_EQ(boss.sprites, second_colours ? &art.boss_sets[i] : enemy_set(art, letter));
+                EXPECT_EQ(set_loaded(art.boss_sets[i]), second_colours);
+                for (const char other : {'A', 'B', 'C'}) EXPECT_EQ(shows_set(art, level, boss, other), other == letter);
+            }
+            if (level < 3) {
+                a.section = SECTION_LEVEL_COMPLETE;
+                level_complete(*f.game);
+                f.advance(3001);
+                level_complete(*f.game);
+            } else {
+                adventure_teardown(*f.game);
+            }
+            for (const SpriteSet& set : art.boss_sets) EXPECT_FALSE(set_loaded(set));
         }
     }
 }

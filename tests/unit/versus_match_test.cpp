@@ -2,42 +2,14 @@
 // into a scratch working directory (no pictures: frames stay empty).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-
 #include "game/screens.h"
+#include "scratch_dir.h"
 #include "versus_test_support.h"
 
 namespace bm {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch directory made the working directory for the test's lifetime.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("brassmoth_versus_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-        previous_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::current_path(previous_, ec);
-        fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    static void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
-
-private:
-    fs::path path_;
-    fs::path previous_;
-};
+using test::ScratchDir;
 
 // An animation file with one-entry animations of the given names.
 std::string animation_file(std::initializer_list<const char*> names) {

@@ -136,7 +136,7 @@ const Manner CHANNELER{0.95, 7, 4, 4, 0, 1.0, true};
 std::vector<Character> make_characters() {
     std::vector<Character> all;
     {
-        Character c{"ming", "Ming_Hits.txt", true, Roster::Hero, lean_build(), {}, KUNG_FU, {0, 0, 0}};
+        Character c{"ming", "Ming_Hits.txt", true, Roster::Hero, lean_build(), {}, KUNG_FU, {0, 0, 0}, {}};
         Style& s = c.style;
         s.outline = {46, 22, 30};
         s.skin = {238, 192, 150};
@@ -158,7 +158,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"kazo", "Kazo_Hits.txt", true, Roster::Hero, stocky_build(), {}, KARATE, {255, 0, 255}};
+        Character c{"kazo", "Kazo_Hits.txt", true, Roster::Hero, stocky_build(), {}, KARATE, {255, 0, 255}, {}};
         Style& s = c.style;
         s.outline = {28, 26, 52};
         s.skin = {226, 176, 132};
@@ -181,7 +181,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"mw", "mw_Hits.txt", true, Roster::Fighter, armoured_build(), {}, BRUISER, {255, 255, 255}};
+        Character c{"mw", "mw_Hits.txt", true, Roster::Fighter, armoured_build(), {}, BRUISER, {255, 255, 255}, {}};
         Style& s = c.style;
         s.outline = {30, 32, 44};
         s.skin = {200, 170, 150};
@@ -202,7 +202,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"brian", "Brian_Hits.txt", true, Roster::Enemy, heavy_build(), {}, BOXER, {255, 255, 255}};
+        Character c{"brian", "Brian_Hits.txt", true, Roster::Enemy, heavy_build(), {}, BOXER, {255, 255, 255}, {}};
         Style& s = c.style;
         s.outline = {40, 26, 22};
         s.skin = {226, 168, 128};
@@ -220,7 +220,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"punk", "Kazo_Hits.txt", false, Roster::Enemy, stocky_build(), {}, KARATE, {255, 255, 255}};
+        Character c{"punk", "Kazo_Hits.txt", false, Roster::Enemy, stocky_build(), {}, KARATE, {255, 255, 255}, {}};
         Style& s = c.style;
         s.outline = {34, 24, 40};
         s.skin = {238, 204, 182};
@@ -239,7 +239,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"mary", "Mary_Hits.txt", true, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}};
+        Character c{"mary", "Mary_Hits.txt", true, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}, {}};
         Style& s = c.style;
         s.outline = {44, 30, 26};
         s.skin = {240, 198, 164};
@@ -258,7 +258,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"saori", "Mary_Hits.txt", false, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}};
+        Character c{"saori", "Mary_Hits.txt", false, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}, {}};
         Style& s = c.style;
         s.outline = {36, 24, 46};
         s.skin = {242, 210, 184};
@@ -279,7 +279,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"kyle", "Kyle_Hits.txt", true, Roster::Enemy, tall_build(), {}, CHANNELER, {255, 255, 255}};
+        Character c{"kyle", "Kyle_Hits.txt", true, Roster::Enemy, tall_build(), {}, CHANNELER, {255, 255, 255}, {}};
         Style& s = c.style;
         s.outline = {22, 40, 48};
         s.skin = {236, 196, 160};
@@ -300,7 +300,7 @@ std::vector<Character> make_characters() {
         all.push_back(c);
     }
     {
-        Character c{"myra", "Mary_Hits.txt", false, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}};
+        Character c{"myra", "Mary_Hits.txt", false, Roster::Enemy, slim_female_build(), {}, NIMBLE, {255, 255, 255}, {}};
         Style& s = c.style;
         s.outline = {34, 28, 58};
         s.skin = {226, 186, 160};
@@ -363,6 +363,99 @@ std::vector<Character> make_characters() {
         s.belt = {70, 50, 40};
         s.skirt_colour = {40, 76, 156};
         s.visor = {255, 110, 80};
+        all.push_back(c);
+    }
+    // The bosses: each in colours of its own, with the champion's sash and
+    // medallion as the mark of its rank, on the figure, hits, key and timing of
+    // the set the level's roster gives it. A boss plays only what an enemy plays.
+    auto boss = [&all](const std::string& of, const std::string& name) {
+        Character c = *std::find_if(all.begin(), all.end(), [&](const Character& x) { return x.name == of; });
+        c.name = "boss_" + name;
+        c.owns_hits = false;
+        c.only = {"stand", "walk", "l_punch", "punched", "advfall"};
+        c.style.rank = true;
+        return c;
+    };
+    {
+        Character c = boss("kazo", "jubei");  // a black gi and a crimson headband
+        Style& s = c.style;
+        s.top_main = {50, 48, 60};
+        s.top_trim = {120, 116, 136};
+        s.pants = {50, 48, 60};
+        s.belt = {28, 26, 34};
+        s.headband_colour = {196, 32, 40};
+        s.hair = {34, 26, 30};
+        all.push_back(c);
+    }
+    {
+        Character c = boss("kazo", "natsuo");  // an undyed gi and a navy headband
+        Style& s = c.style;
+        s.top_main = {222, 216, 200};
+        s.top_trim = {168, 160, 142};
+        s.pants = {222, 216, 200};
+        s.belt = {40, 34, 40};
+        s.headband_colour = {40, 62, 150};
+        s.hair = {128, 84, 50};
+        all.push_back(c);
+    }
+    {
+        Character c = boss("saori", "saori");  // crimson and black
+        Style& s = c.style;
+        s.top_main = {156, 30, 46};
+        s.top_trim = {40, 26, 36};
+        s.belt = {40, 26, 36};
+        s.pants = {44, 26, 40};
+        s.boots = {30, 22, 30};
+        s.wrap_colour = {200, 180, 150};
+        s.hair = {26, 20, 30};
+        all.push_back(c);
+    }
+    {
+        Character c = boss("punk", "derick");  // black leather and a red crest
+        Style& s = c.style;
+        s.top_main = {46, 40, 48};
+        s.top_trim = {206, 70, 56};
+        s.belt = {206, 70, 56};
+        s.hair = {222, 52, 42};
+        s.pants = {52, 62, 92};
+        s.boots = {30, 26, 34};
+        s.wrap_colour = {206, 70, 56};
+        all.push_back(c);
+    }
+    {
+        Character c = boss("myra", "myra");  // deep violet and rose
+        Style& s = c.style;
+        s.top_main = {66, 44, 118};
+        s.top_trim = {214, 78, 150};
+        s.belt = {214, 78, 150};
+        s.pants = {66, 44, 118};
+        s.boots = {40, 28, 66};
+        s.hair = {246, 206, 124};
+        all.push_back(c);
+    }
+    {
+        Character c = boss("kyle", "kyle");  // crimson and white
+        Style& s = c.style;
+        s.top_main = {168, 40, 48};
+        s.top_trim = {234, 228, 218};
+        s.pants = {168, 40, 48};
+        s.belt = {60, 34, 40};
+        s.energy = {255, 130, 80};
+        s.energy_core = {255, 236, 210};
+        all.push_back(c);
+    }
+    {
+        Character c = boss("kyle", "leon");  // black with brass
+        Style& s = c.style;
+        s.top_main = {44, 46, 60};
+        s.top_trim = {206, 160, 70};
+        s.pants = {44, 46, 60};
+        s.gloves = {196, 150, 66};
+        s.boots = {196, 150, 66};
+        s.belt = {26, 26, 34};
+        s.hair = {76, 52, 40};
+        s.energy = {255, 200, 90};
+        s.energy_core = {255, 246, 214};
         all.push_back(c);
     }
     return all;
@@ -491,6 +584,10 @@ double base_x(const Character& c) {
 
 std::vector<AnimPoses> character_animations(const Character& c) {
     std::vector<AnimPoses> anims = animations_for(c.manner, c.roster);
+    if (!c.only.empty())
+        std::erase_if(anims, [&c](const AnimPoses& a) {
+            return std::find(c.only.begin(), c.only.end(), a.name) == c.only.end();
+        });
     const double bx = base_x(c);
     for (AnimPoses& a : anims)
         for (const char* name : LUNGING_ATTACKS)

@@ -1,4 +1,4 @@
-// The nine characters: who they are (build, look, way of moving, key colour),
+// The nine characters, the fighters' second colour sets and the bosses: who they are (build, look, way of moving, key colour),
 // their frames and animations, and the hits files computed from their poses.
 #pragma once
 
@@ -21,6 +21,7 @@ struct Character {
     Style style;
     Manner manner;
     Rgb key;                 // transparent colour around the figure
+    std::vector<std::string> only;  // the animations its set keeps (empty: all its roster has)
 };
 
 const std::vector<Character>& characters();

@@ -285,6 +285,30 @@ void draw_torso(const Ctx& c) {
             break;
         }
     }
+    if (s.rank) {
+        // a boss's mark of rank: a broad sash from the near shoulder down to the
+        // far hip, and the medallion pinned on it over the chest
+        const Pt top{b.chest * 1.4, -L * 1.02}, bottom{-b.chest * 1.4, -L * 0.16};
+        const Pt along = bottom - top;
+        const double len = std::hypot(along.x, along.y);
+        const Pt across{-along.y / len * 3.6 * c.k, along.x / len * 3.6 * c.k};
+        polygon(cr, {top + across, bottom + across, bottom - across, top - across});
+        set_rgb(cr, s.rank_colour);
+        cairo_fill(cr);
+        for (double side : {1.0, -1.0}) {
+            cairo_move_to(cr, top.x + across.x * side, top.y + across.y * side);
+            cairo_line_to(cr, bottom.x + across.x * side, bottom.y + across.y * side);
+        }
+        set_rgb(cr, shade(s.rank_colour, 0.45));
+        cairo_set_line_width(cr, 0.9);
+        cairo_stroke(cr);
+        const Pt m = lerp(top, bottom, 0.3);
+        ellipse(cr, m.x, m.y, 3.6 * c.k, 3.6 * c.k);
+        fill_outline(cr, shade(s.rank_colour, 1.15), s.outline, 0.9);
+        ellipse(cr, m.x, m.y, 1.5 * c.k, 1.5 * c.k);
+        set_rgb(cr, {176, 36, 44});
+        cairo_fill(cr);
+    }
     // the belt or sash
     rounded_rect(cr, -b.hips * 1.6, -L * 0.2, b.hips * 3.2, L * 0.12 + 1, 1);
     fill_outline(cr, s.belt, s.outline, c.line * 0.7);
@@ -659,13 +683,24 @@ void draw_impact(const Ctx& c) {
     cairo_stroke(cr);
 }
 
+// The super's rings spread from the middle of the body, but no further than
+// the frame holds them (with their stroke and a pixel to spare), so they never
+// show cut off at its edge.
+double super_radius(const Ctx& c, Pt centre) {
+    const double r = 30 + 55 * c.p.effect_t;
+    const double margin = 5;
+    const double room = std::min({(centre.x - margin) / 1.15, (FRAME_W - 1 - margin - centre.x) / 1.15,
+                                  (centre.y - margin) / 0.78, (FRAME_H - 1 - margin - centre.y) / 0.78});
+    return std::min(r, room);
+}
+
 void draw_effect_back(const Ctx& c) {
     if (c.p.effect != FX_SUPER) return;
     cairo_t* cr = c.cr;
-    const double t = c.p.effect_t;
     Pt centre = c.j.pelvis + c.j.up * (c.b.torso * 0.5);
+    const double outer = super_radius(c, centre);
     for (int i = 0; i < 3; ++i) {
-        double r = 30 + 55 * t - i * 12;
+        double r = outer - i * 12;
         if (r < 8) continue;
         ellipse(cr, centre.x, centre.y, r * 1.15, r * 0.78);
         set_rgb(cr, i == 0 ? shade(c.s.energy, 0.8) : (i == 1 ? c.s.energy : c.s.energy_core));
@@ -722,19 +757,25 @@ void draw_effect_front(const Ctx& c) {
             }
             std::vector<Pt> poly = outer;
             poly.insert(poly.end(), inner.rbegin(), inner.rend());
+            // a low kick's swoosh runs into the floor, a high one stops short of
+            // the frame's edge: neither shows cut off by the frame
+            cairo_save(cr);
+            cairo_rectangle(cr, 2, 2, FRAME_W - 4, SOLE_Y + 2);
+            cairo_clip(cr);
             polygon(cr, poly);
             fill_outline(cr, {250, 236, 190}, s.outline, 1.3);
+            cairo_restore(cr);
             break;
         }
         case FX_SUPER: {
             Pt centre = c.j.pelvis + c.j.up * (c.b.torso * 0.5);
-            double r = 30 + 55 * t;
+            double r = super_radius(c, centre);
             Random rnd(static_cast<std::uint64_t>(t * 1000) + 7);
             for (int i = 0; i < 9; ++i) {
                 double a = (i / 9.0) * 2 * PI + t * 2.0;
                 double rr = r * (0.9 + 0.2 * rnd.uniform());
                 Pt q{centre.x + std::cos(a) * rr * 1.15, centre.y + std::sin(a) * rr * 0.78};
-                if (q.x < 6 || q.x > FRAME_W - 6 || q.y < 6 || q.y > FRAME_H - 6) continue;
+                if (q.x < 9 || q.x > FRAME_W - 10 || q.y < 9 || q.y > FRAME_H - 10) continue;
                 star(cr, q.x, q.y, 6.5, 2.6, 4, a);
                 fill_outline(cr, s.energy_core, shade(s.energy, 0.7), 1.2);
             }
@@ -848,18 +889,19 @@ void draw_figure(cairo_t* cr, const Build& b, const Style& s, const Joints& j, c
     draw_head(c);
     if (far_arm_in_front) draw_arm(c, j.back_arm, true);
     draw_arm(c, j.front_arm, false);
-    if (s.top == Top::Armour) {  // pauldron capping the near shoulder, along the upper arm
+    if (s.top == Top::Armour || s.rank) {  // pauldron capping the near shoulder, along the upper arm (a boss's in brass)
         Pt d = limb_dir(j.front_arm.a1);
         Pt sh = j.front_arm.root + d * 4;
         cairo_save(cr);
         cairo_translate(cr, sh.x, sh.y);
         cairo_rotate(cr, std::atan2(d.y, d.x));
-        local_smooth(cr, {{-0.9, -1.0}, {0.6, -1.05}, {1.25, 0}, {0.6, 1.05}, {-0.9, 1.0}, {-1.3, 0}}, b.arm_r * 1.35,
-                     b.arm_r * 1.3);
-        cel_fill(cr, shade(s.top_main, 1.08), s.outline, line, LX, LY, 2.5);
-        cairo_move_to(cr, b.arm_r * 0.5, -b.arm_r * 1.2);
-        cairo_line_to(cr, b.arm_r * 0.5, b.arm_r * 1.2);
-        set_rgb(cr, s.top_trim);
+        const double size = s.top == Top::Armour ? 1.0 : 0.85;
+        local_smooth(cr, {{-0.9, -1.0}, {0.6, -1.05}, {1.25, 0}, {0.6, 1.05}, {-0.9, 1.0}, {-1.3, 0}},
+                     b.arm_r * 1.35 * size, b.arm_r * 1.3 * size);
+        cel_fill(cr, s.rank ? s.rank_colour : shade(s.top_main, 1.08), s.outline, line, LX, LY, 2.5);
+        cairo_move_to(cr, b.arm_r * 0.5 * size, -b.arm_r * 1.2 * size);
+        cairo_line_to(cr, b.arm_r * 0.5 * size, b.arm_r * 1.2 * size);
+        set_rgb(cr, s.rank ? shade(s.rank_colour, 0.55) : s.top_trim);
         cairo_set_line_width(cr, 2.0);
         cairo_stroke(cr);
         cairo_restore(cr);

@@ -47,6 +47,8 @@ struct Style {
     Rgb energy{255, 200, 60};   // super move and energy strikes
     Rgb energy_core{255, 250, 210};
     Rgb visor{120, 220, 255};
+    bool rank = false;          // a boss: the champion's sash across the chest, with its medallion
+    Rgb rank_colour{232, 184, 64};
 };
 
 // The torso's outline in frame pixels (also used for the body boxes).

@@ -13,7 +13,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libinih-dev \
-              fonts-dejavu-core libgtest-dev libbenchmark-dev libenet-dev
+              fonts-dejavu-core libgtest-dev libbenchmark-dev libenet-dev libxxhash-dev
 # openbox: a window manager on the virtual display, for the full-screen switch;
 # desktop-file-utils and appstream validate the desktop entry and the metainfo.
 # clang: the whole game is built and tested with Clang too.
@@ -192,6 +192,7 @@ soak: asan
 
 bench: build
 	$(BUILD_DIR)/brassmoth_bench
+	$(BUILD_DIR)/brassmoth_net_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(LOG_DIR)

@@ -14,6 +14,8 @@
 #include <optional>
 #include <system_error>
 
+#include "net/host_port.h"
+#include "net/packet.h"
 #include "platform/data_file.h"
 
 namespace bm {
@@ -27,6 +29,7 @@ constexpr std::size_t MAX_USER_DIRS_FILE = 64 * 1024;
 constexpr std::array<std::string_view, KEY_COUNT> KEY_SETTING_NAMES = {
     "enter", "space", "escape", "up", "down", "left", "right", "a", "s", "d", "q", "g",
     "f1", "f2", "f3", "f5", "f6",  // the training aids' keys
+    "f4",                          // the online readout
 };
 
 bool absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
@@ -181,8 +184,41 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
             set_bool(*p, p->settings.mirror_colours, name, value);
             return 1;
         }
+    } else if (section == "online") {
+        if (name == "port") {
+            std::uint16_t port = 0;
+            if (net::parse_port(std::string(trimmed(value)), port)) {
+                p->settings.online_port = port;
+            } else {
+                p->problem("port is a number from 1 to 65535, not \"" + std::string(value) + "\"");
+            }
+            return 1;
+        }
+        if (name == "peer") {
+            const std::string text(trimmed(value));
+            std::string host;
+            std::uint16_t port = 0;
+            std::string why;
+            if (text.empty() || net::parse_host_port(text, host, port, why)) {
+                p->settings.online_peer = text;
+            } else {
+                p->problem("peer is HOST or HOST:PORT: " + why);
+            }
+            return 1;
+        }
+        if (name == "input_delay") {
+            const std::string v(trimmed(value));
+            if (v.size() == 1 && v[0] >= '0' && v[0] - '0' <= net::MAX_INPUT_DELAY) {
+                p->settings.input_delay = v[0] - '0';
+            } else {
+                p->problem("input_delay is a number of ticks from 0 to " + std::to_string(net::MAX_INPUT_DELAY) +
+                           ", not \"" + std::string(value) + "\"");
+            }
+            return 1;
+        }
     } else {
-        p->problem(section.empty() ? "the setting " + name + " is outside any section ([keys], [display], [game])"
+        p->problem(section.empty() ? "the setting " + name +
+                                         " is outside any section ([keys], [display], [game], [online])"
                                    : "unknown section [" + section + "]");
         return 1;
     }
@@ -339,7 +375,19 @@ std::string default_settings_text() {
         "; mirror_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
         "; enemies drawn from your hero's art, wear a second colour set (also\n"
         "; --mirror-colours).\n"
-        "mirror_colours = no\n";
+        "mirror_colours = no\n"
+        "\n"
+        "[online]\n"
+        "; port: the UDP port brassmoth --host waits on for a player (the host's\n"
+        "; firewall must let it in); --host PORT wins over it.\n"
+        "port = 7000\n"
+        "; peer: the host brassmoth --join joins when it is given none, as HOST or\n"
+        "; HOST:PORT (port 7000 when left out).\n"
+        "; peer = 192.168.1.20:7000\n"
+        "; input_delay: ticks (0 to 8) your own inputs are held back online. More\n"
+        "; means fewer corrections on a slow line, but a later feel (also\n"
+        "; --input-delay N).\n"
+        "input_delay = 2\n";
     return text;
 }
 
@@ -394,6 +442,26 @@ GameOptions game_options(const Settings& settings, const CommandLine& line) {
     GameOptions options;
     options.mirror_colours = settings.mirror_colours || line.mirror_colours;
     return options;
+}
+
+OnlineRequest online_request(const Settings& settings, const CommandLine& line) {
+    OnlineRequest request;
+    request.host = line.host;
+    request.join = line.join;
+    request.input_delay = line.input_delay >= 0 ? line.input_delay : settings.input_delay;
+    if (line.host) {
+        request.port = static_cast<std::uint16_t>(line.host_port > 0 ? line.host_port : settings.online_port);
+    } else if (line.join) {
+        const std::string& peer = line.join_address.empty() ? settings.online_peer : line.join_address;
+        std::string why;
+        if (peer.empty()) {
+            request.error = "--join needs the host to join (--join HOST[:PORT], or peer = HOST in the settings' "
+                            "[online] section)";
+        } else if (!net::parse_host_port(peer, request.peer_host, request.port, why)) {
+            request.error = "cannot join " + peer + ": " + why;
+        }
+    }
+    return request;
 }
 
 }  // namespace bm

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "game/screens.h"
+#include "app/online.h"
 #include "app/training_aids.h"
 
 namespace bm {
@@ -22,6 +23,14 @@ void window_proc(Game& game, const Message& message) {
             break;
     }
 }
+// The aids' readout shows the session there is now (on from its start in --debug).
+void show_session(TrainingAids* aids, const OnlinePlay* online) {
+    if (!aids || !online) return;
+    const net::NetSession* session = online->session ? &*online->session : nullptr;
+    if (session && !aids->session) aids->readout = aids->readout || aids->debug;
+    aids->session = session;
+}
+
 }  // namespace
 
 int run_screen(Game& game) {
@@ -39,9 +48,11 @@ int run_screen(Game& game) {
     }
 }
 
-bool run_pass(Game& game) { return run_pass(game, nullptr); }
+bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr); }
 
-bool run_pass(Game& game, TrainingAids* aids) {
+bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr); }
+
+bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
     if (game.loop_ended) return false;
     Platform& platform = *game.platform;
 
@@ -54,8 +65,11 @@ bool run_pass(Game& game, TrainingAids* aids) {
         window_proc(game, message);
     }
 
-    // Escape ends the game from every screen, through the window's destroy message.
-    if (platform.key_down(Key::Escape)) platform.post_message(Message::Type::Destroy);
+    // Escape ends the game from every screen, through the window's destroy
+    // message; on the online screen it gives up waiting instead.
+    const bool online_screen = online && game.screen == SCREEN_ONLINE;
+    if (platform.key_down(Key::Escape) && !online_screen) platform.post_message(Message::Type::Destroy);
+    show_session(aids, online);
 
     if (game.screen == SCREEN_QUIT) {
         game.loop_ended = true;
@@ -63,10 +77,12 @@ bool run_pass(Game& game, TrainingAids* aids) {
     }
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
     if (tick) {
-        const int next = run_screen(game);
+        const int next = online_screen ? online_tick(game, *online) : run_screen(game);
         if (next != game.screen) platform.screen_changed(game.screen, next);
         game.screen = next;
     }
+    // The tick may have ended the session or started one.
+    show_session(aids, online);
     if (aids) aids_after_tick(game, *aids, tick);
 
     platform.flip();

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Every include in src points down the layers: platform < sprites < game <
+# Every include in src points down the layers: platform, net < sprites < game <
 # the modes (frontend, versus, adventure, which do not include each other) <
 # app. Lists each include that points up or sideways and exits 1.
 #   bash include_layers.sh BUILD_DIR DATA_DIR FIXTURES_DIR (only the script's place is used)
@@ -7,7 +7,7 @@ set -u
 SRC="$(cd "$(dirname "$0")/../../src" && pwd)"
 rank() {
     case $1 in
-        platform) echo 0 ;;
+        platform | net) echo 0 ;;
         sprites) echo 1 ;;
         game) echo 2 ;;
         frontend | versus | adventure) echo 3 ;;

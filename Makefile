@@ -58,8 +58,10 @@ fuzz-deps: deps
 
 # How each build is configured (make test configures them the same way).
 CONFIGURE_NORMAL = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF \
-  -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
+# The sanitizer build keeps the line tables its reports need (-g1), not the
+# whole debug information, which takes a sixth longer to build.
+CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
 # Clang's warnings come from its front end, whatever the optimisation: this
 # build is there for them and for the tests, so it is built at -O1 without debug
 # information, the quickest to build and to run the tests with. It installs
@@ -112,7 +114,7 @@ install: build
 #
 # The builds take turns at the $(JOBS) compile jobs, the sanitizer build first
 # as its tests take longest; each build's tests start as soon as it is built,
-# while the next one compiles, with ctest -j$(JOBS). Every build runs every
+# while the next one compiles (niced, below), with ctest -j$(JOBS). Every build runs every
 # test once, except the real-window recording test, which runs in the
 # sanitizer build only (the smoke tests run the normal build's real window).
 # The sanitizer build's tests include a soak of about 20 seconds, and every
@@ -143,8 +145,11 @@ else \
 fi
 endef
 
-# A build's own make takes the -j given here, not this make's stage slots.
-BUILD_IN = MAKEFLAGS= cmake --build
+# A build's own make takes the -j given here, not this make's stage slots. The
+# builds run niced: the tests running beside them (some with time limits of
+# their own) come first, and the builds take what the tests leave, such as the
+# time the real-window tests spend waiting on the window.
+BUILD_IN = MAKEFLAGS= nice -n 10 cmake --build
 STAGE_DATA = $(CONFIGURE_NORMAL) && $(BUILD_IN) $(BUILD_DIR) -j$(JOBS) --target brassmoth-data-dir
 STAGE_ASAN_BUILD = $(CONFIGURE_ASAN) && $(BUILD_IN) $(ASAN_DIR) -j$(JOBS)
 STAGE_BUILD = $(BUILD_IN) $(BUILD_DIR) -j$(JOBS)

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,11 +21,13 @@
 #include <vector>
 
 #include "adventure/adventure.h"
+#include "app/platform_layer.h"
 #include "game/screens.h"
 #include "app/shell.h"
 #include "game/characters.h"
 #include "game/game.h"
 #include "platform/drawing.h"
+#include "platform/frame_pacing.h"
 #include "platform/headless_platform.h"
 #include "platform/surface.h"
 #include "sprites/sprite_set.h"
@@ -161,6 +165,25 @@ void set_frames(benchmark::State& state, const SetFiles& files, int x, int y) {
 void fighter_frames(benchmark::State& state) { set_frames(state, fighter_files(FIGHTER_MING), 300, 550); }
 void enemy_frames(benchmark::State& state) { set_frames(state, level_definition(3).set_c, 400, 560); }
 void far_layer(benchmark::State& state) { set_frames(state, level_definition(3).far_layer, 0, 365); }
+
+// The far layer as level 3 draws it, twice (drifted 317 pixels left) and only
+// where the level picture drawn over it lets it show.
+void far_layer_behind(benchmark::State& state) {
+    SurfacePtr back = screen();
+    SurfacePtr picture = load_bmp("art\\space.bmp");
+    SpriteSet set;
+    load_set(set, level_definition(3).far_layer);
+    if (!picture || set.frames.empty() || !set.frames[0]) return state.SkipWithError("level 3's art does not load");
+    const Rect copies[1] = {{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}};
+    const int y = static_cast<int>(level_definition(3).far_layer_y);
+    time_against_memcpy(state, [&] {
+        const DrawBehind behind(back.get(), picture.get(), copies, 1, ColorKey{255, 255, 255});
+        blit_keyed(back.get(), set.frames[0].get(), Rect{-317, y, -317 + set.frame_w, y + set.frame_h}, set.color_key);
+        blit_keyed(back.get(), set.frames[0].get(), Rect{-317 + set.frame_w, y, -317 + 2 * set.frame_w, y + set.frame_h},
+                   set.color_key);
+    });
+    destroy_sprite_set(set);
+}
 
 // One health bar at full health: the bar stretched one pixel wider than its picture.
 void health_bar(benchmark::State& state) {
@@ -326,6 +349,119 @@ void level_3_pass(benchmark::State& state) {
     time_passes(state, s, SCREEN_ADVENTURE, keep_adventuring);
 }
 
+// ---- The present, on the real back end ----
+
+// The game runs headless (its clock and keys), but draws into the real back
+// end's back buffer once `shown` is set, and every flip also presents that on
+// the real back end: what the present costs is timed on the frames a fight
+// really draws.
+class ShownToo final : public PlatformLayer {
+public:
+    ShownToo(Platform& headless, Platform& real) : PlatformLayer(headless), real_(real) {}
+    Surface* back_buffer() override { return shown ? real_.back_buffer() : below().back_buffer(); }
+    void flip() override {
+        below().flip();
+        if (!shown) return;
+        const Clock::time_point t0 = Clock::now();
+        real_.flip();
+        present_ns = ns_between(t0, Clock::now());
+    }
+    bool shown = false;
+    double present_ns = 0;
+
+private:
+    Platform& real_;
+};
+
+// The real back end on SDL's offscreen video driver with its software
+// renderer drawing into the window's own pixels (unless SDL_RENDER_DRIVER and
+// SDL_FRAMEBUFFER_ACCELERATION say otherwise), never waiting between presents;
+// null when it does not open.
+std::unique_ptr<Platform> offscreen_platform() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    // The window's own pixels, not a texture of an OpenGL context behind them.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    PlatformOptions options;
+    options.pace = false;
+    std::unique_ptr<Platform> platform = create_sdl_platform(options);
+    if (platform && !platform->init_display()) platform.reset();
+    return platform;
+}
+
+// A fight on the temple, each pass presented on the real back end: the
+// iteration time is the present (the flip of the real back end: the upload of
+// what changed, the copy to the target and the present itself). Beside it, the
+// pacing's poll-to-present times of these passes (from the pass's start to its
+// frame handed to the display), fed to a pacer as the real back end feeds its
+// own, and the margin that pacer takes from them.
+void present_pass(benchmark::State& state) {
+    std::unique_ptr<Platform> real = offscreen_platform();
+    if (!real) return state.SkipWithError("SDL's offscreen video driver does not open");
+    std::ostream log{nullptr};
+    HeadlessPlatform headless{log};
+    headless.set_frame_ms(16);
+    ShownToo layer(headless, *real);
+    auto game = make_game(layer);
+    const auto pass = [&] { return run_pass(*game); };
+    const auto hold = [&](Key k) { headless.set_key(k, true); };
+    const auto release = [&](Key k) { headless.set_key(k, false); };
+    const auto until = [&](const std::function<bool(const Game&)>& done, int most) {
+        for (int i = 0; i < most && !done(*game); ++i) pass();
+        return done(*game);
+    };
+    hold(Key::Return);
+    bool ok = until([](const Game& g) { return g.frontend.title.title_state == 1; }, 2000);
+    release(Key::Return);
+    hold(Key::Down);
+    ok = ok && until([](const Game& g) { return g.frontend.title.menu_item == 1; }, 100);
+    release(Key::Down);
+    hold(Key::Return);
+    ok = ok && until([](const Game& g) { return g.screen == SCREEN_FIGHTER_SELECT; }, 100);
+    release(Key::Return);
+    for (int i = 0; i < 30; ++i) pass();
+    hold(Key::Space);
+    ok = ok && until([](const Game& g) { return g.screen == SCREEN_STAGE_SELECT; }, 100);
+    release(Key::Space);
+    pass();
+    hold(Key::Return);
+    ok = ok && until([](const Game& g) { return g.screen == SCREEN_FIGHT; }, 100);
+    release(Key::Return);
+    ok = ok && until([](const Game& g) { return g.versus.intro_pending == 0; }, 500);
+    if (!ok) {
+        shutdown(*game);
+        return state.SkipWithError("did not reach the fight");
+    }
+    for (int i = 0; i < 120; ++i) pass();
+    // From here the game draws into the real back buffer, which starts as the frame on the screen.
+    draw_background(real->back_buffer(), headless.back_buffer());
+    layer.shown = true;
+    pass();
+
+    FramePacer pacer = start_pacing(true, 60, 0);
+    double at_ms = 0;
+    MemcpyReference reference;
+    for (auto _ : state) {
+        keep_fighting(*game);
+        const Clock::time_point t0 = Clock::now();
+        pass();
+        const double pass_ns = ns_between(t0, Clock::now());
+        state.SetIterationTime(layer.present_ns / 1e9);
+        reference.after(pass_ns);
+        // No present of the offscreen driver waits: its end is when the frame was handed over.
+        after_wait(pacer, at_ms);
+        at_ms += pass_ns / 1e6;
+        after_present(pacer, at_ms, at_ms);
+    }
+    reference.report(state);
+    state.counters["> pacing: poll to present, median"] = poll_to_present_ms(pacer, 0.5) * 1e6;
+    state.counters["> pacing: poll to present, 99th percentile"] = poll_to_present_ms(pacer, 0.99) * 1e6;
+    state.counters["> pacing: margin (99th percentile + 1.5 ms)"] = pacer.margin_ms * 1e6;
+    if (game->screen != SCREEN_FIGHT) state.SkipWithError("the game left the fight while it was timed");
+    layer.shown = false;
+    shutdown(*game);
+}
+
 // ---- The table ----
 
 // Collects every run and prints one table at the end: each time with the time
@@ -343,6 +479,14 @@ public:
             const auto reference = run.counters.find("memcpy_ns");
             if (reference != run.counters.end()) row.memcpy_ns = reference->second.value;
             rows_.push_back(row);
+            // Counters named "> what" are rows of their own, times beside the same reference.
+            for (const auto& [name, counter] : run.counters) {
+                if (name.rfind("> ", 0) != 0 || !row.error.empty()) continue;
+                Row extra = row;
+                extra.name = name.substr(2);
+                extra.ns = counter.value;
+                rows_.push_back(extra);
+            }
             std::fprintf(stderr, ".");
         }
     }
@@ -393,6 +537,7 @@ void register_benchmarks() {
     RegisterBenchmark("sprite frames: fighter (ming)", fighter_frames)->UseManualTime();
     RegisterBenchmark("sprite frames: enemy (myra)", enemy_frames)->UseManualTime();
     RegisterBenchmark("sprite frames: far layer (level 3)", far_layer)->UseManualTime();
+    RegisterBenchmark("far layer, twice, behind level 3's picture", far_layer_behind)->UseManualTime();
     RegisterBenchmark("health bar (stretched by one)", health_bar)->UseManualTime();
     RegisterBenchmark("HUD texts (7 draws)", hud_text)->UseManualTime();
     RegisterBenchmark("pass: fighter select", fighter_select_pass)->UseManualTime()->Iterations(SCREEN_PASSES);
@@ -401,6 +546,9 @@ void register_benchmarks() {
         RegisterBenchmark(stages[stage], fight_pass, stage)->UseManualTime()->Iterations(SCREEN_PASSES);
     }
     RegisterBenchmark("pass: level 3, 15 enemies, far layer, HUD", level_3_pass)
+        ->UseManualTime()
+        ->Iterations(SCREEN_PASSES);
+    RegisterBenchmark("present: offscreen driver, fight (temple)", present_pass)
         ->UseManualTime()
         ->Iterations(SCREEN_PASSES);
 }

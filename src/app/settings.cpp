@@ -435,6 +435,7 @@ PlatformOptions platform_options(const Settings& settings, const CommandLine& li
     options.vsync = settings.vsync;
     options.controller_mappings = controller_mappings_file(folders);
     options.screenshot_dir = screenshots_dir(folders);
+    options.debug = line.debug;
     return options;
 }
 

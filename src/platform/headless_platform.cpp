@@ -1,5 +1,6 @@
 #include "platform/headless_platform.h"
 
+#include "platform/frame_pacing.h"
 #include "platform/sound_file.h"
 
 namespace bm {
@@ -36,6 +37,10 @@ void HeadlessPlatform::flip() {
     if (back_buffer_) {
         flipped_ = true;
         last_frame_.reset();
+    }
+    if (refresh_ms_ > 0) {
+        elapsed_ms_ += static_cast<std::uint64_t>(refreshes_per_pass(refresh_ms_) * refresh_ms_);
+        return;
     }
     elapsed_ms_ += static_cast<std::uint64_t>(frame_ms_ > 0 ? frame_ms_ : 0);
 }

@@ -19,6 +19,10 @@ public:
 
     // Script controls.
     void set_frame_ms(int ms) { frame_ms_ = ms; }
+    // A display that refreshes every `ms` (0: none, each flip takes the frame
+    // time): a flip then takes as many whole refreshes as a pass of the real
+    // back end spans on such a display (refreshes_per_pass in frame_pacing.h).
+    void set_refresh_ms(int ms) { refresh_ms_ = ms; }
     void set_start_tick(std::uint32_t tick) { start_tick_ = tick; }
     void set_start_time(std::int64_t seconds) { start_time_ = seconds; }
     void set_key(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
@@ -64,6 +68,7 @@ public:
 private:
     std::ostream& log_;
     int frame_ms_ = 16;
+    int refresh_ms_ = 0;
     std::uint32_t start_tick_ = 100000;
     std::int64_t start_time_ = 1000000000;
     std::uint64_t elapsed_ms_ = 0;

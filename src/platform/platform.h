@@ -95,6 +95,11 @@ struct PlatformOptions {
     std::string controller_mappings;
     // Where F12 writes its screenshots (made when the first one is taken); empty: F12 does nothing.
     std::string screenshot_dir;
+    // --debug: the back end says on standard error what the devices gave it (the audio buffer).
+    bool debug = false;
+    // The back end waits between presents (frame_pacing.h); off, it never
+    // waits, so that presents can be timed one after the other.
+    bool pace = true;
 };
 
 // Whether SDL knows the name as a key name (any case).

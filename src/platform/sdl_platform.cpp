@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -85,6 +88,11 @@ SDL_Scancode scancode_of_name(const std::string& name) {
     return code;
 }
 
+// The audio buffer asked for first: 5.8 ms at 44.1 kHz, so that a sound starts
+// within a frame of its request; a device that runs dry with it gets larger ones.
+constexpr int SOUND_BUFFER_SAMPLES = 256;
+constexpr int MAX_SOUND_BUFFER_SAMPLES = 4096;
+
 bool is_enter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
 
 class SdlPlatform final : public Platform {
@@ -150,7 +158,17 @@ public:
         }
         apply_scaling();
         SDL_RendererInfo info;
-        const bool presents_wait = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+        const bool presents_wait = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        gl_finish_ = nullptr;
+        if (known && info.name && SDL_strncmp(info.name, "opengl", 6) == 0) {
+            gl_finish_ = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+        }
+        // SDL's software renderer copies a whole frame into its texture faster
+        // than the rows that changed can be found; the others upload less.
+        upload_changes_ = !(known && info.name && SDL_strcmp(info.name, "software") == 0);
+        if (upload_changes_) shown_.assign(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+        shown_valid_ = false;
         pacer_ = start_pacing(presents_wait, display_refresh_hz(window_), steady_ms());
         return true;
     }
@@ -159,25 +177,71 @@ public:
 
     void flip() override {
         pressed_.fill(false);
+        check_audio();
         if (!renderer_ || !back_buffer_) return;
-        SDL_UpdateTexture(texture_, nullptr, back_buffer_->sdl->pixels, back_buffer_->sdl->pitch);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        upload_changed_rows();
+        // The picture covers the whole target unless its aspect leaves bars,
+        // and only then is the target cleared first.
+        if (!covers_target()) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderFlush(renderer_);  // the drawing is done here, the present only shows it
+        const double handed = steady_ms();
         SDL_RenderPresent(renderer_);
-        // Presents that wait for the display pace the game; while they do not
+        // No frame stays queued in the driver: the present is done when it returns.
+        if (gl_finish_) gl_finish_();
+        // The next pass starts shortly before its frame is due, so that the
+        // input it reads is as fresh as it can be; while presents do not wait
         // (a minimised or hidden window), the game waits itself, to the
         // display's refresh rate (frame_pacing.h).
         set_refresh_rate(pacer_, display_refresh_hz(window_));
         const double now = steady_ms();
-        const double until = after_present(pacer_, now);
-        if (until > now) sleep_until_ms(until);
+        const double until = after_present(pacer_, handed, now);
+        if (until > now && options_.pace) sleep_until_ms(until);
         after_wait(pacer_, steady_ms());
     }
 
     void release_clipper() override {}
 
+    // Only the rows that differ from the frame last uploaded go to the texture
+    // (the band from the first to the last of them); an unchanged frame
+    // uploads nothing. The texture keeps what it was given. (Not with the
+    // software renderer: see init_display.)
+    void upload_changed_rows() {
+        const SDL_Surface* from = back_buffer_->sdl;
+        if (!upload_changes_) {
+            SDL_UpdateTexture(texture_, nullptr, from->pixels, from->pitch);
+            return;
+        }
+        const auto row_bytes = static_cast<std::size_t>(SCREEN_WIDTH) * sizeof(Uint32);
+        const auto row = [&](int y) {
+            return static_cast<const Uint8*>(from->pixels) + static_cast<std::ptrdiff_t>(y) * from->pitch;
+        };
+        const auto kept = [&](int y) { return shown_.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH; };
+        int top = 0;
+        int bottom = SCREEN_HEIGHT;
+        if (shown_valid_) {
+            while (top < SCREEN_HEIGHT && std::memcmp(row(top), kept(top), row_bytes) == 0) ++top;
+            if (top == SCREEN_HEIGHT) return;
+            while (bottom > top && std::memcmp(row(bottom - 1), kept(bottom - 1), row_bytes) == 0) --bottom;
+        }
+        for (int y = top; y < bottom; ++y) std::memcpy(kept(y), row(y), row_bytes);
+        const SDL_Rect band{0, top, SCREEN_WIDTH, bottom - top};
+        shown_valid_ = SDL_UpdateTexture(texture_, &band, row(top), from->pitch) == 0;
+    }
+
+    bool covers_target() {
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+        if (static_cast<long long>(w) * SCREEN_HEIGHT != static_cast<long long>(h) * SCREEN_WIDTH) return false;
+        return !options_.whole_multiples || w % SCREEN_WIDTH == 0;
+    }
+
     void release_display() override {
+        shown_valid_ = false;
         back_buffer_.reset();
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
@@ -195,14 +259,8 @@ public:
             return;
         }
         audio_subsystem_ = true;
-        SDL_AudioSpec want{};
-        want.freq = 44100;
-        want.format = AUDIO_S16LSB;  // sounds are converted to this; SDL converts further if the device needs it
-        want.channels = 1;
-        want.samples = 1024;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec_,
-                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-        if (device_ == 0) {
+        voice_ = std::make_unique<Voice>();
+        if (!open_audio(SOUND_BUFFER_SAMPLES)) {
             const char* driver = SDL_GetCurrentAudioDriver();
             std::fprintf(stderr,
                          "brassmoth: no sound: the default output device of the \"%s\" audio driver did not open (%s); "
@@ -211,8 +269,6 @@ public:
             message_box("Sound messed up", "Could not set coooperation level");
             return;
         }
-        device_format_ = {device_spec_.freq, device_spec_.channels, SampleType::S16};
-        SDL_PauseAudioDevice(device_, 0);
     }
 
     void release_sound() override {
@@ -221,18 +277,32 @@ public:
         if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_subsystem_ = false;
         sounds_.clear();
+        voice_.reset();
     }
 
     void play_sound(std::string_view wav_file) override {
         if (device_ == 0) return;
-        if (SDL_GetQueuedAudioSize(device_) > 0) return;  // one voice: a playing sound is not interrupted
+        SDL_LockAudioDevice(device_);
+        const bool playing = voice_->played < voice_->samples.size();
+        SDL_UnlockAudioDevice(device_);
+        if (playing) return;  // one voice: a playing sound is not interrupted
         const std::vector<std::uint8_t>* samples = converted(wav_file);
         if (!samples || samples->empty()) return;  // a missing or unusable file plays nothing
-        SDL_QueueAudio(device_, samples->data(), static_cast<Uint32>(samples->size()));
+        SDL_LockAudioDevice(device_);
+        try {
+            voice_->samples.assign(samples->begin(), samples->end());
+        } catch (const std::bad_alloc&) {
+            voice_->samples.clear();
+        }
+        voice_->played = 0;
+        SDL_UnlockAudioDevice(device_);
     }
 
     void stop_sound() override {
-        if (device_ != 0) SDL_ClearQueuedAudio(device_);
+        if (device_ == 0) return;
+        SDL_LockAudioDevice(device_);
+        voice_->played = voice_->samples.size();
+        SDL_UnlockAudioDevice(device_);
     }
 
     // Milliseconds since the machine started, like a system tick counter: far
@@ -292,6 +362,10 @@ public:
                 case SDL_TEXTEDITING:
                     continue;  // keys are polled, not taken as messages
                 default:
+                    // A renderer that lost its textures gets the whole frame again.
+                    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+                        shown_valid_ = false;
+                    }
                     if (gamepads_.handle(event)) continue;  // pads are polled too
                     if (event.type == user_event_) {
                         message.type = static_cast<Message::Type>(event.user.code);
@@ -371,6 +445,93 @@ private:
             return nullptr;
         }
         return &sounds_.back().samples;
+    }
+
+    // The one voice: the audio thread plays its samples from where it has got
+    // to, and silence after them. It also notes how regularly the device asks
+    // for more: an ask that comes more than two buffers after the last means
+    // the device ran dry in between.
+    struct Voice {
+        std::vector<std::uint8_t> samples;  // in the device's format
+        std::size_t played = 0;
+        Uint8 silence = 0;
+        Uint64 last_ask = 0;    // performance counter
+        Uint64 late_after = 0;  // performance counts
+        int asks = 0;
+        std::atomic<int> late{0};
+    };
+
+    static void SDLCALL fill_audio(void* user, Uint8* stream, int len) {
+        auto* voice = static_cast<Voice*>(user);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // The first few asks come as the device starts up, not at its pace.
+        if (voice->asks > 8 && now - voice->last_ask > voice->late_after) voice->late.fetch_add(1);
+        if (voice->asks <= 8) ++voice->asks;
+        voice->last_ask = now;
+        const auto want = static_cast<std::size_t>(len > 0 ? len : 0);
+        const std::size_t n = std::min(want, voice->samples.size() - voice->played);
+        if (n > 0) std::memcpy(stream, voice->samples.data() + voice->played, n);
+        voice->played += n;
+        if (n < want) std::memset(stream + n, voice->silence, want - n);
+    }
+
+    // Opens the default output with buffers of `samples` (the device may take
+    // another size, which is then what counts).
+    bool open_audio(int samples) {
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16LSB;  // sounds are converted to this; SDL converts further if the device needs it
+        want.channels = 1;
+        want.samples = static_cast<Uint16>(samples);
+        want.callback = &SdlPlatform::fill_audio;
+        want.userdata = voice_.get();
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &device_spec_,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
+                                          SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (device_ == 0) return false;
+        const SoundFormat format{device_spec_.freq, device_spec_.channels, SampleType::S16};
+        if (format.rate != device_format_.rate || format.channels != device_format_.channels) {
+            sounds_.clear();  // converted for another format
+            voice_->samples.clear();
+            voice_->played = 0;
+        }
+        device_format_ = format;
+        voice_->silence = device_spec_.silence;
+        const double buffer_s = static_cast<double>(device_spec_.samples) / (device_spec_.freq > 0 ? device_spec_.freq : 44100);
+        voice_->late_after = static_cast<Uint64>((2 * buffer_s + 0.002) * static_cast<double>(SDL_GetPerformanceFrequency()));
+        voice_->asks = 0;
+        voice_->late.store(0);
+        late_since_ = SDL_GetTicks();
+        if (options_.debug) {
+            const char* driver = SDL_GetCurrentAudioDriver();
+            std::fprintf(stderr, "brassmoth: sound: the \"%s\" audio driver plays buffers of %d samples (%.1f ms at %d Hz)\n",
+                         driver ? driver : "?", device_spec_.samples, 1000.0 * buffer_s, device_spec_.freq);
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    // A device that ran dry three times within ten seconds gets buffers twice
+    // as large, up to MAX_SOUND_BUFFER_SAMPLES.
+    void check_audio() {
+        if (device_ == 0) return;
+        const Uint32 now = SDL_GetTicks();
+        const int late = voice_->late.load();
+        if (late >= 3 && device_spec_.samples < MAX_SOUND_BUFFER_SAMPLES) {
+            const int larger = std::min(2 * static_cast<int>(device_spec_.samples), MAX_SOUND_BUFFER_SAMPLES);
+            if (options_.debug) {
+                std::fprintf(stderr, "brassmoth: sound: the device ran dry %d times with %d samples; asking for %d\n",
+                             late, device_spec_.samples, larger);
+            }
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+            if (!open_audio(larger)) std::fprintf(stderr, "brassmoth: no sound: the device did not open again (%s)\n", SDL_GetError());
+            return;
+        }
+        if (now - late_since_ > 10000) {
+            voice_->late.store(0);
+            late_since_ = now;
+        }
     }
 
     struct CachedSound {
@@ -506,6 +667,11 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    using GlFinish = void (*)();
+    GlFinish gl_finish_ = nullptr;  // with OpenGL: waits until the present is done
+    std::vector<Uint32> shown_;     // the frame last uploaded to the texture
+    bool shown_valid_ = false;
+    bool upload_changes_ = false;   // upload only the rows that changed
     Uint32 user_event_ = 0;
     FramePacer pacer_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
@@ -513,6 +679,8 @@ private:
     bool enter_for_window_ = false;
     bool audio_subsystem_ = false;
     SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<Voice> voice_;
+    Uint32 late_since_ = 0;  // when the count of the device running dry started
     SDL_AudioSpec device_spec_{};
     SoundFormat device_format_;
     std::vector<CachedSound> sounds_;

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Every include in src points down the layers: platform, net < sprites < game <
-# the modes (frontend, versus, adventure, which do not include each other) <
-# app. Lists each include that points up or sideways and exits 1.
+# Every include in src points down the layers: platform and net (the devices:
+# screen, sound, keys, and the network, which do not include each other) <
+# sprites < game < the modes (frontend, versus, adventure, which do not include
+# each other) < app. Lists each include that points up or sideways and exits 1.
 #   bash include_layers.sh BUILD_DIR DATA_DIR FIXTURES_DIR (only the script's place is used)
 set -u
 SRC="$(cd "$(dirname "$0")/../../src" && pwd)"

@@ -3,6 +3,7 @@
 // refresh or returns at once (a minimised window).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,22 +25,26 @@ struct Display {
     }
 };
 
-// The main loop over the made-up display: what the real back end does each flip.
+// The main loop over the made-up display: what the real back end does each
+// pass: read the input, tick and draw, hand the frame over, wait.
 struct Loop {
     Display display;
     double tick_ms = 1.5;
     double now = 0;
     FramePacer pacer;
-    std::vector<double> shown;  // when each present returned
+    std::vector<double> started;  // when each pass read its input
+    std::vector<double> shown;    // when each present returned
     int waits = 0;
 
     Loop(bool renderer_promises_waits, int reported_hz) : pacer(start_pacing(renderer_promises_waits, reported_hz, 0)) {}
 
     void frame() {
+        started.push_back(now);
         now += tick_ms;
+        const double handed = now;
         now = display.present(now);
         shown.push_back(now);
-        const double until = after_present(pacer, now);
+        const double until = after_present(pacer, handed, now);
         if (until > now) {
             now = until;
             ++waits;
@@ -49,7 +54,7 @@ struct Loop {
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    // The time between presents, from frame `from` on (0 is the first interval).
+    // The time between presents i and i + 1.
     double interval(std::size_t i) const { return shown[i + 1] - shown[i]; }
     double shortest_interval(std::size_t from, std::size_t to) const {
         double least = 1e9;
@@ -61,43 +66,139 @@ struct Loop {
         for (std::size_t i = from; i < to && i + 1 < shown.size(); ++i) most = std::max(most, interval(i));
         return most;
     }
+    // How old the input of frame i is when its frame is shown.
+    double input_age(std::size_t i) const { return shown[i] - started[i]; }
+    double oldest_input(std::size_t from) const {
+        double most = 0;
+        for (std::size_t i = from; i < shown.size(); ++i) most = std::max(most, input_age(i));
+        return most;
+    }
+    // The shortest pass, as the game's clock sees it (from one input read to the next).
+    double shortest_pass(std::size_t from) const {
+        double least = 1e9;
+        for (std::size_t i = from; i + 1 < started.size(); ++i) least = std::min(least, started[i + 1] - started[i]);
+        return least;
+    }
 };
 
-TEST(FramePacing, PresentsThatWaitForTheDisplayAreNotWaitedFor) {
-    Loop loop(true, 60);
-    loop.frames(600);
-    EXPECT_FALSE(loop.pacer.pacing);
-    EXPECT_EQ(loop.waits, 0);
-    EXPECT_NEAR(loop.shown.back() - loop.shown.front(), 599 * loop.display.refresh_ms, 1e-6);
+TEST(FramePacing, PassesSpanEnoughRefreshesForTheRules) {
+    struct Case {
+        double period_ms;
+        int refreshes;
+    };
+    const Case cases[] = {{1000.0 / 60, 1}, {1000.0 / 75, 1}, {1000.0 / 120, 1}, {1000.0 / 144, 2}, {1000.0 / 165, 2},
+                          {1000.0 / 240, 2}, {4, 3},           {6, 2},            {8, 2},            {1000.0 / 360, 3},
+                          {0, 1},            {-3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period_ms);
+        EXPECT_EQ(refreshes_per_pass(c.period_ms), c.refreshes);
+        if (c.period_ms > 0) {
+            EXPECT_GE(c.refreshes * c.period_ms, 1000.0 / MAX_PASSES_PER_SECOND - 1e-6);
+        }
+    }
+    EXPECT_DOUBLE_EQ(refresh_period_ms(0), 1000.0 / 60);
+    EXPECT_DOUBLE_EQ(refresh_period_ms(50), 20.0);
+}
+
+// Presents that wait: once the margin is learned, a pass reads its input
+// shortly before the refresh it is shown at, and still makes every refresh.
+TEST(FramePacing, InputIsReadShortlyBeforeTheRefreshItIsShownAt) {
+    struct Case {
+        double real_hz;
+        int reported_hz;
+    };
+    const Case cases[] = {{60, 60}, {75, 75}, {144, 144}, {59.94, 60}, {165, 165}, {240, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.real_hz);
+        Loop loop(true, c.reported_hz);
+        loop.display.refresh_ms = 1000.0 / c.real_hz;
+        loop.frames(900);
+        EXPECT_FALSE(loop.pacer.pacing);
+        EXPECT_EQ(loop.pacer.missed, 0);
+        const double pass = refreshes_per_pass(1000.0 / c.reported_hz) * loop.display.refresh_ms;
+        // Every present a pass's refreshes after the last: none missed, none early.
+        const std::size_t from = 2 * PACING_WINDOW;
+        EXPECT_NEAR(loop.shortest_interval(from, loop.shown.size()), pass, 0.02);
+        EXPECT_NEAR(loop.longest_interval(from, loop.shown.size()), pass, 0.02);
+        EXPECT_GE(loop.shortest_pass(0), 1000.0 / MAX_PASSES_PER_SECOND - 0.01);
+        // The margin is the pass's work and its safety; the input of every frame
+        // but the probes (one a window, which start at once) is that old when shown.
+        EXPECT_NEAR(loop.pacer.margin_ms, loop.tick_ms + MARGIN_SAFETY_MS, 1e-6);
+        std::vector<double> ages;
+        for (std::size_t i = from; i < loop.shown.size(); ++i) ages.push_back(loop.input_age(i));
+        std::sort(ages.begin(), ages.end());
+        EXPECT_LE(ages[ages.size() * 9 / 10], loop.pacer.margin_ms + 0.05);
+        EXPECT_LE(ages.back(), loop.display.refresh_ms + 1e-6);
+        // Without the late start the input would be a whole pass old.
+        EXPECT_LT(ages[ages.size() / 2], pass / 2);
+        const double p50 = poll_to_present_ms(loop.pacer, 0.5);
+        EXPECT_NEAR(p50, loop.tick_ms, 1e-6);
+    }
 
     // A tick slower than a refresh: every present waits for the second refresh,
-    // which still paces the game; nothing is added.
+    // which still paces the game; the waits shrink to none.
     Loop heavy(true, 60);
     heavy.tick_ms = 20;
     heavy.frames(300);
     EXPECT_FALSE(heavy.pacer.pacing);
-    EXPECT_EQ(heavy.waits, 0);
+    EXPECT_NEAR(heavy.shortest_interval(PACING_WINDOW, heavy.shown.size()), 2 * heavy.display.refresh_ms, 1e-6);
+    EXPECT_NEAR(heavy.longest_interval(PACING_WINDOW, heavy.shown.size()), 2 * heavy.display.refresh_ms, 1e-6);
+}
+
+TEST(FramePacing, AMissedRefreshShortensTheWaitAtOnce) {
+    Loop loop(true, 60);
+    loop.frames(200);
+    ASSERT_EQ(loop.pacer.missed, 0);
+    const double age_before = loop.input_age(loop.shown.size() - 2);
+    loop.tick_ms = 6;  // one slow pass: it starts as late as the quick ones and misses its refresh
+    loop.frame();
+    loop.tick_ms = 1.5;
+    EXPECT_EQ(loop.pacer.missed, 1);
+    EXPECT_NEAR(loop.interval(loop.shown.size() - 2), 2 * loop.display.refresh_ms, 1e-6);
+    // The very next pass starts earlier by the boost, and makes its refresh.
+    loop.frame();
+    EXPECT_NEAR(loop.input_age(loop.shown.size() - 1), age_before + MISS_BOOST_MS, 1e-6);
+    loop.frames(100);
+    EXPECT_EQ(loop.pacer.missed, 1);
+    EXPECT_NEAR(loop.longest_interval(loop.shown.size() - 100, loop.shown.size()), loop.display.refresh_ms, 1e-6);
+
+    // Passes that stay slower than the learned margin: a few misses, then the
+    // boost and the margin learned from them keep every refresh.
+    loop.tick_ms = 5;
+    loop.frames(600);
+    const int missed = loop.pacer.missed;
+    EXPECT_LE(missed, 1 + 4);
+    loop.frames(600);
+    EXPECT_EQ(loop.pacer.missed, missed);
+    EXPECT_NEAR(loop.pacer.margin_ms, 5 + MARGIN_SAFETY_MS, 1e-6);
+    EXPECT_NEAR(loop.longest_interval(loop.shown.size() - 600, loop.shown.size()), loop.display.refresh_ms, 1e-6);
 }
 
 TEST(FramePacing, PresentsThatReturnAtOnceArePacedAtTheRefreshRateWithItsFraction) {
     struct Case {
         int reported_hz;
-        double period_ms;
+        double pass_ms;
     };
-    const Case cases[] = {{60, 1000.0 / 60}, {75, 1000.0 / 75}, {144, 1000.0 / 144}, {0, 1000.0 / 60}, {-5, 1000.0 / 60}};
+    const Case cases[] = {{60, 1000.0 / 60},  {75, 1000.0 / 75}, {144, 2000.0 / 144}, {240, 2000.0 / 240},
+                          {0, 1000.0 / 60}, {-5, 1000.0 / 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reported_hz);
         // The renderer promised waits that never come.
         Loop loop(true, c.reported_hz);
         loop.display.presents_wait = false;
-        loop.frames(PACING_WINDOW + 600);
-        EXPECT_TRUE(loop.pacer.pacing);
-        // From the end of the first window on, one present a refresh, never faster.
-        const std::size_t from = PACING_WINDOW;
-        EXPECT_NEAR(loop.shortest_interval(from, loop.shown.size()), c.period_ms, 1e-6);
-        EXPECT_NEAR(loop.longest_interval(from, loop.shown.size()), c.period_ms, 1e-6);
-        // The fraction is kept: 600 frames take 600 refreshes, not 600 whole milliseconds each.
-        EXPECT_NEAR(loop.shown.back() - loop.shown[from], 599 * c.period_ms, 1e-6);
+        loop.frames(3 * PACING_WINDOW + 600);
+        // At 240 Hz a pass of two refreshes is the shortest pass there is,
+        // which keeps the pace before the back end needs to.
+        if (c.reported_hz != 240) {
+            EXPECT_TRUE(loop.pacer.pacing);
+        }
+        // From the third window on, one present a pass, never faster.
+        const std::size_t from = 3 * PACING_WINDOW;
+        EXPECT_NEAR(loop.shortest_interval(from, loop.shown.size()), c.pass_ms, 1e-6);
+        EXPECT_NEAR(loop.longest_interval(from, loop.shown.size()), c.pass_ms, 1e-6);
+        // The fraction is kept: 600 frames take 600 passes, not 600 whole milliseconds each.
+        EXPECT_NEAR(loop.shown.back() - loop.shown[from], 599 * c.pass_ms, 1e-6);
+        EXPECT_GE(loop.shortest_pass(0), 1000.0 / MAX_PASSES_PER_SECOND - 0.01);
     }
     // A renderer that never promised to wait is paced from the first frame.
     Loop unpromised(false, 60);
@@ -113,29 +214,31 @@ TEST(FramePacing, KeepsCheckingAndFollowsThePresentsBothWays) {
     loop.display.refresh_ms = 1000.0 / 59.94;  // what "60 Hz" displays really do
     loop.frames(300);
     EXPECT_FALSE(loop.pacer.pacing);
-    EXPECT_EQ(loop.waits, 0);
 
     loop.display.presents_wait = false;  // minimised
     const std::size_t minimised = loop.shown.size();
     loop.frames(600);
     EXPECT_TRUE(loop.pacer.pacing);
-    // Within two windows it waits, and never runs faster than 60 frames a second after that.
-    EXPECT_NEAR(loop.shortest_interval(minimised + 2 * PACING_WINDOW, loop.shown.size()), 1000.0 / 60, 1e-6);
-    const double paced_seconds = (loop.shown.back() - loop.shown[minimised + 2 * PACING_WINDOW]) / 1000;
-    EXPECT_NEAR((600 - 2 * PACING_WINDOW - 1) / paced_seconds, 60, 0.01);
+    // Within three windows it paces, and never runs faster than 60 frames a second after that.
+    const std::size_t paced = minimised + 3 * PACING_WINDOW;
+    EXPECT_NEAR(loop.shortest_interval(paced, loop.shown.size()), 1000.0 / 60, 1e-6);
+    const double paced_seconds = (loop.shown.back() - loop.shown[paced]) / 1000;
+    EXPECT_NEAR(static_cast<double>(loop.shown.size() - 1 - paced) / paced_seconds, 60, 0.01);
+    // Before that, while it finds out, no pass is shorter than the rules need.
+    EXPECT_GE(loop.shortest_pass(minimised), 1000.0 / MAX_PASSES_PER_SECOND - 1e-6);
 
     loop.display.presents_wait = true;  // restored
     const std::size_t restored = loop.shown.size();
-    const int waits_before = loop.waits;
     loop.frames(3000);
     EXPECT_FALSE(loop.pacer.pacing);
     // Never slower than the display once it settles (no frame skips a refresh),
-    // and the waits stop: the last thousand frames add none.
-    EXPECT_LT(loop.longest_interval(restored + 2 * PACING_WINDOW, loop.shown.size()), 1.5 * loop.display.refresh_ms);
-    const int waits_at = loop.waits;
-    loop.frames(1000);
-    EXPECT_EQ(loop.waits, waits_at);
-    EXPECT_GT(waits_at, waits_before);  // it did pace for a while after the restore
+    // and the input is read late again.
+    const std::size_t settled = restored + 3 * PACING_WINDOW;
+    EXPECT_LT(loop.longest_interval(settled, loop.shown.size()), 1.5 * loop.display.refresh_ms);
+    std::vector<double> ages;
+    for (std::size_t i = settled; i < loop.shown.size(); ++i) ages.push_back(loop.input_age(i));
+    std::sort(ages.begin(), ages.end());
+    EXPECT_LE(ages[ages.size() / 2], loop.pacer.margin_ms + 0.05);
 }
 
 TEST(FramePacing, ALateFrameIsNotMadeUpFor) {
@@ -159,11 +262,14 @@ TEST(FramePacing, TheRefreshRateCanChange) {
     loop.display.presents_wait = false;
     loop.frames(10);
     set_refresh_rate(loop.pacer, 120);
-    const std::size_t from = loop.shown.size();
+    std::size_t from = loop.shown.size();
     loop.frames(20);
     EXPECT_NEAR(loop.shortest_interval(from, loop.shown.size()), 1000.0 / 120, 1e-6);
-    EXPECT_DOUBLE_EQ(refresh_period_ms(0), 1000.0 / 60);
-    EXPECT_DOUBLE_EQ(refresh_period_ms(50), 20.0);
+    // Moved to a 240 Hz display: two refreshes a pass.
+    set_refresh_rate(loop.pacer, 240);
+    from = loop.shown.size();
+    loop.frames(20);
+    EXPECT_NEAR(loop.shortest_interval(from, loop.shown.size()), 2000.0 / 240, 1e-6);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ public:
     std::int64_t calendar_time() override { return below_.calendar_time(); }
 
     bool key_down(Key key) override { return below_.key_down(key); }
+    bool second_player_key_down(Key key) override { return below_.second_player_key_down(key); }
+    void seats_changed(bool join_open, bool second_joined) override { below_.seats_changed(join_open, second_joined); }
     bool take_message(Message& message) override { return below_.take_message(message); }
     void post_message(Message::Type type) override { below_.post_message(type); }
 

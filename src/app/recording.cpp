@@ -63,6 +63,13 @@ void Recorder::begin_pass() {
         keys_[k] = down;
         out_ << (down ? "hold " : "release ") << key_name(key) << '\n';
     }
+    for (std::size_t k = 0; k < second_keys_.size(); ++k) {
+        const Key key = static_cast<Key>(k);
+        const bool down = second_player_has_key(key) && below().second_player_key_down(key);
+        if (down == second_keys_[k]) continue;
+        second_keys_[k] = down;
+        out_ << (down ? "hold " : "release ") << SECOND_PLAYER_PREFIX << key_name(key) << '\n';
+    }
 }
 
 void Recorder::end_pass() {
@@ -84,6 +91,12 @@ bool Recorder::key_down(Key key) {
     if (!in_pass_) begin_pass();
     const auto k = static_cast<std::size_t>(key);
     return k < keys_.size() && keys_[k];
+}
+
+bool Recorder::second_player_key_down(Key key) {
+    if (!in_pass_) begin_pass();
+    const auto k = static_cast<std::size_t>(key);
+    return k < second_keys_.size() && second_keys_[k];
 }
 
 bool Recorder::take_message(Message& message) {
@@ -159,7 +172,7 @@ std::string final_checks(const Game& game) {
     static constexpr const char* NAMES[] = {
         "screen", "current_tick", "previous_tick", "player_character", "title_state", "menu_item",
         "player.x", "player.y", "player.state", "player.anim", "player.frame_cursor", "player.health",
-        "player.facing", "training", "round_number", "fighting", "cpu_plan", "cpu_last_command",
+        "player.facing", "training", "players", "opponent_character", "round_number", "fighting", "cpu_plan", "cpu_last_command",
         "fighter_distance", "opponent.x", "opponent.y", "opponent.state", "opponent.anim", "opponent.health",
         "level", "lives", "jumps", "points", "enemy_count", "combo_count",
     };
@@ -190,6 +203,10 @@ public:
         const auto k = static_cast<std::size_t>(key);
         if (k < keys_.size()) keys_[k] = down;
     }
+    void set_second_key(Key key, bool down) {
+        const auto k = static_cast<std::size_t>(key);
+        if (k < second_keys_.size()) second_keys_[k] = down;
+    }
     void set_start_time(std::int64_t seconds) { start_time_ = seconds; }
     // The milliseconds of each flip of the next pass (the last for any further flips).
     void set_pass(std::vector<long long> flips) { flips_.assign(flips.begin(), flips.end()); }
@@ -213,6 +230,11 @@ public:
         const auto k = static_cast<std::size_t>(key);
         const bool overlay_key = key == Key::F1 || key == Key::F2 || key == Key::F3;
         return (k < keys_.size() && keys_[k]) || (overlay_key && below().key_down(key));
+    }
+
+    bool second_player_key_down(Key key) override {
+        const auto k = static_cast<std::size_t>(key);
+        return k < second_keys_.size() && second_keys_[k];
     }
 
     bool take_message(Message& message) override {
@@ -255,6 +277,7 @@ private:
     std::uint64_t elapsed_ = 0;
     std::deque<long long> flips_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> second_keys_{};
     std::deque<std::optional<Message>> taken_;  // an empty entry: that pass takes nothing
     std::deque<Message> queue_;
     bool left_ = false;
@@ -296,11 +319,14 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
             case Kind::Hold:
             case Kind::Release:
                 for (Key k : c.keys) scripted.set_key(k, c.kind == Kind::Hold);
+                for (Key k : c.second_keys) scripted.set_second_key(k, c.kind == Kind::Hold);
                 break;
             case Kind::Tap:
                 for (Key k : c.keys) scripted.set_key(k, true);
+                for (Key k : c.second_keys) scripted.set_second_key(k, true);
                 pass({frame_ms});
                 for (Key k : c.keys) scripted.set_key(k, false);
+                for (Key k : c.second_keys) scripted.set_second_key(k, false);
                 break;
             case Kind::Mouse: scripted.push_mouse_move(c.x, c.y); break;
             case Kind::Take:

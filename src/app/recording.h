@@ -13,6 +13,7 @@
 //   start-tick 4711230
 //   start-time 1766064000
 //   hold Return
+//   hold P2-Left
 //   take mouse 512 300
 //   pass 16
 //   release Return
@@ -59,6 +60,7 @@ public:
     std::uint32_t tick_count() override { return tick_; }
     std::int64_t calendar_time() override;
     bool key_down(Key key) override;
+    bool second_player_key_down(Key key) override;
     bool take_message(Message& message) override;
     void post_message(Message::Type type) override;
     void flip() override;
@@ -73,6 +75,7 @@ private:
     std::optional<std::int64_t> calendar_base_;  // what the last start-time line said
     std::vector<std::uint32_t> flips_;           // the milliseconds of this pass's flips so far
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> second_keys_{};  // written as P2-NAME
     bool in_pass_ = false;
     int posted_quits_ = 0;     // quit messages the game posted that are still queued
     int posted_destroys_ = 0;  // the same for destroy messages

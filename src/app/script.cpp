@@ -164,9 +164,14 @@ bool ScriptReader::next(ScriptCommand& command) {
         } else if (verb == "hold" || verb == "release" || verb == "tap") {
             if (args == 0) return fail(verb + " needs at least one key");
             for (std::size_t i = 1; i < words.size(); ++i) {
-                const auto key = key_by_name(words[i]);
-                if (!key) return fail("unknown key '" + quoted_word(words[i]) + "'");
-                c.keys.push_back(*key);
+                const std::string& word = words[i];
+                const bool second = word.size() > SECOND_PLAYER_PREFIX.size() &&
+                                    lower_case(word.substr(0, SECOND_PLAYER_PREFIX.size())) == "p2-";
+                const auto key = key_by_name(second ? word.substr(SECOND_PLAYER_PREFIX.size()) : word);
+                if (!key || (second && !second_player_has_key(*key))) {
+                    return fail("unknown key '" + quoted_word(word) + "'");
+                }
+                (second ? c.second_keys : c.keys).push_back(*key);
             }
             c.kind = verb == "hold" ? ScriptCommand::Kind::Hold
                      : verb == "release" ? ScriptCommand::Kind::Release

@@ -32,6 +32,7 @@ struct ScriptCommand {
     bool take_none = false;         // take none: the next pass takes no message at all
     std::vector<long long> flips;   // pass: milliseconds for each flip (the last one for any further flips)
     std::vector<Key> keys;          // hold, release, tap
+    std::vector<Key> second_keys;   // the same, the second player's (P2-Left, ...)
     std::vector<std::string> names; // print; until/expect: name, op, value
     std::string file;               // shot
 };
@@ -108,5 +109,7 @@ std::string shot_name_problem(std::string_view name);
 std::optional<Key> key_by_name(const std::string& name);
 // The name a recording writes for a key ("Return", "F1").
 std::string_view key_name(Key key);
+// What names the second player's keys: "P2-" before the first player's name.
+inline constexpr std::string_view SECOND_PLAYER_PREFIX = "P2-";
 
 }  // namespace bm

@@ -122,10 +122,16 @@ char* next_line(char* out, int size, void* stream) {
     return out;
 }
 
-void set_key(Parse& p, Key key, std::string_view value) {
+void set_key(Parse& p, Key key, std::string_view value, bool second) {
     const std::string name(value);
     if (name.empty()) {
         p.problem("no key name for " + std::string(settings_key_name(key)));
+    } else if (second) {
+        if (!is_key_name(name)) {
+            p.problem("\"" + name + "\" is not a key name SDL knows (names like Return, Left Shift, Keypad 8, W)");
+        } else {
+            p.settings.second_key_names[static_cast<std::size_t>(key)] = name;
+        }
     } else if (key == Key::Escape && lower(name) != "escape") {
         // Escape is the way out of every screen; it stays where it is.
         p.problem("escape stays on the Escape key, the way to quit from every screen");
@@ -153,7 +159,14 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
     if (section == "keys") {
         for (std::size_t k = 0; k < KEY_COUNT; ++k) {
             if (name == KEY_SETTING_NAMES[k]) {
-                set_key(*p, static_cast<Key>(k), value);
+                set_key(*p, static_cast<Key>(k), value, false);
+                return 1;
+            }
+        }
+    } else if (section == "second_player_keys") {
+        for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+            if (name == KEY_SETTING_NAMES[k] && second_player_has_key(static_cast<Key>(k))) {
+                set_key(*p, static_cast<Key>(k), value, true);
                 return 1;
             }
         }
@@ -218,7 +231,8 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
         }
     } else {
         p->problem(section.empty() ? "the setting " + name +
-                                         " is outside any section ([keys], [display], [game], [online])"
+                                         " is outside any section ([keys], [second_player_keys], [display], [game], "
+                                         "[online])"
                                    : "unknown section [" + section + "]");
         return 1;
     }
@@ -356,6 +370,19 @@ std::string default_settings_text() {
     }
     text +=
         "\n"
+        "[second_player_keys]\n"
+        "; The second player's keys in a versus match, named the same way: up, down,\n"
+        "; left and right, a (light punch), s (heavy punch), q (kick), space (pause,\n"
+        "; and the fighter's confirm), enter (join on the fighter select) and escape\n"
+        "; (leave it again). A second gamepad plays for the second player as well:\n"
+        "; its Start joins.\n";
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (!second_player_has_key(key)) continue;
+        text += "; " + std::string(KEY_SETTING_NAMES[k]) + " = " + usual_second_key_name(key) + "\n";
+    }
+    text +=
+        "\n"
         "[display]\n"
         "; window = yes starts the game in a window instead of full screen (the\n"
         "; --windowed and --fullscreen options win over it). F11 or Alt+Enter\n"
@@ -429,6 +456,7 @@ bool write_default_settings(const std::string& path, std::string* why) {
 PlatformOptions platform_options(const Settings& settings, const CommandLine& line, const UserFolders& folders) {
     PlatformOptions options;
     options.key_names = settings.key_names;
+    options.second_key_names = settings.second_key_names;
     options.windowed = (settings.windowed || line.windowed) && !line.fullscreen;
     options.nearest_scaling = settings.nearest_scaling;
     options.whole_multiples = settings.whole_multiples;

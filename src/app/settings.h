@@ -22,6 +22,9 @@ namespace bm {
 struct Settings {
     // An SDL key name for each game key (by Key); empty keeps the usual key.
     std::array<std::string, KEY_COUNT> key_names;
+    // The same for the second player's keys ([second_player_keys]): only the
+    // keys they have (second_player_has_key).
+    std::array<std::string, KEY_COUNT> second_key_names;
     bool windowed = false;
     bool nearest_scaling = false;
     bool whole_multiples = false;

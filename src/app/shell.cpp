@@ -80,6 +80,10 @@ bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
         const int next = online_screen ? online_tick(game, *online) : run_screen(game);
         if (next != game.screen) platform.screen_changed(game.screen, next);
         game.screen = next;
+        // A pad's Start joins as the second player only where one may join.
+        const bool join_open = game.screen == SCREEN_FIGHTER_SELECT && game.versus.training == 0 &&
+                               game.versus.players < 2;
+        platform.seats_changed(join_open, game.versus.players == 2);
     }
     // The tick may have ended the session or started one.
     show_session(aids, online);

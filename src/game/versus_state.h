@@ -16,6 +16,14 @@ struct FighterSelectState {
     int fighter_select_loaded = 0;
     int left_latch = 0;  // 1 while the arrow that moved the cursor is still held
     int right_latch = 0;
+    // With a second player: both confirm before the match is set up, and the
+    // second player has a cursor, latches and a pick of their own.
+    int p1_confirmed = 0;
+    int p2_cursor = 0;
+    int p2_confirmed = 0;
+    int p2_left_latch = 0;
+    int p2_right_latch = 0;
+    int p2_join_latch = 0;  // 1 while the join (or leave) key that acted is still held
     SpriteSet flame_sprites;
     SpriteSet first_face_sprites;
     SpriteSet second_face_sprites;
@@ -56,6 +64,12 @@ struct StageScenery {
 
 struct VersusState {
     int training = 0;  // set by the title menu: 1 fights the dummy instead of the CPU
+    // 2 while a second player has joined on the fighter select: they drive the
+    // opponent's fighter. Back to 1 when they leave or the title is reached.
+    int players = 1;
+    // The fighter the opponent's pair plays: the CPU's pick or the second player's.
+    int opponent_character = 0;
+    int paused_by = 0;  // the player whose pause key opened the pause menu, who works it
 
     // The per-match objects (the player's pair lives in the Game record).
     Actor opponent;
@@ -90,11 +104,14 @@ struct VersusState {
     int intro_banner_loaded = 0;
     SpriteSet win_banner_sprites;
     SpriteSet lose_banner_sprites;
+    SpriteSet p1_win_banner_sprites;  // a match between two players
+    SpriteSet p2_win_banner_sprites;
     int result_banners_loaded = 0;
 
     // Falling and hit reactions.
     std::uint32_t laying_tick = 0;   // when the last fighter landed from a fall
     std::uint32_t punched_tick = 0;  // when the player's current punched state began; 0 when not timing
+    std::uint32_t p2_punched_tick = 0;  // the same for the second player's fighter
 
     // The CPU opponent; kept across rounds and matches.
     std::int8_t cpu_plan = 0;

@@ -113,4 +113,25 @@ std::string mapping_for_guid(const std::map<std::string, std::string, std::less<
     return {};
 }
 
+SeatPress seat_press(PadSeats& seats, int pad, PadButton button, bool join_open) {
+    if (pad == seats.second && pad != NO_PAD) return {1, false};
+    if (join_open && button == PadButton::Start && pad != seats.first) {
+        seats.second = pad;
+        return {1, true};
+    }
+    seats.first = pad;
+    return {0, false};
+}
+
+void seat_keyboard(PadSeats& seats) { seats.first = NO_PAD; }
+
+void seat_players(PadSeats& seats, bool join_open, bool second_joined) {
+    if (!join_open && !second_joined) seats.second = NO_PAD;
+}
+
+void seat_pad_gone(PadSeats& seats, int pad) {
+    if (seats.first == pad) seats.first = NO_PAD;
+    if (seats.second == pad) seats.second = NO_PAD;
+}
+
 }  // namespace bm

@@ -61,6 +61,32 @@ bool pad_key_down(const PadSnapshot& pads, const PadChord& chord, Key key, std::
 // other one is not held.
 Key pad_button_key(PadButton button, const PadSnapshot& pads);
 
+// Which pad plays for which player. Every pad plays for the first player until
+// a second player takes one: while the versus fighter select lets a second
+// player join, Start on a pad that is not the first player's joins with that
+// pad, which then plays for the second player alone until they have left and
+// the game no longer waits for them. The first player's pad is the one whose
+// button they pressed last; none once they press one of their keyboard keys,
+// so one player at the keyboard and a friend with the only pad can play.
+inline constexpr int NO_PAD = -1;
+struct PadSeats {
+    int first = NO_PAD;   // the pad the first player pressed last
+    int second = NO_PAD;  // the second player's pad
+};
+// What a button that went down on `pad` does.
+struct SeatPress {
+    int player = 0;     // 0 the first player's, 1 the second's
+    bool join = false;  // the Start that took the pad for the second player
+};
+SeatPress seat_press(PadSeats& seats, int pad, PadButton button, bool join_open);
+// The first player pressed one of their keyboard keys.
+void seat_keyboard(PadSeats& seats);
+// After each tick: whether a second player may join now and whether one is in.
+// A pad stays the second player's while they are in, or may join again.
+void seat_players(PadSeats& seats, bool join_open, bool second_joined);
+// A pad went away.
+void seat_pad_gone(PadSeats& seats, int pad);
+
 // The extra mappings of a gamecontrollerdb.txt (SDL's format: one pad a line,
 // "GUID,name,a:b0,b:b1,...,platform:Linux,"). SDL's own list of every known pad
 // is about half a megabyte; a file past this is not one.

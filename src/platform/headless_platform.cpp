@@ -90,6 +90,11 @@ bool HeadlessPlatform::key_down(Key key) {
     return i >= 0 && i < static_cast<int>(keys_.size()) && keys_[static_cast<std::size_t>(i)];
 }
 
+bool HeadlessPlatform::second_player_key_down(Key key) {
+    const int i = static_cast<int>(key);
+    return i >= 0 && i < static_cast<int>(second_keys_.size()) && second_keys_[static_cast<std::size_t>(i)];
+}
+
 bool HeadlessPlatform::take_message(Message& message) {
     if (messages_.empty()) return false;
     message = messages_.front();

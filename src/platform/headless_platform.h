@@ -26,6 +26,8 @@ public:
     void set_start_tick(std::uint32_t tick) { start_tick_ = tick; }
     void set_start_time(std::int64_t seconds) { start_time_ = seconds; }
     void set_key(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
+    // The second player's keys (the script's P2- names).
+    void set_second_key(Key key, bool down) { second_keys_[static_cast<int>(key)] = down; }
     void push_mouse_move(int x, int y);
     // Which code draws into the back buffer (the game's own paths unless a test
     // asks for SDL's reference blits); takes effect from the next init_display.
@@ -58,6 +60,7 @@ public:
     std::int64_t calendar_time() override;
 
     bool key_down(Key key) override;
+    bool second_player_key_down(Key key) override;
     bool take_message(Message& message) override;
     void post_message(Message::Type type) override;
 
@@ -73,6 +76,7 @@ private:
     std::int64_t start_time_ = 1000000000;
     std::uint64_t elapsed_ms_ = 0;
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
+    std::array<bool, static_cast<int>(Key::Count)> second_keys_{};
     std::deque<Message> messages_;
     SurfacePtr last_frame_;  // the released back buffer, when it was shown and nothing has been flipped since
     bool flipped_ = false;   // the back buffer has been shown since init_display

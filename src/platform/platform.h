@@ -62,6 +62,18 @@ public:
 
     // Input: keys held at this moment; at most one message per call.
     virtual bool key_down(Key key) = 0;
+    // The second player's key held at this moment: their own keys on the
+    // keyboard and their pad. A back end without a second player has none.
+    virtual bool second_player_key_down(Key key) {
+        (void)key;
+        return false;
+    }
+    // Told by the shell after every tick whether a second player may join now
+    // (a pad's Start then joins with that pad) and whether one has joined.
+    virtual void seats_changed(bool join_open, bool second_joined) {
+        (void)join_open;
+        (void)second_joined;
+    }
     virtual bool take_message(Message& message) = 0;
     // Puts a Destroy or Quit message at the end of the queue.
     virtual void post_message(Message::Type type) = 0;
@@ -91,6 +103,9 @@ struct PlatformOptions {
     // An SDL key name for each game key ("Left Shift", "Keypad 8", "W"); an empty
     // name keeps the usual key.
     std::array<std::string, KEY_COUNT> key_names;
+    // The same for the second player's keys (only the keys they have: see
+    // second_player_has_key); empty keeps their usual key.
+    std::array<std::string, KEY_COUNT> second_key_names;
     // Extra game-controller mappings (gamecontrollerdb.txt), read when the file exists.
     std::string controller_mappings;
     // Where F12 writes its screenshots (made when the first one is taken); empty: F12 does nothing.
@@ -106,6 +121,27 @@ struct PlatformOptions {
 bool is_key_name(std::string_view name);
 // SDL's name of the key the game reads by default for a game key ("Return", "Up", "A").
 std::string usual_key_name(Key key);
+// The keys a second player has: the arrows, A, S, Q (light punch, heavy punch,
+// kick), Space (pause, and confirm on the fighter select), Return (join) and
+// Escape (leave the fighter select).
+constexpr bool second_player_has_key(Key key) {
+    switch (key) {
+        case Key::Return:
+        case Key::Space:
+        case Key::Escape:
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right:
+        case Key::A:
+        case Key::S:
+        case Key::Q: return true;
+        default: return false;
+    }
+}
+// SDL's name of the second player's usual key for a game key ("Keypad 8"), or
+// "" for a key they do not have.
+std::string usual_second_key_name(Key key);
 
 // The real back end. Returns an empty pointer (after printing one line to stderr)
 // when no display can be opened.

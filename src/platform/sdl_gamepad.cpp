@@ -29,6 +29,8 @@ std::string name_or_unknown(const char* name) { return name ? printable(name) : 
 // The value that leans further from the middle.
 int further(int a, int b) { return std::abs(b) > std::abs(a) ? b : a; }
 
+int instance_of(SDL_GameController* pad) { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)); }
+
 }  // namespace
 
 PadButton pad_button_of(int sdl_button) {
@@ -154,14 +156,27 @@ void Gamepads::close(SDL_JoystickID instance) {
     }
 }
 
-PadSnapshot Gamepads::snapshot() const {
+void Gamepads::add(PadSnapshot& pads, SDL_GameController* pad) {
+    for (const ButtonOfPad& b : BUTTONS) {
+        if (SDL_GameControllerGetButton(pad, b.sdl) != 0) pads.held[static_cast<std::size_t>(b.button)] = true;
+    }
+    pads.stick_x = further(pads.stick_x, SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    pads.stick_y = further(pads.stick_y, SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+}
+
+PadSnapshot Gamepads::snapshot_except(int pad) const {
     PadSnapshot pads;
-    for (SDL_GameController* pad : pads_) {
-        for (const ButtonOfPad& b : BUTTONS) {
-            if (SDL_GameControllerGetButton(pad, b.sdl) != 0) pads.held[static_cast<std::size_t>(b.button)] = true;
-        }
-        pads.stick_x = further(pads.stick_x, SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
-        pads.stick_y = further(pads.stick_y, SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    for (SDL_GameController* p : pads_) {
+        if (pad == NO_PAD || instance_of(p) != pad) add(pads, p);
+    }
+    return pads;
+}
+
+PadSnapshot Gamepads::snapshot_of(int pad) const {
+    PadSnapshot pads;
+    if (pad == NO_PAD) return pads;
+    for (SDL_GameController* p : pads_) {
+        if (instance_of(p) == pad) add(pads, p);
     }
     return pads;
 }

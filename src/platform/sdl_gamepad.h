@@ -37,8 +37,11 @@ public:
     // the game polls its pads).
     bool handle(const SDL_Event& event);
 
-    // What every open pad holds now, together.
-    PadSnapshot snapshot() const;
+    // What every open pad holds now, together; what every pad but `pad` (an
+    // instance id) holds; what `pad` alone holds (nothing for NO_PAD).
+    PadSnapshot snapshot() const { return snapshot_except(NO_PAD); }
+    PadSnapshot snapshot_except(int pad) const;
+    PadSnapshot snapshot_of(int pad) const;
     std::size_t count() const { return pads_.size(); }
 
 private:
@@ -46,6 +49,7 @@ private:
     // Hands SDL the file's mapping for the joystick, when the file has one.
     void map_from_file(int device_index);
     void close(SDL_JoystickID instance);
+    static void add(PadSnapshot& pads, SDL_GameController* pad);
 
     bool started_ = false;
     std::map<std::string, std::string, std::less<>> file_mappings_;  // by GUID

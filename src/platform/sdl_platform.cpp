@@ -93,12 +93,36 @@ SDL_Scancode scancode_of_name(const std::string& name) {
 constexpr int SOUND_BUFFER_SAMPLES = 256;
 constexpr int MAX_SOUND_BUFFER_SAMPLES = 4096;
 
+// The second player's usual keys, on the keypad and the block above the arrows,
+// which the game reads for nothing else: the keypad's 8 5 4 6 as arrows under
+// one hand, Delete, End and Insert for light punch, heavy punch and kick under
+// the other (as A, S and Q lie), Keypad 0 to pause and confirm, Keypad + to
+// join and Keypad . to leave.
+SDL_Scancode second_scancode_of(Key key) {
+    switch (key) {
+        case Key::Return: return SDL_SCANCODE_KP_PLUS;
+        case Key::Space: return SDL_SCANCODE_KP_0;
+        case Key::Escape: return SDL_SCANCODE_KP_PERIOD;
+        case Key::Up: return SDL_SCANCODE_KP_8;
+        case Key::Down: return SDL_SCANCODE_KP_5;
+        case Key::Left: return SDL_SCANCODE_KP_4;
+        case Key::Right: return SDL_SCANCODE_KP_6;
+        case Key::A: return SDL_SCANCODE_DELETE;
+        case Key::S: return SDL_SCANCODE_END;
+        case Key::Q: return SDL_SCANCODE_INSERT;
+        default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
 bool is_enter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
 
 class SdlPlatform final : public Platform {
 public:
     explicit SdlPlatform(const PlatformOptions& options) : options_(options) {
-        for (std::size_t k = 0; k < KEY_COUNT; ++k) keys_[k] = scancode_of(static_cast<Key>(k));
+        for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+            keys_[k] = scancode_of(static_cast<Key>(k));
+            second_keys_[k] = second_scancode_of(static_cast<Key>(k));
+        }
     }
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -178,6 +202,7 @@ public:
     void flip() override {
         pressed_.fill(false);
         check_audio();
+        second_pressed_.fill(false);
         if (!renderer_ || !back_buffer_) return;
         upload_changed_rows();
         // The picture covers the whole target unless its aspect leaves bars,
@@ -329,13 +354,34 @@ public:
             if (enter_for_window_ || (SDL_GetModState() & KMOD_ALT) != 0) return false;
         }
         if (!down && gamepads_.count() > 0) {
-            const PadSnapshot pads = gamepads_.snapshot();
+            // Every pad but the second player's.
+            const PadSnapshot pads = gamepads_.snapshot_except(seats_.second);
             const Uint32 now = SDL_GetTicks();
             update_pad_chord(pad_chord_, pads, now);
             down = pad_key_down(pads, pad_chord_, key, now);
         }
         // A press shorter than one pass still counts for that pass.
         return down || pressed_[k];
+    }
+
+    bool second_player_key_down(Key key) override {
+        if (!second_player_has_key(key)) return false;
+        const std::size_t k = static_cast<std::size_t>(key);
+        const SDL_Scancode code = second_keys_[k];
+        const Uint8* state = SDL_GetKeyboardState(nullptr);
+        bool down = code != SDL_SCANCODE_UNKNOWN && state[code] != 0;
+        if (!down && seats_.second != NO_PAD) {
+            const PadSnapshot pads = gamepads_.snapshot_of(seats_.second);
+            const Uint32 now = SDL_GetTicks();
+            update_pad_chord(second_pad_chord_, pads, now);
+            down = pad_key_down(pads, second_pad_chord_, key, now);
+        }
+        return down || second_pressed_[k];
+    }
+
+    void seats_changed(bool join_open, bool second_joined) override {
+        join_open_ = join_open;
+        seat_players(seats_, join_open, second_joined);
     }
 
     bool take_message(Message& message) override {
@@ -366,6 +412,7 @@ public:
                     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
                         shown_valid_ = false;
                     }
+                    if (event.type == SDL_CONTROLLERDEVICEREMOVED) seat_pad_gone(seats_, event.cdevice.which);
                     if (gamepads_.handle(event)) continue;  // pads are polled too
                     if (event.type == user_event_) {
                         message.type = static_cast<Message::Type>(event.user.code);
@@ -553,13 +600,26 @@ private:
                 if (code == SDL_SCANCODE_UNKNOWN) continue;
                 const bool hit = pressed == code || (code == SDL_SCANCODE_RETURN && pressed == SDL_SCANCODE_KP_ENTER);
                 // The Enter of an Alt+Enter is the window's, until it is let go.
-                if (hit && !(is_enter(pressed) && platform->enter_for_window_)) platform->pressed_[k] = true;
+                if (hit && !(is_enter(pressed) && platform->enter_for_window_)) {
+                    platform->pressed_[k] = true;
+                    seat_keyboard(platform->seats_);
+                }
+                if (pressed == platform->second_keys_[k]) platform->second_pressed_[k] = true;
             }
         } else if (event->type == SDL_CONTROLLERBUTTONDOWN) {
             const PadButton button = pad_button_of(event->cbutton.button);
             if (button != PadButton::Count) {
-                const Key key = pad_button_key(button, platform->gamepads_.snapshot());
-                if (key != Key::Count) platform->pressed_[static_cast<std::size_t>(key)] = true;
+                const int pad = event->cbutton.which;
+                const SeatPress press = seat_press(platform->seats_, pad, button, platform->join_open_);
+                auto& pressed = press.player == 1 ? platform->second_pressed_ : platform->pressed_;
+                if (press.join) {
+                    pressed[static_cast<std::size_t>(Key::Return)] = true;
+                } else {
+                    const PadSnapshot pads = press.player == 1 ? platform->gamepads_.snapshot_of(pad)
+                                                               : platform->gamepads_.snapshot_except(platform->seats_.second);
+                    const Key key = pad_button_key(button, pads);
+                    if (key != Key::Count) pressed[static_cast<std::size_t>(key)] = true;
+                }
             }
         }
         return 0;
@@ -658,12 +718,28 @@ private:
             }
             keys_[k] = code;
         }
+        for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+            const std::string& name = options_.second_key_names[k];
+            if (name.empty() || !second_player_has_key(static_cast<Key>(k))) continue;
+            const SDL_Scancode code = scancode_of_name(name);
+            if (code == SDL_SCANCODE_UNKNOWN) {
+                std::fprintf(stderr, "brassmoth: no key \"%s\" on this keyboard; the second player's %s keeps %s\n",
+                             name.c_str(), usual_key_name(static_cast<Key>(k)).c_str(),
+                             usual_second_key_name(static_cast<Key>(k)).c_str());
+                continue;
+            }
+            second_keys_[k] = code;
+        }
     }
 
     PlatformOptions options_;
     std::array<SDL_Scancode, KEY_COUNT> keys_{};
+    std::array<SDL_Scancode, KEY_COUNT> second_keys_{};
     Gamepads gamepads_;
     PadChord pad_chord_;
+    PadChord second_pad_chord_;
+    PadSeats seats_;
+    bool join_open_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -675,6 +751,7 @@ private:
     Uint32 user_event_ = 0;
     FramePacer pacer_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> pressed_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> second_pressed_{};
     // The Enter of an Alt+Enter, until it is let go.
     bool enter_for_window_ = false;
     bool audio_subsystem_ = false;
@@ -697,6 +774,11 @@ bool is_key_name(std::string_view name) {
 std::string usual_key_name(Key key) {
     if (key == Key::Count) return {};
     return SDL_GetScancodeName(scancode_of(key));
+}
+
+std::string usual_second_key_name(Key key) {
+    if (!second_player_has_key(key)) return {};
+    return SDL_GetScancodeName(second_scancode_of(key));
 }
 
 std::unique_ptr<Platform> create_sdl_platform(const PlatformOptions& options) {

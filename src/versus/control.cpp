@@ -25,15 +25,27 @@ void running_jump_kick(Actor& p, float direction) {
 
 }  // namespace
 
-void player_control(Game& game, Actor& p) {
+bool player_key(const Game& game, int player, Key key) {
+    if (player == FIRST_PLAYER) return game.platform->key_down(key);
+    return game.platform->second_player_key_down(key);
+}
+
+bool two_players(const Game& game) { return game.versus.players == 2; }
+
+int character_of(const Game& game, int player) {
+    return player == FIRST_PLAYER ? game.player_character : game.versus.opponent_character;
+}
+
+void player_control(Game& game, Actor& p, int player) {
     VersusState& v = game.versus;
-    const bool right = key_down(game, Key::Right);
-    const bool left = key_down(game, Key::Left);
-    const bool down = key_down(game, Key::Down);
-    const bool up = key_down(game, Key::Up);
-    const bool a = key_down(game, Key::A);
-    const bool s = key_down(game, Key::S);
-    const bool q = key_down(game, Key::Q);
+    const auto held = [&](Key key) { return player_key(game, player, key); };
+    const bool right = held(Key::Right);
+    const bool left = held(Key::Left);
+    const bool down = held(Key::Down);
+    const bool up = held(Key::Up);
+    const bool a = held(Key::A);
+    const bool s = held(Key::S);
+    const bool q = held(Key::Q);
     bool acted = false;
 
     // Walking; Right wins over Left.
@@ -109,7 +121,9 @@ void player_control(Game& game, Actor& p) {
     }
 
     // Ming gets her light jumps back whenever she stands.
-    if (fighter_traits(game.player_character).jumps_back_standing && p.state == STATE_STAND) p.gravity = START_GRAVITY;
+    if (fighter_traits(character_of(game, player)).jumps_back_standing && p.state == STATE_STAND) {
+        p.gravity = START_GRAVITY;
+    }
 
     // A move runs to the end of its animation before the fighter stands again.
     if (animation_done(p, now(game)) == 0) acted = true;
@@ -118,9 +132,10 @@ void player_control(Game& game, Actor& p) {
         p.dir_x = 0;
     }
 
-    if (key_down(game, Key::Space) && now(game) - v.pause_tick > PAUSE_GUARD_MS) {
+    if (held(Key::Space) && now(game) - v.pause_tick > PAUSE_GUARD_MS) {
         v.fighting = 0;
         v.pause_tick = now(game);
+        v.paused_by = player;  // who paused works the menu
     }
 }
 

@@ -18,6 +18,9 @@ constexpr int BAR_BOTTOM = 40;
 constexpr SetFiles INTRO_BANNER{"level_start_bitmaps.txt", "level_start_animation_format.txt"};
 constexpr SetFiles WIN_BANNER{"win_bitmaps.txt", "win_animation_format.txt"};
 constexpr SetFiles LOSE_BANNER{"lose_bitmaps.txt", "lose_animation_format.txt"};
+// A match between two players names the winner.
+constexpr SetFiles P1_WIN_BANNER{"p1_win_bitmaps.txt", "p1_win_animation_format.txt"};
+constexpr SetFiles P2_WIN_BANNER{"p2_win_bitmaps.txt", "p2_win_animation_format.txt"};
 
 const SpriteSet EMPTY_SET{};
 
@@ -58,6 +61,8 @@ void release_banners(Game& game) {
     v.intro_banner_loaded = 0;
     destroy_sprite_set(v.win_banner_sprites);
     destroy_sprite_set(v.lose_banner_sprites);
+    destroy_sprite_set(v.p1_win_banner_sprites);
+    destroy_sprite_set(v.p2_win_banner_sprites);
     v.result_banners_loaded = 0;
 }
 
@@ -122,13 +127,23 @@ int run_result(Game& game) {
         v.result_start_tick = now(game);
         v.result_first = 0;
     }
+    const bool two = two_players(game);
     if (!v.result_banners_loaded) {
-        load_set(v.win_banner_sprites, WIN_BANNER);
-        load_set(v.lose_banner_sprites, LOSE_BANNER);
+        if (two) {
+            load_set(v.p1_win_banner_sprites, P1_WIN_BANNER);
+            load_set(v.p2_win_banner_sprites, P2_WIN_BANNER);
+        } else {
+            load_set(v.win_banner_sprites, WIN_BANNER);
+            load_set(v.lose_banner_sprites, LOSE_BANNER);
+        }
         v.result_banners_loaded = 1;
     }
     // Chosen anew every tick: a player who drops to 0 during the banner loses.
-    Actor banner = make_banner(game.player.health > 0 ? v.win_banner_sprites : v.lose_banner_sprites);
+    // Between two players the first player's "lose" is the second's win.
+    const bool first_wins = game.player.health > 0;
+    SpriteSet& shown = two ? (first_wins ? v.p1_win_banner_sprites : v.p2_win_banner_sprites)
+                           : (first_wins ? v.win_banner_sprites : v.lose_banner_sprites);
+    Actor banner = make_banner(shown);
     tick_animation(banner, now(game));
     draw(game, banner);
 
@@ -138,6 +153,8 @@ int run_result(Game& game) {
         release_scenery(game);
         destroy_sprite_set(v.win_banner_sprites);
         destroy_sprite_set(v.lose_banner_sprites);
+        destroy_sprite_set(v.p1_win_banner_sprites);
+        destroy_sprite_set(v.p2_win_banner_sprites);
         v.result_banners_loaded = 0;
         return PHASE_ROUND_OVER;
     }
@@ -173,14 +190,16 @@ int run_pause_menu(Game& game) {
     draw(game, v.pause_menu);
     draw(game, v.menu_cursor);
 
+    // Whoever paused works the menu.
+    const auto held = [&](Key key) { return player_key(game, v.paused_by, key); };
     float& cursor_y = v.menu_cursor.y;
-    if ((key_down(game, Key::Down) && cursor_y == CURSOR_RESUME_Y) || cursor_y == PAUSE_CURSOR_OFF_Y) {
+    if ((held(Key::Down) && cursor_y == CURSOR_RESUME_Y) || cursor_y == PAUSE_CURSOR_OFF_Y) {
         cursor_y = CURSOR_QUIT_Y;
-    } else if (key_down(game, Key::Up) && cursor_y == CURSOR_QUIT_Y) {
+    } else if (held(Key::Up) && cursor_y == CURSOR_QUIT_Y) {
         cursor_y = CURSOR_RESUME_Y;
     }
 
-    if (key_down(game, Key::Space) && now(game) - v.pause_tick > PAUSE_GUARD_MS) {
+    if (held(Key::Space) && now(game) - v.pause_tick > PAUSE_GUARD_MS) {
         if (cursor_y == CURSOR_RESUME_Y) {
             v.fighting = 1;
             v.pause_tick = now(game);
@@ -210,6 +229,7 @@ int fight_tick(Game& game) {
     if (phase == PHASE_ROUND_OVER) {
         if (v.round_number >= 2) {  // the match is over
             v.round_number = 1;
+            v.players = 1;  // the title sees one player again
             release_background(game);
             return SCREEN_TITLE;
         }
@@ -223,7 +243,10 @@ int fight_tick(Game& game) {
     if (phase == PHASE_FIGHT || phase == PHASE_RESULT) {
         if (v.fighting == 1) {
             if (player.state < STATE_PUNCHED && !round_over) player_control(game, player);
-            if (opponent.state != STATE_FALLING && opponent.state != STATE_LYING && !round_over) {
+            if (two_players(game)) {
+                // The second player's fighter by the first player's rules: no CPU.
+                if (opponent.state < STATE_PUNCHED && !round_over) player_control(game, opponent, SECOND_PLAYER);
+            } else if (opponent.state != STATE_FALLING && opponent.state != STATE_LYING && !round_over) {
                 if (v.training) {
                     training_dummy(opponent);
                 } else {
@@ -250,6 +273,7 @@ int fight_tick(Game& game) {
             hold_on_screen(opponent);
         } else if (run_pause_menu(game) == PAUSE_QUIT) {
             v.pause_tick = now(game);
+            v.players = 1;
             return SCREEN_TITLE;
         }
     }

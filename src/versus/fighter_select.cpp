@@ -47,6 +47,11 @@ void load_screen(Game& game) {
     place(s.third_face, SLOTS[2].x, FACE_ROW_Y);
     place(s.portrait, 50, 73);
     s.fighter_cursor = 0;
+    s.p1_confirmed = 0;
+    s.p2_cursor = 0;
+    s.p2_confirmed = 0;
+    s.p2_left_latch = 0;
+    s.p2_right_latch = 0;
     s.fighter_select_loaded = 1;
     game.platform->stop_sound();
     game.platform->play_sound("char_sel.wav");
@@ -71,10 +76,90 @@ void confirm(Game& game) {
     destroy_sprite_set(s.portrait_sprites);
 
     if (s.fighter_cursor == RANDOM_SLOT) s.fighter_cursor = game_rand(game) % FIGHTER_COUNT;
-    set_up_match(game, s.fighter_cursor);
+    if (two_players(game)) {
+        if (s.p2_cursor == RANDOM_SLOT) s.p2_cursor = game_rand(game) % FIGHTER_COUNT;
+        set_up_match(game, s.fighter_cursor, s.p2_cursor);
+    } else {
+        set_up_match(game, s.fighter_cursor);
+    }
 
     release_background(game);
     s.fighter_select_loaded = 0;
+}
+
+// Each press of an arrow moves a cursor one slot, whatever its length.
+void move_cursor(int& cursor, int& left_latch, int& right_latch, bool left, bool right) {
+    if (left && cursor > 0 && left_latch == 0) {
+        cursor -= 1;
+        left_latch = 1;
+    }
+    if (right && cursor < RANDOM_SLOT && right_latch == 0) {
+        cursor += 1;
+        right_latch = 1;
+    }
+    if (!left) left_latch = 0;
+    if (!right) right_latch = 0;
+}
+
+// The cursors stay within 0 to RANDOM_SLOT; the clamp only guards the table.
+const Slot& slot_of(int cursor) { return SLOTS[cursor < 0 ? 0 : cursor > RANDOM_SLOT ? RANDOM_SLOT : cursor]; }
+
+// A second player joins with their join key and leaves with their back key
+// before they have confirmed; not in training.
+void join_or_leave(Game& game) {
+    VersusState& v = game.versus;
+    FighterSelectState& s = v.fighter_select;
+    const bool join = player_key(game, SECOND_PLAYER, Key::Return);
+    const bool leave = player_key(game, SECOND_PLAYER, Key::Escape);
+    if (v.training == 0 && s.p2_join_latch == 0) {
+        if (v.players == 1 && join) {
+            v.players = 2;
+            s.p2_cursor = 0;
+            s.p2_confirmed = 0;
+            s.p2_left_latch = 1;  // an arrow already held moves nothing
+            s.p2_right_latch = 1;
+            s.p2_join_latch = 1;
+        } else if (v.players == 2 && s.p2_confirmed == 0 && leave) {
+            v.players = 1;
+            s.p2_join_latch = 1;
+        }
+    }
+    if (!join && !leave) s.p2_join_latch = 0;
+}
+
+// The slots' cards as the screen shows them, from a slot's x and the row's y.
+constexpr int CARD_LEFT = -4;
+constexpr int CARD_RIGHT = 204;
+constexpr int CARD_TOP = -4;
+constexpr int CARD_BOTTOM = 284;
+constexpr int TAG_W = 44;
+constexpr int TAG_H = 22;
+
+// A player's tag above a card: "P1" on blue at its left, "P2" on red at its
+// right, with "READY" beside it once that player has confirmed.
+void draw_tag(Game& game, int slot_x, int player, bool ready) {
+    const int top = static_cast<int>(FACE_ROW_Y) + CARD_TOP - TAG_H - 4;
+    const int left = player == FIRST_PLAYER ? slot_x + CARD_LEFT : slot_x + CARD_RIGHT - TAG_W;
+    draw_rect(game, Rect{left, top, left + TAG_W, top + TAG_H}, player == FIRST_PLAYER ? COLOR_BLUE : COLOR_RED,
+              RECT_FILL);
+    draw_text(game, left + 12, top + 3, player == FIRST_PLAYER ? "P1" : "P2", 2, TEXT_NORMAL);
+    if (ready) {
+        const int ready_x = player == FIRST_PLAYER ? left + TAG_W + 6 : left - 64;
+        draw_text(game, ready_x, top + 3, "READY", 5, TEXT_HIGHLIGHTED);
+    }
+}
+
+// With two players: the flame marks the first player's slot and a red frame
+// the second's, each with its player's tag.
+void draw_player_marks(Game& game, const FighterSelectState& s) {
+    const int x2 = static_cast<int>(slot_of(s.p2_cursor).x);
+    const int y = static_cast<int>(FACE_ROW_Y);
+    for (int i = 0; i < 4; ++i) {
+        draw_rect(game, Rect{x2 + CARD_LEFT - i, y + CARD_TOP - i, x2 + CARD_RIGHT + i, y + CARD_BOTTOM + i}, COLOR_RED,
+                  RECT_FRAME);
+    }
+    draw_tag(game, static_cast<int>(slot_of(s.fighter_cursor).x), FIRST_PLAYER, s.p1_confirmed != 0);
+    draw_tag(game, x2, SECOND_PLAYER, s.p2_confirmed != 0);
 }
 
 }  // namespace
@@ -83,28 +168,36 @@ int fighter_select_tick(Game& game) {
     FighterSelectState& s = game.versus.fighter_select;
     if (s.fighter_select_loaded == 0) load_screen(game);
 
-    if (key_down(game, Key::Space)) {
-        confirm(game);
-        return SCREEN_STAGE_SELECT;
+    join_or_leave(game);
+    const bool two = two_players(game);
+
+    if (!two) {
+        // One player: Space confirms at once (or the first player had already
+        // confirmed when the second left).
+        if (key_down(game, Key::Space) || s.p1_confirmed) {
+            confirm(game);
+            return SCREEN_STAGE_SELECT;
+        }
+    } else {
+        if (key_down(game, Key::Space)) s.p1_confirmed = 1;
+        if (player_key(game, SECOND_PLAYER, Key::Space)) s.p2_confirmed = 1;
+        if (s.p1_confirmed && s.p2_confirmed) {
+            confirm(game);
+            return SCREEN_STAGE_SELECT;
+        }
     }
 
-    const bool left = key_down(game, Key::Left);
-    const bool right = key_down(game, Key::Right);
-    if (left && s.fighter_cursor > 0 && s.left_latch == 0) {
-        s.fighter_cursor -= 1;
-        s.left_latch = 1;
+    if (s.p1_confirmed == 0) {
+        move_cursor(s.fighter_cursor, s.left_latch, s.right_latch, key_down(game, Key::Left),
+                    key_down(game, Key::Right));
     }
-    if (right && s.fighter_cursor < RANDOM_SLOT && s.right_latch == 0) {
-        s.fighter_cursor += 1;
-        s.right_latch = 1;
+    if (two && s.p2_confirmed == 0) {
+        move_cursor(s.p2_cursor, s.p2_left_latch, s.p2_right_latch, player_key(game, SECOND_PLAYER, Key::Left),
+                    player_key(game, SECOND_PLAYER, Key::Right));
     }
-    if (!left) s.left_latch = 0;
-    if (!right) s.right_latch = 0;
 
     draw_background(game);
-    // The cursor stays within 0 to RANDOM_SLOT; the clamp only guards the table.
-    const Slot& slot =
-        SLOTS[s.fighter_cursor < 0 ? 0 : s.fighter_cursor > RANDOM_SLOT ? RANDOM_SLOT : s.fighter_cursor];
+    const Slot& slot = slot_of(s.fighter_cursor);
     s.flame.x = slot.x;
     set_animation(s.portrait, slot.portrait);
     tick_animation(s.portrait, now(game));
@@ -114,6 +207,7 @@ int fighter_select_tick(Game& game) {
     draw(game, s.second_face);
     draw(game, s.third_face);
     draw(game, s.portrait);
+    if (two) draw_player_marks(game, s);
     tick_animation(s.flame, now(game));
     return SCREEN_FIGHTER_SELECT;
 }

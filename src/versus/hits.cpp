@@ -147,6 +147,18 @@ void react_to_hits(Game& game) {
             v.punched_tick = 0;
         }
     }
+    // The second player's fighter, which no CPU move takes out of a punch, is
+    // under the same rule as the player's.
+    if (two_players(game) && o.state == STATE_PUNCHED) {
+        const std::uint32_t t = now(game);
+        if (v.p2_punched_tick == 0) {
+            v.p2_punched_tick = t;
+        } else if (t - v.p2_punched_tick > T.punched_too_long_ms) {
+            p.dir_x = 0;
+            knock_down(o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
+            v.p2_punched_tick = 0;
+        }
+    }
 
     take_damage(p);
     take_damage(o);

@@ -28,13 +28,22 @@ int opponent_for_draw(int r) {
     return 2;
 }
 
-int load_opponent(Game& game) {
-    int fighter = opponent_for_draw(game_rand(game) % 75);
-    // With mirror colours on, the CPU's copy of the player's own fighter wears
-    // the second colour set.
+namespace {
+
+// With mirror colours on, the opponent's copy of the player's own fighter
+// wears the second colour set.
+void load_opponent_as(Game& game, int fighter) {
     const bool mirror = game.options.mirror_colours && fighter == game.player_character;
     load_actor(game.versus.opponent_sprites, game.versus.opponent,
                mirror ? second_colour_files(fighter) : fighter_files(fighter));
+    game.versus.opponent_character = fighter;
+}
+
+}  // namespace
+
+int load_opponent(Game& game) {
+    const int fighter = opponent_for_draw(game_rand(game) % 75);
+    load_opponent_as(game, fighter);
     return fighter;
 }
 
@@ -59,12 +68,18 @@ void release_versus(Game& game) {
     game.stage_select_loaded = 0;
 }
 
-void set_up_match(Game& game, int fighter) {
+void set_up_match(Game& game, int fighter, int second_fighter) {
     VersusState& v = game.versus;
     load_actor(game.player_sprites, game.player, fighter_files(fighter));
     game.player_character = fighter;
 
-    load_opponent(game);
+    if (second_fighter == CPU_PICKS) {
+        load_opponent(game);
+    } else {
+        load_opponent_as(game, second_fighter);  // the second player's pick: the CPU picks nothing
+    }
+    v.p2_punched_tick = 0;
+    v.paused_by = FIRST_PLAYER;
 
     load_actor(v.pause_menu_sprites, v.pause_menu, PAUSE_MENU);
     load_actor(v.menu_cursor_sprites, v.menu_cursor, MENU_CURSOR);

@@ -31,8 +31,10 @@ inline constexpr float PAUSE_CURSOR_X = 211;
 inline constexpr float PAUSE_CURSOR_OFF_Y = 115;
 
 // Loads and places the fighters, the health bar and the pause menu for a match
-// with the player as fighter n; picks and loads the opponent at random.
-void set_up_match(Game& game, int fighter);
+// with the player as fighter n; picks and loads the opponent at random, or
+// (between two players) loads the second player's fighter.
+inline constexpr int CPU_PICKS = -1;
+void set_up_match(Game& game, int fighter, int second_fighter = CPU_PICKS);
 // Draws the opponent and loads it into the opponent's pair. Returns its fighter number.
 int load_opponent(Game& game);
 
@@ -90,7 +92,19 @@ enum FighterState : int {
     STATE_LYING = 18,
 };
 
-void player_control(Game& game, Actor& fighter);
+// Players: 0 the first, whose fighter is game.player; 1 the second, whose
+// fighter is the opponent's while two play.
+inline constexpr int FIRST_PLAYER = 0;
+inline constexpr int SECOND_PLAYER = 1;
+// A player's key in this tick.
+bool player_key(const Game& game, int player, Key key);
+// Whether two players play this match (a second player has joined).
+bool two_players(const Game& game);
+// The character a player's fighter plays.
+int character_of(const Game& game, int player);
+
+// Turns a player's keys into moves of their fighter.
+void player_control(Game& game, Actor& fighter, int player = FIRST_PLAYER);
 void apply_jump_physics(Game& game, Actor& fighter);
 
 // ---- Hit detection, reactions and damage ----

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Kind::Until: check(c.number <= 10000000000LL, "milliseconds within their range"); break;
             case Kind::Hold:
             case Kind::Release:
-            case Kind::Tap: check(!c.keys.empty(), "key commands name keys"); break;
+            case Kind::Tap: check(!c.keys.empty() || !c.second_keys.empty(), "key commands name keys"); break;
             case Kind::Mouse: check(c.x >= -100000 && c.x <= 100000 && c.y >= -100000 && c.y <= 100000, "mouse within range"); break;
             case Kind::Expect: check(c.names.size() == 3, "conditions have three parts"); break;
             case Kind::Pass:

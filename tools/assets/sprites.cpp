@@ -756,6 +756,16 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         lose.frames = {banner("YOU LOSE", {220, 226, 255}, {110, 110, 170}, {24, 20, 50})};
         lose.animations = {{"lose", {0}, 1000}};
         out.sprite_set(lose);
+        // the result banners of a match between two players, in the players'
+        // colours: brass and ember for the first, steel blue for the second
+        SpriteSetFiles p1 = make_set("p1_win", "p1_win_bitmaps.txt", "p1_win_animation_format.txt", {0, 0, 0});
+        p1.frames = {banner("PLAYER 1 WINS", {255, 246, 176}, {232, 120, 36}, {70, 28, 10})};
+        p1.animations = {{"p1_win", {0}, 1000}};
+        out.sprite_set(p1);
+        SpriteSetFiles p2 = make_set("p2_win", "p2_win_bitmaps.txt", "p2_win_animation_format.txt", {0, 0, 0});
+        p2.frames = {banner("PLAYER 2 WINS", {226, 244, 255}, {60, 130, 220}, {12, 26, 60})};
+        p2.animations = {{"p2_win", {0}, 1000}};
+        out.sprite_set(p2);
     });
     tasks.push_back([](Output& out) {
         SpriteSetFiles monk = make_set("monk", "monk_bitmaps.txt", "monk_animation_format.txt", {255, 255, 255});

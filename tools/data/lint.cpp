@@ -101,6 +101,9 @@ const std::vector<SetRule>& set_rules() {
          {{BLACK, KeyRule::Around}}},
         {"win_bitmaps.txt", "win_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
         {"lose_bitmaps.txt", "lose_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
+        // the two-player match's result banners
+        {"p1_win_bitmaps.txt", "p1_win_animation_format.txt", nullptr, false, {"p1_win"}, {{BLACK, KeyRule::Around}}},
+        {"p2_win_bitmaps.txt", "p2_win_animation_format.txt", nullptr, false, {"p2_win"}, {{BLACK, KeyRule::Around}}},
         // stage thumbnails at x 25 / 305 / 585: at most 275 wide
         {"angkor_select_bitmaps.txt", "angkor_select_animation_format.txt", nullptr, false,
          {"selected", "not_selected"}, {{BLACK, KeyRule::Around}}, 275},

@@ -218,11 +218,14 @@ private:
             case Kind::Hold:
             case Kind::Release:
                 for (Key k : c.keys) platform_.set_key(k, c.kind == Kind::Hold);
+                for (Key k : c.second_keys) platform_.set_second_key(k, c.kind == Kind::Hold);
                 return 0;
             case Kind::Tap:
                 for (Key k : c.keys) platform_.set_key(k, true);
+                for (Key k : c.second_keys) platform_.set_second_key(k, true);
                 pass();
                 for (Key k : c.keys) platform_.set_key(k, false);
+                for (Key k : c.second_keys) platform_.set_second_key(k, false);
                 return 0;
             case Kind::Mouse: platform_.push_mouse_move(c.x, c.y); return 0;
             case Kind::Frames:

@@ -170,7 +170,7 @@ void start_online(Game& game, OnlinePlay& online) {
     std::string why;
     std::unique_ptr<net::EnetTransport> transport;
     if (online.request.host) {
-        transport = net::EnetTransport::listen(online.request.port, "", why);
+        transport = net::EnetTransport::listen(online.request.port, online.request.listen_host, why);
         if (transport) online.request.port = transport->port();  // port 0: the one the system gave
     } else {
         transport = net::EnetTransport::connect(online.request.peer_host, online.request.port, why);

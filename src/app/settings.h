@@ -99,6 +99,7 @@ struct OnlineRequest {
     bool join = false;
     std::uint16_t port = net::DEFAULT_PORT;  // hosting: the port to listen on; joining: the host's port
     std::string peer_host;      // joining: the host's name or address
+    std::string listen_host;    // hosting: the numeric address to listen on (empty: every one)
     int input_delay = net::DEFAULT_INPUT_DELAY;
     // Why the request cannot be used (joining with no peer anywhere); empty when it can.
     std::string error;

@@ -2,9 +2,13 @@
 // on the headless back end, driven by a script (see README.md for the commands),
 // with the training aids as the real game has them. --record writes the run as
 // a recording that replays it; --names lists every name a script can read.
+// --host ADDR:PORT and --join ADDR:PORT run one side of an online session, on
+// the real clock at 60 passes a second.
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <deque>
 #include <cstdlib>
 #include <fstream>
@@ -12,12 +16,14 @@
 #include <optional>
 #include <sstream>
 
+#include "app/online.h"
 #include "app/recording.h"
 #include "game/screens.h"
 #include "app/shell.h"
 #include "app/training_aids.h"
 #include "game/game.h"
 #include "game/values.h"
+#include "net/readout.h"
 #include "platform/headless_platform.h"
 #include "app/script.h"
 #include "platform/printable.h"
@@ -47,7 +53,21 @@ const Fields<Watched>& watched_fields() {
     return fields;
 }
 
-std::optional<std::string> lookup(const Game& game, HeadlessPlatform& platform, const std::string& name) {
+// The names of online play: net.NAME of the session (net.state is "off" with
+// none), and online.line, the online screen's first line ("" when it shows none).
+constexpr std::string_view NET_PREFIX = "net.";
+constexpr std::string_view ONLINE_LINE = "online.line";
+
+std::optional<std::string> lookup(const Game& game, HeadlessPlatform& platform, const OnlinePlay* online,
+                                  const std::string& name) {
+    if (name.rfind(NET_PREFIX, 0) == 0) {
+        const net::NetSession* session = online && online->session ? &*online->session : nullptr;
+        return net::net_value(session, std::string_view(name).substr(NET_PREFIX.size()));
+    }
+    if (name == ONLINE_LINE) {
+        const std::vector<std::string> lines = online ? online_lines(*online) : std::vector<std::string>{};
+        return lines.empty() ? std::string() : lines.front();
+    }
     return find_text(watched_fields(), Watched{&game, &platform}, name);
 }
 
@@ -109,8 +129,9 @@ private:
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug)
-        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record) {
+    Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug,
+           std::optional<OnlinePlay> online = std::nullopt)
+        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record), online_(std::move(online)) {
         aids_.debug = debug;
     }
 
@@ -129,6 +150,10 @@ public:
         clock_.emplace(*below);
         aids_.clock = &*clock_;
         game_ = make_game(*clock_);
+        if (online_) {
+            online_->clock = below;
+            start_online(*game_, *online_);
+        }
         int status = 0;
         ScriptReader reader(text);
         ScriptCommand c;
@@ -153,17 +178,33 @@ private:
                                 " passes, more than any script may take");
             return false;
         }
-        if (!run_pass(*game_, &aids_)) {
+        if (online_) pace();
+        if (!run_pass(*game_, &aids_, online_ ? &*online_ : nullptr)) {
             finish();
             return false;
         }
         return true;
     }
 
+    // Online, the clock follows the real one: each pass starts at its 60th of
+    // a second and moves the game's clock on by the real time since the last.
+    void pace() {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point now = Clock::now();
+        if (!paced_from_) paced_from_ = now;
+        ++paced_passes_;
+        std::this_thread::sleep_until(*paced_from_ + std::chrono::microseconds(paced_passes_ * 1000000 / 60));
+        const auto real_ms = static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *paced_from_).count());
+        platform_.set_frame_ms(static_cast<int>(std::min<long long>(real_ms - paced_ms_, 1000)));
+        paced_ms_ = real_ms;
+    }
+
     void finish() {
         if (finished_) return;
         finished_ = true;
         if (game_->loop_ended) platform_.log_event("quit");
+        if (online_) stop_online(*online_);
         if (recorder_) recorder_->finish(final_checks(*game_));
         shutdown(*game_);
     }
@@ -176,7 +217,7 @@ private:
 
     // The condition of an until/expect; `why` says what was seen.
     bool holds(const ScriptCommand& c, std::string& why, bool& known) {
-        const std::optional<std::string> value = lookup(*game_, platform_, c.names[0]);
+        const std::optional<std::string> value = lookup(*game_, platform_, online_ ? &*online_ : nullptr, c.names[0]);
         known = value.has_value();
         if (!known) {
             why = "unknown name " + c.names[0];
@@ -270,7 +311,7 @@ private:
                 note(c.text);
                 std::string line = "print";
                 for (const std::string& name : c.names) {
-                    line += " " + name + "=" + lookup(*game_, platform_, name).value_or("?");
+                    line += " " + name + "=" + lookup(*game_, platform_, online_ ? &*online_ : nullptr, name).value_or("?");
                 }
                 platform_.log_event(printable(line));
                 return 0;
@@ -305,6 +346,10 @@ private:
     int frame_ms_ = 16;
     bool finished_ = false;
     long long passes_ = 0;
+    std::optional<OnlinePlay> online_;
+    std::optional<std::chrono::steady_clock::time_point> paced_from_;
+    long long paced_passes_ = 0;
+    long long paced_ms_ = 0;
     bool past_limit_ = false;
 };
 
@@ -313,12 +358,17 @@ int usage() {
                  "       brassmoth-headless --names               (every name a script can read)\n"
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
-                 "  --debug        the training aids (F1 to F6) on every screen\n";
+                 "  --debug        the training aids (F1 to F6) on every screen\n"
+                 "       brassmoth-headless [OPTION]... --host ADDR:PORT SCRIPT   (one side of an online session:\n"
+                 "       brassmoth-headless [OPTION]... --join ADDR:PORT SCRIPT    the real clock, 60 passes a second)\n";
     return 2;
 }
 
 int print_names() {
     for (const std::string& name : all_names(watched_fields())) std::cout << name << "\n";
+    for (const char* name : {"net.state", "net.side", "net.ping", "net.input_delay", "net.rollbacks", "net.max_rollback",
+                             "net.desyncs", "net.confirmed_tick", "net.checksum.N", "online.line"})
+        std::cout << name << "\n";
     return 0;
 }
 
@@ -331,6 +381,7 @@ int main(int argc, char** argv) {
     std::string record_path;
     std::string shots_dir;
     bool debug = false;
+    std::optional<bm::OnlinePlay> online;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--names") {
@@ -342,6 +393,19 @@ int main(int argc, char** argv) {
             (arg == "--data" ? data_dir : arg == "--record" ? record_path : shots_dir) = argv[++i];
         } else if (arg == "--debug") {
             debug = true;
+        } else if (arg == "--host" || arg == "--join") {
+            if (online || i + 1 >= argc) return bm::usage();
+            online.emplace();
+            bm::OnlineRequest& r = online->request;
+            r.host = arg == "--host";
+            r.join = !r.host;
+            std::string host;
+            std::string why;
+            if (!bm::net::parse_host_port(argv[++i], host, r.port, why)) {
+                std::cerr << "brassmoth-headless: " << arg << " takes ADDR:PORT: " << bm::printable(why) << "\n";
+                return 2;
+            }
+            (r.host ? r.listen_host : r.peer_host) = host;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return bm::usage();
         } else if (script_path.empty()) {
@@ -360,7 +424,13 @@ int main(int argc, char** argv) {
     std::string text;
     std::string why;
     if (!bm::read_script_file(script_path, false, text, why)) return say("cannot read script " + script_path + ": " + why);
-    const bm::ScriptOutline outline = bm::outline_script(text);
+    // Online, the clock is the real one: a script cannot set how long a pass takes.
+    const bm::ScriptOutline outline = bm::outline_script(text, [&](const bm::ScriptCommand& c) {
+        using Kind = bm::ScriptCommand::Kind;
+        if (online && (c.kind == Kind::Pass || c.kind == Kind::FrameMs))
+            return std::string("an online run keeps the real clock: no pass or frame-ms lines");
+        return std::string();
+    });
     if (!outline.error.empty()) return say(script_path + ":" + outline.error);
     // The recording opens where the runner was started, before it enters the data directory.
     bm::RunRequest request;
@@ -379,7 +449,8 @@ int main(int argc, char** argv) {
         shots_dir = start_dir + "/" + shots_dir;
     }
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) return say("cannot enter data directory " + data_dir);
-    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug);
+    if (online) online->data_checksum = bm::game_data_checksum(".");
+    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, std::move(online));
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();

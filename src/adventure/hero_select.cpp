@@ -65,7 +65,7 @@ void confirm(Game& game) {
     game.platform->stop_sound();
     draw_select(game);
     draw_text(game, 500, 500, "LOADING...", 10, TEXT_HIGHLIGHTED);
-    game.platform->flip();
+    loading_flip(game);
 
     for (SpriteSet* set : slot_sets(a)) destroy_sprite_set(*set);
     release_set(a.portrait_set);

@@ -17,6 +17,7 @@ const Fields<Game>& game_fields() {
                 field("mouse_x", &Game::mouse_x),
                 field("mouse_y", &Game::mouse_y),
                 field("stage_select_loaded", &Game::stage_select_loaded),
+                field("match_tick", &Game::match_tick),
                 field("player_character", &Game::player_character),
                 // The picture's path as the game named it, or "none".
                 computed("background",

@@ -48,6 +48,53 @@ int run_screen(Game& game) {
     }
 }
 
+bool on_match_clock(const Game& game) { return game.screen == SCREEN_FIGHT && game.versus.players == 2; }
+
+namespace {
+
+void change_screen(Game& game, int next) {
+    if (next != game.screen) game.platform->screen_changed(game.screen, next);
+    game.screen = next;
+}
+
+// The fight's ticks whose time has come on the match's clock, with the frame
+// clock stepping from tick to tick. The ticks due from the last pass's start
+// up to this one's take the input read at the last pass's start: a tick sees
+// what was held at its own time as nearly as the passes tell it, and the same
+// whatever the passes took.
+void run_match_ticks(Game& game) {
+    Platform& platform = *game.platform;
+    const std::uint32_t platform_now = platform.tick_count();
+    const TickInput sampled = read_tick_input(platform);
+    if (!game.match_clock) {
+        // The clock goes on from the tick the match had reached, which is due now.
+        game.match_start = platform_now - match_tick_ms(game.match_tick);
+        game.match_clock = true;
+        game.match_input = sampled;
+        return;
+    }
+    std::uint32_t ran = 0;
+    // match_tick is the next tick to run.
+    while (on_match_clock(game) && platform_now - game.match_start > match_tick_ms(game.match_tick)) {
+        if (ran == MAX_MATCH_TICKS_PER_PASS) {
+            // A stall: the ticks it missed are not caught up.
+            game.match_start = platform_now - match_tick_ms(game.match_tick);
+            break;
+        }
+        const std::uint32_t n = game.match_tick;
+        game.current_tick = game.match_start + match_tick_ms(n);
+        game.previous_tick = n == 0 ? game.current_tick : game.match_start + match_tick_ms(n - 1);
+        game.input = game.match_input;
+        game.input.tick_ms = game.current_tick;
+        game.match_tick = n + 1;
+        change_screen(game, run_screen(game));
+        ++ran;
+    }
+    game.match_input = sampled;
+}
+
+}  // namespace
+
 bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr); }
 
 bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr); }
@@ -76,10 +123,17 @@ bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
         return false;
     }
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
+    const bool match = tick && on_match_clock(game);
+    if (match) {
+        run_match_ticks(game);
+    } else if (tick) {
+        take_input(game);
+        change_screen(game, online_screen ? online_tick(game, *online) : run_screen(game));
+    }
+    // The match's clock waits while the fight does not run on it.
+    if (!on_match_clock(game) || !tick) game.match_clock = false;
+    if (game.versus.players < 2) game.match_tick = 0;
     if (tick) {
-        const int next = online_screen ? online_tick(game, *online) : run_screen(game);
-        if (next != game.screen) platform.screen_changed(game.screen, next);
-        game.screen = next;
         // A pad's Start joins as the second player only where one may join.
         const bool join_open = game.screen == SCREEN_FIGHTER_SELECT && game.versus.training == 0 &&
                                game.versus.players < 2;

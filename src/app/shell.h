@@ -10,6 +10,21 @@ struct OnlinePlay;
 
 // Runs the tick of the current screen and returns the screen to run next.
 int run_screen(Game& game);
+
+// A match between two players runs on its own clock, whatever the passes take:
+// match tick n is at the match's start + floor(n * 1000 / 60) ms. A pass runs
+// every tick whose time has come, at most MAX_MATCH_TICKS_PER_PASS (after a
+// longer stall the clock starts again from now rather than catch up), and
+// shows the newest. Between the rounds (stage select) and while the training
+// aids hold the game frozen the clock waits, and the ticks go on counting.
+inline constexpr std::uint32_t MATCH_TICKS_PER_SECOND = 60;
+inline constexpr std::uint32_t MAX_MATCH_TICKS_PER_PASS = 4;
+// Milliseconds from the match's start to tick n.
+constexpr std::uint32_t match_tick_ms(std::uint32_t n) {
+    return static_cast<std::uint32_t>(std::uint64_t{n} * 1000u / MATCH_TICKS_PER_SECOND);
+}
+// Whether this pass runs the fight on the match's clock.
+bool on_match_clock(const Game& game);
 // One pass of the main loop. Returns false once the loop has ended.
 bool run_pass(Game& game);
 // The same with the training aids (app/training_aids.h): while they hold the

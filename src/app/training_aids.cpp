@@ -47,7 +47,7 @@ int bit_of(Key key) { return static_cast<int>(key); }
 std::uint32_t keys_held(Game& game) {
     std::uint32_t keys = 0;
     for (Key k : SHOWN_KEYS) {
-        if (key_down(game, k)) keys |= 1u << bit_of(k);
+        if (game.platform->key_down(k)) keys |= 1u << bit_of(k);
     }
     return keys;
 }
@@ -109,7 +109,7 @@ bool aids_before_tick(Game& game, TrainingAids& aids) {
     std::array<bool, AID_KEY_COUNT> pressed{};
     for (int k = 0; k < AID_KEY_COUNT; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        const bool down = key_down(game, AID_KEYS[k]);
+        const bool down = game.platform->key_down(AID_KEYS[k]);
         pressed[i] = down && !aids.held[i];
         aids.held[i] = down;
     }

@@ -62,7 +62,7 @@ void splash_step(Game& game) {
             draw_background(game);
             draw_text(game, 500, 500, "Loading", 7, TEXT_NORMAL);
             // Show the notice now: the title loads later in this same tick.
-            game.platform->flip();
+            loading_flip(game);
             release_background(game);
             t.menu_item = 0;
             t.menu_tick = now(game);
@@ -100,7 +100,7 @@ void set_up_devices(Game& game) {
     platform.init_sound();
     platform.init_display();
     platform.init_clipper();
-    game_srand(game, static_cast<std::uint32_t>(platform.calendar_time()));
+    game_srand(game, static_cast<std::uint32_t>(calendar_now(game)));
     game.frontend.title.title_state = 0;
     platform.show_cursor(false);
 }

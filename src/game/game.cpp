@@ -10,6 +10,10 @@ std::unique_ptr<Game> make_game(Platform& platform) {
     game->current_tick = platform.tick_count();
     game->previous_tick = game->current_tick;
     game->platform_tick = game->current_tick;
+    // Until the first pass takes its input: no keys, the clock as it stands. The
+    // calendar and the keys are not read here, as a recorder notes their first
+    // reading as the start of a pass.
+    game->input.tick_ms = game->current_tick;
     return game;
 }
 
@@ -22,6 +26,25 @@ void advance_clock(Game& game, std::uint32_t platform_tick) {
     game.platform_tick = platform_tick;
     game.previous_tick = game.current_tick;
     game.current_tick += step;
+}
+
+TickInput read_tick_input(Platform& platform) {
+    TickInput input;
+    input.tick_ms = platform.tick_count();
+    input.calendar = platform.calendar_time();
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (platform.key_down(key)) input.buttons[0] |= button_bit(key);
+        if (second_player_has_key(key) && platform.second_player_key_down(key)) input.buttons[1] |= button_bit(key);
+    }
+    return input;
+}
+
+void take_input(Game& game) { game.input = read_tick_input(*game.platform); }
+
+void loading_flip(Game& game) {
+    game.platform->flip();
+    game.input.tick_ms = game.platform->tick_count();
 }
 
 float elapsed_seconds(const Game& game) {

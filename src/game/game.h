@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "sprites/actor.h"
 #include "game/random.h"
+#include "game/tick_input.h"
 #include "sprites/sprite_set.h"
 #include "game/versus_state.h"
 
@@ -60,12 +61,23 @@ struct Game {
     int mouse_y = 0;  // at most MOUSE_Y_MAX
     int stage_select_loaded = 0;
     bool loop_ended = false;
+    // The fixed step of a match between two players (app/shell.h): the match
+    // ticks run so far (0 outside such a match), and the platform tick the
+    // match's clock counts from while it runs.
+    std::uint32_t match_tick = 0;
+    std::uint32_t match_start = 0;
+    bool match_clock = false;  // false: the clock starts counting again on the next pass
+    TickInput match_input;     // read at the last pass's start, for the ticks due since
 
     // The one slot for the current full-screen picture, and the path it was loaded from.
     SurfacePtr background_surface;
     std::string background_name;
 
     Random random;
+
+    // The input of the tick being run (game/tick_input.h): what the rules read
+    // for keys, clock and calendar. The shell takes it once per pass.
+    TickInput input;
 
     // Shared by both modes: the player's actor, its art and the character it holds.
     Actor player;
@@ -113,8 +125,17 @@ void draw_in_rect(Game& game, const Actor& actor, Rect rect);
 int game_rand(Game& game);
 void game_srand(Game& game, std::uint32_t seed);
 
-// Key held at this moment.
-inline bool key_down(Game& game, Key key) { return game.platform->key_down(key); }
-inline std::uint32_t now(Game& game) { return game.platform->tick_count(); }
+// Takes this pass's input record from the platform (the shell, once per pass).
+void take_input(Game& game);
+// Shows the back buffer in the middle of a tick (a "loading" notice before a
+// load): the clock of the record moves on to the moment after the flip, as a
+// tick that goes on after it sees that time.
+void loading_flip(Game& game);
+
+// The first player's key in this tick's input record.
+inline bool key_down(const Game& game, Key key) { return player_down(game.input, 0, key); }
+// The clock and the calendar of this tick's input record.
+inline std::uint32_t now(const Game& game) { return game.input.tick_ms; }
+inline std::int64_t calendar_now(const Game& game) { return game.input.calendar; }
 
 }  // namespace bm

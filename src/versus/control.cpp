@@ -25,10 +25,7 @@ void running_jump_kick(Actor& p, float direction) {
 
 }  // namespace
 
-bool player_key(const Game& game, int player, Key key) {
-    if (player == FIRST_PLAYER) return game.platform->key_down(key);
-    return game.platform->second_player_key_down(key);
-}
+bool player_key(const Game& game, int player, Key key) { return player_down(game.input, player, key); }
 
 bool two_players(const Game& game) { return game.versus.players == 2; }
 

@@ -111,7 +111,7 @@ void cpu_think(Game& game) {
 
     // Reseeded from the calendar time every tick: within one second the same
     // situation gives the same choice.
-    game_srand(game, static_cast<std::uint32_t>(game.platform->calendar_time()));
+    game_srand(game, static_cast<std::uint32_t>(calendar_now(game)));
     const std::int64_t distance = std::abs(pixel_of(p.x) - pixel_of(o.x));
     v.fighter_distance = static_cast<int>(std::min<std::int64_t>(distance, std::numeric_limits<int>::max()));
 

@@ -67,7 +67,7 @@ void confirm(Game& game) {
     draw(game, s.first_face);
     draw(game, s.third_face);
     draw_text(game, 450, 350, "LOADING", 7, TEXT_NORMAL);
-    game.platform->flip();
+    loading_flip(game);
 
     destroy_sprite_set(s.third_face_sprites);
     destroy_sprite_set(s.first_face_sprites);

@@ -141,6 +141,7 @@ public:
         platform.flip();
         game->previous_tick = game->current_tick;
         game->current_tick = platform.tick_count();
+        take_input(*game);
     }
 
     // The actor plays the animation, on its last entry, with its delay over
@@ -152,10 +153,17 @@ public:
         actor.frame_tick = static_cast<int>(tick()) - (done ? 100 : 0);
     }
 
-    void hold(Key key) { platform.set_key(key, true); }
-    void release(Key key) { platform.set_key(key, false); }
+    void hold(Key key) {
+        platform.set_key(key, true);
+        take_input(*game);
+    }
+    void release(Key key) {
+        platform.set_key(key, false);
+        take_input(*game);
+    }
     void release_all() {
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) platform.set_key(static_cast<Key>(k), false);
+        take_input(*game);
     }
 
     // The next draws of the game's generator give these values (each draw mod

@@ -83,6 +83,7 @@ public:
         game->versus.menu_cursor.y = 115;
         game->versus.fighting = 1;
         game->versus.intro_pending = 0;
+        take_input(*game);
     }
 
     Actor& player() { return game->player; }
@@ -107,6 +108,7 @@ public:
         platform.flip();
         game->previous_tick = game->current_tick;
         game->current_tick = platform.tick_count();
+        take_input(*game);
     }
 
     // Puts the fighter into a state and animation with its cursor on the last entry.
@@ -121,10 +123,26 @@ public:
         fighter.frame_cursor = 0;
     }
 
-    void hold(Key key) { platform.set_key(key, true); }
-    void release(Key key) { platform.set_key(key, false); }
+    void hold(Key key) {
+        platform.set_key(key, true);
+        take_input(*game);
+    }
+    void release(Key key) {
+        platform.set_key(key, false);
+        take_input(*game);
+    }
+    // The second player's keys.
+    void hold_second(Key key) {
+        platform.set_second_key(key, true);
+        take_input(*game);
+    }
+    void release_second(Key key) {
+        platform.set_second_key(key, false);
+        take_input(*game);
+    }
     void release_all() {
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) platform.set_key(static_cast<Key>(k), false);
+        take_input(*game);
     }
 };
 

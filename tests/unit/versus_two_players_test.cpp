@@ -20,8 +20,8 @@ class TwoPlayers : public ::testing::Test {
 protected:
     Fight f;
     TwoPlayers() { f.versus().players = 2; }
-    void hold_second(Key key) { f.platform.set_second_key(key, true); }
-    void release_second(Key key) { f.platform.set_second_key(key, false); }
+    void hold_second(Key key) { f.hold_second(key); }
+    void release_second(Key key) { f.release_second(key); }
     int tick(int ms = 16) {
         f.advance(ms);
         return fight_tick(*f.game);
@@ -62,7 +62,7 @@ TEST_F(TwoPlayers, SecondPlayersKeysDriveTheOpponentByThePlayersRules) {
         Fight::place(two.opponent(), 500, 0);
         for (Key k : c.keys) {
             one.hold(k);
-            two.platform.set_second_key(k, true);
+            two.hold_second(k);
         }
         player_control(*one.game, one.player());
         player_control(*two.game, two.opponent(), SECOND_PLAYER);

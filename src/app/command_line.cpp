@@ -173,6 +173,9 @@ CommandLine parse_command_line(int argc, char** argv) {
     if (line.host && line.join) set_error(line, "--host and --join go one on each machine, not both on one");
     if ((line.host || line.join) && !line.replay_file.empty())
         set_error(line, "--replay plays a recording on this machine; it cannot be played online");
+    // A recording replays one machine's keys; an online session's other side is not in it.
+    if ((line.host || line.join) && !line.record_file.empty())
+        set_error(line, "--record does not record online play: a replay would not have the other game's inputs");
     return line;
 }
 

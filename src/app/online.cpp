@@ -100,6 +100,9 @@ std::string waiting_line(const OnlineRequest& request) {
 
 std::vector<std::string> ended_lines(const net::NetSession& session, const OnlineRequest& request) {
     const std::string same_data = "BOTH PLAYERS NEED THE SAME BUILD OF THE GAME";
+    // A desync seen here is said with its tick, whoever stopped first.
+    if (const std::optional<std::uint32_t> tick = session.stats().desync_tick)
+        return {"THE GAMES WENT OUT OF STEP AT TICK " + std::to_string(*tick), "THE MATCH IS STOPPED"};
     switch (session.end_reason()) {
         case net::EndReason::data_mismatch:
             return {"THE OTHER GAME HAS DIFFERENT GAME DATA", same_data};
@@ -121,8 +124,6 @@ std::vector<std::string> ended_lines(const net::NetSession& session, const Onlin
         case net::EndReason::local_quit:
         case net::EndReason::none: break;
     }
-    if (const std::optional<std::uint32_t> tick = session.stats().desync_tick)
-        return {"THE GAMES WENT OUT OF STEP AT TICK " + std::to_string(*tick), "THE MATCH IS STOPPED"};
     return {"THE SESSION ENDED"};
 }
 
@@ -213,6 +214,10 @@ int online_tick(Game& game, OnlinePlay& online) {
         net::NetSession& session = *online.session;
         session.idle(*online.transport, now_ms(game, online));
         session.take_events();
+        // A desync stops the match on both sides: the other game is told, in
+        // case it has not seen it itself.
+        if (session.stats().desync_tick && session.state() != net::NetState::disconnected)
+            session.quit(*online.transport, net::QuitReason::desync);
         if (session.state() == net::NetState::disconnected) {
             end_with(game, online, ended_lines(session, online.request));
         } else if (escape_pressed) {

@@ -61,6 +61,7 @@ TEST(OnlineCommandLine, HostJoinAndInputDelay) {
         {{"--input-delay"}, false},
         {{"--host", "--join", "a"}, false},
         {{"--join", "a", "--replay", "run.bms"}, false},
+        {{"--host", "--record", "run.bms"}, false},
     };
     for (const Case& c : cases) {
         std::string written;
@@ -252,6 +253,28 @@ TEST(OnlineScreen, ASilentPeerInterruptsAndThenEndsTheSession) {
     EXPECT_EQ(host.game->screen, SCREEN_ONLINE);
     ASSERT_TRUE(pass_until(host, nullptr, [&] { return host.game->screen == SCREEN_TITLE; }));
     EXPECT_LT(host.game->current_tick - host.online.phase_tick, ENDED_SHOW_MS);
+}
+
+TEST(OnlineScreen, ADesyncStopsBothSidesNamingTheTick) {
+    Peer host(true, 0);
+    Peer join(false, host.online.request.port);
+    ASSERT_TRUE(pass_until(host, &join, [&] {
+        return host.online.phase == OnlinePhase::connected && join.online.phase == OnlinePhase::connected;
+    }));
+    // A match whose first confirmed tick ends in different states on the two sides.
+    for (Peer* p : {&host, &join}) {
+        p->online.session->begin_match(1);
+        p->online.session->set_current_tick(1);
+    }
+    host.online.session->confirm_checksum(0, 0x1111);
+    join.online.session->confirm_checksum(0, 0x2222);
+    ASSERT_TRUE(pass_until(host, &join, [&] {
+        return host.online.phase == OnlinePhase::ended && join.online.phase == OnlinePhase::ended;
+    }));
+    EXPECT_EQ(host.line(), "THE GAMES WENT OUT OF STEP AT TICK 0");
+    EXPECT_EQ(host.line(1), "THE MATCH IS STOPPED");
+    EXPECT_EQ(join.line(), "THE GAMES WENT OUT OF STEP AT TICK 0");
+    EXPECT_EQ(host.online.session->stats().desyncs, 1u);
 }
 
 TEST(OnlineScreen, APortInUseIsSaid) {

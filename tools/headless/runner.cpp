@@ -415,6 +415,11 @@ int main(int argc, char** argv) {
         }
     }
     if (script_path.empty()) return bm::usage();
+    if (online && !record_path.empty()) {
+        std::cerr << "brassmoth-headless: --record does not record online play: a replay would not have the other "
+                     "game's inputs\n";
+        return 2;
+    }
     auto say = [](const std::string& text) {
         std::cerr << "brassmoth-headless: " << bm::printable(text) << "\n";
         return 2;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform_layer.h"
 #include "app/settings.h"
 #include "net/session.h"
 #include "net/transport.h"
@@ -25,6 +26,7 @@ enum class OnlinePhase : std::uint8_t {
     off,        // no online play
     waiting,    // hosting: no player yet; joining: connecting
     connected,  // both games speak to each other
+    playing,    // the versus screens, run in step on both games
     ended,      // the session is over: the screen says why, then the title
 };
 
@@ -33,6 +35,28 @@ enum class OnlinePhase : std::uint8_t {
 // not taken as a press.
 inline constexpr std::uint32_t ENDED_SHOW_MS = 6000;
 inline constexpr std::uint32_t ENDED_KEY_DELAY_MS = 400;
+
+// What the game sees while the two games play in step: tick by tick, the
+// host's buttons as the first player's keys and the joiner's as the second's,
+// and a clock and a calendar that move on by a 60th of a second with each tick
+// (a loading flip moves nothing). Escape is neither player's: each game gives
+// up on its own. The keys no screen reads (the aids') come from below, but for
+// freezing and stepping, which would stop one game only.
+class LockstepLayer final : public PlatformLayer {
+public:
+    using PlatformLayer::PlatformLayer;
+
+    std::uint32_t tick_count() override;
+    std::int64_t calendar_time() override;
+    bool key_down(Key key) override;
+    bool second_player_key_down(Key key) override;
+
+    std::uint32_t ticks = 0;  // the ticks run in step so far
+    std::uint32_t start_tick = 0;
+    std::int64_t start_calendar = 0;
+    net::Buttons first = 0;   // this tick's buttons of the host
+    net::Buttons second = 0;  // and of the joiner
+};
 
 struct OnlinePlay {
     OnlineRequest request;
@@ -48,7 +72,31 @@ struct OnlinePlay {
     std::uint32_t phase_tick = 0;      // the game's clock when the phase began
     bool background_shown = false;     // the screen's picture is loaded
     bool escape_held = true;           // Escape was down on the last pass (the first one does not count)
+
+    // Tests only: after this tick in step, this side's random generator is
+    // knocked off its course, so the two games go apart.
+    std::optional<std::uint32_t> desync_after_tick;
+
+    // Playing: the layer the game runs on, and the platform it ran on before.
+    std::unique_ptr<LockstepLayer> layer;
+    Platform* game_platform = nullptr;
+    // The buttons held on the passes since this side's last input was taken:
+    // a press while the game waits for the other is not lost.
+    net::Buttons pending_buttons = 0;
 };
+
+// Playing, before a pass's tick: takes what came, sends this side's buttons,
+// and says whether the next tick in step can run now (false: the pass waits,
+// draws nothing new and moves no clock). Ends the session (the online screen
+// says why) when it has ended, and gives up on Escape (the title).
+bool lockstep_before_tick(Game& game, OnlinePlay& online);
+// After a tick that ran: its checksum to the session, the clock a tick on,
+// and the end of playing in step when the match is over (the title).
+void lockstep_after_tick(Game& game, OnlinePlay& online);
+// Over the frame while playing: "CONNECTION INTERRUPTED" while the line is.
+void lockstep_overlay(Game& game, const OnlinePlay& online);
+// A checksum of what the two games must agree on after each tick in step.
+std::uint64_t lockstep_checksum(const Game& game);
 
 // The line of the waiting screen: "WAITING FOR A PLAYER ON PORT 7000" or
 // "CONNECTING TO HOST:PORT".

@@ -122,6 +122,17 @@ bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
         game.loop_ended = true;
         return false;
     }
+    // Online, the versus screens run in step with the other game: a pass whose
+    // tick cannot run yet shows the last frame again and moves no clock.
+    if (online && online->phase == OnlinePhase::playing && !lockstep_before_tick(game, *online)) {
+        if (aids) aids_before_tick(game, *aids);
+        lockstep_overlay(game, *online);
+        show_session(aids, online);
+        if (aids) aids_after_tick(game, *aids, false);
+        game.platform->flip();  // the layer may be gone: the session ended
+        return true;
+    }
+    const bool in_step = online && online->phase == OnlinePhase::playing;
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
     const bool match = tick && on_match_clock(game);
     if (match) {
@@ -139,12 +150,15 @@ bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
                                game.versus.players < 2;
         platform.seats_changed(join_open, game.versus.players == 2);
     }
+    if (in_step && tick) lockstep_after_tick(game, *online);
     // The tick may have ended the session or started one.
     show_session(aids, online);
     if (aids) aids_after_tick(game, *aids, tick);
 
-    platform.flip();
-    advance_clock(game, platform.tick_count());
+    // The platform the game is on now: a tick may have put it on the online
+    // layer or taken it off.
+    game.platform->flip();
+    advance_clock(game, game.platform->tick_count());
     return true;
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Online play through the headless runner, each side a runner of its own on
-# the real clock, side by side: a host and a joiner through the test relay at
-# 100 ms round trip find each other, and the joiner is told in words when the
-# host gives up; a joiner killed outright interrupts the host's session and
-# then ends it; a joiner with nobody at the address gives up with a message;
-# an online script cannot set the clock.
+# the real clock, all side by side: a match in step under six lines through
+# the test relay (none, delays, jitter, loss, bursts of loss, duplication and
+# reordering), each side's checksums of the same ticks equal; a joiner killed
+# outright interrupts the host's session and then ends it; a joiner with
+# nobody at the address gives up with a message; an online script cannot set
+# the clock.
 set -u
 build=$1
 data=$2
@@ -12,6 +13,7 @@ runner="$build/brassmoth-headless"
 relay="$build/brassmoth-relay"
 work=$(mktemp -d)
 pids=()
+match_pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
@@ -25,35 +27,84 @@ run_side() {  # NAME ROLE ADDR:PORT: the runner on $work/NAME.bms, its output in
 status_of() { cat "$work/$1.status" 2>/dev/null || echo none; }
 has() { grep -qF -- "$2" "$work/$1.out" || { fail "$1: no '$2' in its output:"; sed 's/^/  /' "$work/$1.out"; }; }
 
-# A: through the relay, 50 ms each way.
+# A: a match in step under each line the relay makes (delays are one way):
+# both pick, the host picks the stage, both fight with keys held; at the end
+# both sides must hold the same checksums of the same confirmed ticks. Garbage
+# sent at a host's port changes nothing.
+conditions=(
+    ""
+    "--delay-ms 30"
+    "--delay-ms 60 --jitter-ms 10"
+    "--delay-ms 20 --loss 0.05"
+    "--delay-ms 20 --loss 0.005 --burst 10"
+    "--delay-ms 20 --dup 0.1 --reorder 0.1"
+)
 cat > "$work/a_host.bms" <<'SCRIPT'
 until net.state == running within 10000
 expect net.side == host
-expect screen == 6
-wait 1000
-expect net.ping >= 90
-print net.ping online.line
-shot a_host.png
-tap escape
-until screen == 0 within 2000
-until title_state == 1 within 2000
-expect net.state == off
+until screen == 1 within 5000
+expect players == 2
+wait 300
+tap right
+wait 200
+tap space
+until screen == 2 within 10000
+wait 600
+tap return
+until screen == 3 within 10000
+hold right a
+wait 1500
+release a
+hold q
+wait 1500
+release right q
+until net.checksum.600 != unconfirmed within 30000
+expect screen == 3
+expect players == 2
+print net.checksum.300 net.checksum.600 net.desyncs
+shot host.png
+# The other side may be a few ticks behind: it is not left before it is there too.
+wait 2000
 SCRIPT
 cat > "$work/a_join.bms" <<'SCRIPT'
 until net.state == running within 10000
 expect net.side == join
-until net.state == disconnected within 6000
-print online.line
-wait 500
-tap return
-until screen == 0 within 1000
+until screen == 1 within 5000
+wait 400
+tap space
+until screen == 3 within 20000
+hold left s
+wait 1000
+release s
+hold down q
+wait 2000
+release left down q
+until net.checksum.600 != unconfirmed within 30000
+expect screen == 3
+print net.checksum.300 net.checksum.600 net.desyncs
+wait 2000
 SCRIPT
-"$relay" --listen $((base + 1)) --to 127.0.0.1:$base --delay-ms 50 --seed 1 > "$work/relay.out" 2>&1 &
-pids+=($!)
-run_side a_host host 127.0.0.1:$base &
-pids+=($!)
-run_side a_join join 127.0.0.1:$((base + 1)) &
-pids+=($!)
+for i in "${!conditions[@]}"; do
+    host_port=$((base + 10 + 2 * i))
+    port=$host_port
+    if [ -n "${conditions[$i]}" ]; then
+        port=$((host_port + 1))
+        # shellcheck disable=SC2086
+        "$relay" --listen $port --to 127.0.0.1:$host_port ${conditions[$i]} --seed $((i + 1)) > "$work/relay$i.out" 2>&1 &
+        pids+=($!)
+    fi
+    cp "$work/a_host.bms" "$work/a${i}_host.bms"
+    cp "$work/a_join.bms" "$work/a${i}_join.bms"
+    sed -i "s/shot host.png/shot host$i.png/" "$work/a${i}_host.bms"
+    run_side a${i}_host host 127.0.0.1:$host_port &
+    pids+=($!)
+    match_pids+=($!)
+    run_side a${i}_join join 127.0.0.1:$port &
+    pids+=($!)
+    match_pids+=($!)
+done
+sleep 0.5
+for _ in 1 2 3; do head -c 300 /dev/urandom > /dev/udp/127.0.0.1/$((base + 10)) 2>/dev/null; done
 
 # B: the joiner is killed once both run.
 cat > "$work/b_host.bms" <<'SCRIPT'
@@ -69,7 +120,8 @@ print net.state
 wait 60000
 SCRIPT
 run_side b_host host 127.0.0.1:$((base + 2)) &
-pids+=($!)
+b_host_pid=$!
+pids+=($b_host_pid)
 # Its lines as they come (stdbuf), so the test can see when it runs.
 stdbuf -oL "$runner" --data "$data" --join 127.0.0.1:$((base + 2)) "$work/b_join.bms" > "$work/b_join.out" 2>&1 &
 b_join=$!
@@ -81,7 +133,8 @@ until net.state == disconnected within 8000
 print online.line
 SCRIPT
 run_side d_join join 127.0.0.1:$((base + 3)) &
-pids+=($!)
+d_join_pid=$!
+pids+=($d_join_pid)
 
 # E: no clock of its own online.
 printf 'frame-ms 33\nwait 100\n' > "$work/e.bms"
@@ -95,13 +148,21 @@ for _ in $(seq 1 200); do
 done
 kill -9 $b_join 2>/dev/null
 wait $b_join 2>/dev/null
-wait "${pids[1]}" "${pids[2]}" "${pids[3]}" "${pids[5]}" 2>/dev/null
+wait "${match_pids[@]}" "$b_host_pid" "$d_join_pid" 2>/dev/null
 
-[ "$(status_of a_host)" = 0 ] || { fail "A: the host's script"; cat "$work/a_host.out"; }
-[ "$(status_of a_join)" = 0 ] || { fail "A: the joiner's script"; cat "$work/a_join.out"; }
-has a_host "online.line=A PLAYER JOINED"
-has a_join "print online.line=THE OTHER PLAYER LEFT"
-[ -s "$work/a_host.png" ] || fail "A: no shot of the host's screen"
+for i in "${!conditions[@]}"; do
+    what="A (${conditions[$i]:-no relay})"
+    [ "$(status_of a${i}_host)" = 0 ] || { fail "$what: the host's script"; cat "$work/a${i}_host.out"; }
+    [ "$(status_of a${i}_join)" = 0 ] || { fail "$what: the joiner's script"; cat "$work/a${i}_join.out"; }
+    host_line=$(grep -o 'print net.checksum.*' "$work/a${i}_host.out")
+    join_line=$(grep -o 'print net.checksum.*' "$work/a${i}_join.out")
+    case $host_line in
+        *unconfirmed* | "") fail "$what: the host has no checksums: $host_line" ;;
+    esac
+    [ "$host_line" = "$join_line" ] || fail "$what: the sides differ: host '$host_line', joiner '$join_line'"
+    case $host_line in *net.desyncs=0) ;; *) fail "$what: a desync: $host_line" ;; esac
+    [ -s "$work/host$i.png" ] || fail "$what: no shot of the host's fight"
+done
 
 [ "$(status_of b_host)" = 0 ] || { fail "B: the host's script"; cat "$work/b_host.out"; }
 has b_host "print online.line=CONNECTION INTERRUPTED"

@@ -185,12 +185,29 @@ TEST(OnlineScreen, WaitsConnectsAndTellsThePeerWhenOneGivesUp) {
 
     Peer join(false, host.online.request.port);
     EXPECT_EQ(join.line(), "CONNECTING TO 127.0.0.1:" + std::to_string(host.online.request.port));
+    // Connected, both go to the fighter select in two-player form, in step.
     ASSERT_TRUE(pass_until(host, &join, [&] {
-        return host.online.phase == OnlinePhase::connected && join.online.phase == OnlinePhase::connected;
+        return host.game->screen == SCREEN_FIGHTER_SELECT && join.game->screen == SCREEN_FIGHTER_SELECT;
     }));
-    EXPECT_EQ(host.line(), "A PLAYER JOINED");
-    EXPECT_EQ(join.line(), "JOINED 127.0.0.1:" + std::to_string(host.online.request.port));
-    EXPECT_EQ(host.line(1).rfind("PING ", 0), 0u);
+    EXPECT_EQ(host.online.phase, OnlinePhase::playing);
+    EXPECT_EQ(join.online.phase, OnlinePhase::playing);
+    EXPECT_EQ(host.game->versus.players, 2);
+    EXPECT_EQ(join.game->versus.players, 2);
+    // Each moves the cursor of their own fighter with their own first-player keys.
+    host.platform.set_key(Key::Right, true);
+    join.platform.set_key(Key::Left, true);
+    ASSERT_TRUE(pass_until(host, &join, [&] {
+        const auto& h = host.game->versus.fighter_select;
+        const auto& j = join.game->versus.fighter_select;
+        return h.fighter_cursor == 1 && j.fighter_cursor == 1 && h.p2_cursor == 0 && j.p2_cursor == 0;
+    }));
+    host.platform.set_key(Key::Right, false);
+    join.platform.set_key(Key::Left, false);
+    join.platform.set_key(Key::Right, true);
+    ASSERT_TRUE(pass_until(host, &join, [&] {
+        return host.game->versus.fighter_select.p2_cursor > 0 && join.game->versus.fighter_select.p2_cursor > 0;
+    }));
+    join.platform.set_key(Key::Right, false);
 
     // F4 shows the readout over the screen, and switches it off again.
     host.platform.set_key(Key::F4, true);
@@ -240,11 +257,12 @@ TEST(OnlineScreen, ASilentPeerInterruptsAndThenEndsTheSession) {
     Peer host(true, 0);
     Peer join(false, host.online.request.port);
     ASSERT_TRUE(pass_until(host, &join, [&] {
-        return host.online.phase == OnlinePhase::connected && join.online.phase == OnlinePhase::connected;
+        return host.online.phase == OnlinePhase::playing && join.online.phase == OnlinePhase::playing;
     }));
     // The joiner stops: the host's clock (16 ms a pass) runs on alone.
     ASSERT_TRUE(pass_until(host, nullptr, [&] { return host.line() == "CONNECTION INTERRUPTED"; }));
-    EXPECT_EQ(host.online.phase, OnlinePhase::connected);
+    EXPECT_EQ(host.online.phase, OnlinePhase::playing);
+    EXPECT_EQ(host.game->screen, SCREEN_FIGHTER_SELECT);  // frozen where it was
     ASSERT_TRUE(pass_until(host, nullptr, [&] { return host.online.phase == OnlinePhase::ended; }));
     EXPECT_EQ(host.line(), "CONNECTION LOST");
     // Enter goes on to the title once the message has been up a moment.
@@ -258,22 +276,16 @@ TEST(OnlineScreen, ASilentPeerInterruptsAndThenEndsTheSession) {
 TEST(OnlineScreen, ADesyncStopsBothSidesNamingTheTick) {
     Peer host(true, 0);
     Peer join(false, host.online.request.port);
-    ASSERT_TRUE(pass_until(host, &join, [&] {
-        return host.online.phase == OnlinePhase::connected && join.online.phase == OnlinePhase::connected;
-    }));
-    // A match whose first confirmed tick ends in different states on the two sides.
-    for (Peer* p : {&host, &join}) {
-        p->online.session->begin_match(1);
-        p->online.session->set_current_tick(1);
-    }
-    host.online.session->confirm_checksum(0, 0x1111);
-    join.online.session->confirm_checksum(0, 0x2222);
+    // The joiner's game goes its own way after its tick 40; checksums are
+    // compared every 30 ticks, so tick 60 is the first found apart.
+    join.online.desync_after_tick = 40;
     ASSERT_TRUE(pass_until(host, &join, [&] {
         return host.online.phase == OnlinePhase::ended && join.online.phase == OnlinePhase::ended;
     }));
-    EXPECT_EQ(host.line(), "THE GAMES WENT OUT OF STEP AT TICK 0");
+    EXPECT_EQ(host.line(), "THE GAMES WENT OUT OF STEP AT TICK 60");
     EXPECT_EQ(host.line(1), "THE MATCH IS STOPPED");
-    EXPECT_EQ(join.line(), "THE GAMES WENT OUT OF STEP AT TICK 0");
+    EXPECT_EQ(join.line(), "THE GAMES WENT OUT OF STEP AT TICK 60");
+    EXPECT_EQ(host.game->screen, SCREEN_ONLINE);
     EXPECT_EQ(host.online.session->stats().desyncs, 1u);
 }
 

@@ -203,7 +203,7 @@ std::string usage_text() {
            "  --join [HOST[:PORT]]  play online: join the game hosted at HOST (default\n"
            "                    port " + std::to_string(net::DEFAULT_PORT) + "; without HOST, the settings' peer)\n"
            "  --input-delay N   online: hold your own inputs back N ticks, 0 to " + std::to_string(net::MAX_INPUT_DELAY) + "\n"
-           "                    (default " + std::to_string(net::DEFAULT_INPUT_DELAY) + "): fewer corrections on a slow line,\n"
+           "                    (default " + std::to_string(net::DEFAULT_INPUT_DELAY) + "): less waiting on a slow line,\n"
            "                    but a later feel; F4 shows the line's readout\n"
            "  -h, --help        show this help and quit\n"
            "  -V, --version     show the version and quit\n"

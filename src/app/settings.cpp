@@ -412,7 +412,7 @@ std::string default_settings_text() {
         "; HOST:PORT (port 7000 when left out).\n"
         "; peer = 192.168.1.20:7000\n"
         "; input_delay: ticks (0 to 8) your own inputs are held back online. More\n"
-        "; means fewer corrections on a slow line, but a later feel (also\n"
+        "; means less waiting on a slow line, but a later feel (also\n"
         "; --input-delay N).\n"
         "input_delay = 2\n";
     return text;

@@ -166,25 +166,6 @@ void fighter_frames(benchmark::State& state) { set_frames(state, fighter_files(F
 void enemy_frames(benchmark::State& state) { set_frames(state, level_definition(3).set_c, 400, 560); }
 void far_layer(benchmark::State& state) { set_frames(state, level_definition(3).far_layer, 0, 365); }
 
-// The far layer as level 3 draws it, twice (drifted 317 pixels left) and only
-// where the level picture drawn over it lets it show.
-void far_layer_behind(benchmark::State& state) {
-    SurfacePtr back = screen();
-    SurfacePtr picture = load_bmp("art\\space.bmp");
-    SpriteSet set;
-    load_set(set, level_definition(3).far_layer);
-    if (!picture || set.frames.empty() || !set.frames[0]) return state.SkipWithError("level 3's art does not load");
-    const Rect copies[1] = {{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}};
-    const int y = static_cast<int>(level_definition(3).far_layer_y);
-    time_against_memcpy(state, [&] {
-        const DrawBehind behind(back.get(), picture.get(), copies, 1, ColorKey{255, 255, 255});
-        blit_keyed(back.get(), set.frames[0].get(), Rect{-317, y, -317 + set.frame_w, y + set.frame_h}, set.color_key);
-        blit_keyed(back.get(), set.frames[0].get(), Rect{-317 + set.frame_w, y, -317 + 2 * set.frame_w, y + set.frame_h},
-                   set.color_key);
-    });
-    destroy_sprite_set(set);
-}
-
 // One health bar at full health: the bar stretched one pixel wider than its picture.
 void health_bar(benchmark::State& state) {
     SurfacePtr back = screen();
@@ -537,7 +518,6 @@ void register_benchmarks() {
     RegisterBenchmark("sprite frames: fighter (ming)", fighter_frames)->UseManualTime();
     RegisterBenchmark("sprite frames: enemy (myra)", enemy_frames)->UseManualTime();
     RegisterBenchmark("sprite frames: far layer (level 3)", far_layer)->UseManualTime();
-    RegisterBenchmark("far layer, twice, behind level 3's picture", far_layer_behind)->UseManualTime();
     RegisterBenchmark("health bar (stretched by one)", health_bar)->UseManualTime();
     RegisterBenchmark("HUD texts (7 draws)", hud_text)->UseManualTime();
     RegisterBenchmark("pass: fighter select", fighter_select_pass)->UseManualTime()->Iterations(SCREEN_PASSES);

@@ -57,11 +57,7 @@ bool game_over(Game& game) {
 void draw_level_scenery(Game& game) {
     AdventureState& a = game.adventure;
     Surface* dest = screen_surface(game);
-    const Rect r = a.scroll_rect;
-    const Rect copies[2] = {r, Rect{r.right - 1, r.top, r.right + 1023, r.bottom}};
     if (a.level != 1) {
-        // The far layer is drawn only where the picture drawn over it lets it show.
-        const DrawBehind behind(dest, game.background_surface.get(), copies, r.left < 0 ? 2 : 1, a.background_key);
         Actor& layer = a.far_layer;
         draw(game, layer);
         if (layer.x < 0 && layer.sprites) {
@@ -71,10 +67,12 @@ void draw_level_scenery(Game& game) {
             layer.x = x;
         }
     }
+    const Rect r = a.scroll_rect;
     draw_surface_in_rect(dest, game.background_surface.get(), r, &a.background_key);
     if (r.left < 0) {
         // The picture repeats to the right, with one column of overlap.
-        draw_surface_in_rect(dest, game.background_surface.get(), copies[1], &a.background_key);
+        draw_surface_in_rect(dest, game.background_surface.get(), Rect{r.right - 1, r.top, r.right + 1023, r.bottom},
+                             &a.background_key);
     }
 }
 

@@ -324,104 +324,6 @@ const Surface* stretched(const Surface& frame, int w, int h, Uint32 key) {
     return kept.front().picture.get();
 }
 
-// The picture's runs of pixels that are not the key, found once for as long as
-// its pixels stay the same; false when there is no memory for them.
-bool find_runs(const Surface& picture, Uint32 key) {
-    const std::uint64_t now = picture.writes + 1;
-    if (picture.runs_at == now && picture.runs_key == key) return true;
-    const int w = picture.sdl->w;
-    const int h = picture.sdl->h;
-    try {
-        picture.runs.clear();
-        picture.row_runs.assign(static_cast<std::size_t>(h) + 1, 0);
-        for (int y = 0; y < h; ++y) {
-            picture.row_runs[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(picture.runs.size());
-            const Uint32* row = row_of(picture.sdl, y);
-            int x = 0;
-            while (x < w) {
-                while (x < w && row[x] == key) ++x;
-                if (x == w) break;
-                const int begin = x;
-                while (x < w && row[x] != key) ++x;
-                picture.runs.push_back(begin);
-                picture.runs.push_back(x);
-            }
-        }
-        picture.row_runs[static_cast<std::size_t>(h)] = static_cast<std::int32_t>(picture.runs.size());
-    } catch (const std::bad_alloc&) {
-        picture.runs_at = 0;
-        return false;
-    }
-    picture.runs_key = key;
-    picture.runs_at = now;
-    return true;
-}
-
-// Pixels from..to (exclusive) of row y of the picture's runs, as a range of `runs`.
-std::pair<const std::int32_t*, const std::int32_t*> runs_of_row(const Surface& picture, int y) {
-    const std::int32_t* base = picture.runs.data();
-    return {base + picture.row_runs[static_cast<std::size_t>(y)], base + picture.row_runs[static_cast<std::size_t>(y) + 1]};
-}
-
-// Destination columns [x0, x1) of row `to` from row `from` of the source,
-// whose column for destination column x is x - shift; keyed or not.
-void put_span(Uint32* to, const Uint32* from, int shift, int x0, int x1, const Uint32* key) {
-    if (x1 <= x0) return;
-    if (!key) {
-        copy_pixels(to + x0, from + (x0 - shift), static_cast<std::size_t>(x1 - x0));
-        return;
-    }
-    for (int x = x0; x < x1; ++x) {
-        const Uint32 p = from[x - shift];
-        if (p != *key) to[x] = p;
-    }
-}
-
-// An unscaled blit into a destination under a cover: each row drawn only in
-// the columns the cover's copies will let show (see DrawBehind). Each column
-// goes by the copy drawn last over it; where that one lets something show and
-// an earlier copy hides it, it is drawn and covered, which does no harm.
-void blit_behind(SDL_Surface* dst, const Surface& cover, const std::array<Rect, 2>& at, int count, const SDL_Surface* src,
-                 const Span& s, const Uint32* key) {
-    const int shift = s.dest_x - s.src_x;
-    for (int j = 0; j < s.h; ++j) {
-        const int y = s.dest_y + j;
-        Uint32* to = row_of(dst, y);
-        const Uint32* from = row_of(src, s.src_y + j);
-        int x = s.dest_x;
-        const int end = s.dest_x + s.w;
-        while (x < end) {
-            // The copy over column x, and where the next change of copies comes.
-            int owner = -1;
-            int next = end;
-            for (int i = 0; i < count; ++i) {
-                const Rect& c = at[static_cast<std::size_t>(i)];
-                if (y < c.top || y >= c.bottom) continue;
-                if (c.left > x) {
-                    next = std::min(next, c.left);
-                } else if (x < c.right) {
-                    owner = i;
-                    next = std::min(next, c.right);
-                }
-            }
-            if (owner < 0) {
-                put_span(to, from, shift, x, next, key);
-            } else {
-                // The gaps between the copy's runs show what is behind it.
-                const Rect& c = at[static_cast<std::size_t>(owner)];
-                const auto [first, last] = runs_of_row(cover, y - c.top);
-                int gap = x;
-                for (const std::int32_t* r = first; r != last && gap < next; r += 2) {
-                    put_span(to, from, shift, gap, std::min(next, c.left + r[0]), key);
-                    gap = std::max(gap, c.left + r[1]);
-                }
-                put_span(to, from, shift, gap, next, key);
-            }
-            x = next;
-        }
-    }
-}
-
 bool inside(const SDL_Surface* dest, Rect r) {
     const SDL_Rect& c = dest->clip_rect;
     return r.left >= c.x && r.top >= c.y && r.right <= c.x + c.w && r.bottom <= c.y + c.h;
@@ -433,18 +335,12 @@ void fast_blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* 
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
     if (w == src->w && h == src->h) {
-        const bool keyed = key && !without_key(*source, key_pixel(*key));
-        const Uint32 k = key ? key_pixel(*key) : 0;
-        Span s;
-        if (dest->cover && find_runs(*dest->cover, dest->cover_key)) {
-            if (clip(dst, rect.left, rect.top, w, h, s)) {
-                blit_behind(dst, *dest->cover, dest->cover_at, dest->cover_count, src, s, keyed ? &k : nullptr);
-            }
-        } else if (keyed) {
-            keep_key(src, k);
+        if (key && !without_key(*source, key_pixel(*key))) {
+            keep_key(src, key_pixel(*key));
             SDL_Rect at = to_sdl(rect);
             SDL_BlitSurface(src, nullptr, dst, &at);
         } else {
+            Span s;
             if (clip(dst, rect.left, rect.top, w, h, s)) copy_rows(dst, src, s);
         }
     } else if (key && inside(dst, rect)) {
@@ -542,23 +438,6 @@ void draw_surface_in_rect(Surface* dest, const Surface* source, Rect rect, const
 }
 
 void blit_keyed(Surface* dest, const Surface* frame, Rect rect, ColorKey key) { blit(dest, frame, rect, &key); }
-
-DrawBehind::DrawBehind(Surface* dest, const Surface* picture, const Rect* at, int count, ColorKey key) {
-    if (!dest || !picture || !at || count < 1 || count > 2 || dest->paths == DrawPaths::Reference) return;
-    for (int i = 0; i < count; ++i) {
-        if (at[i].right - at[i].left != picture->sdl->w || at[i].bottom - at[i].top != picture->sdl->h) return;
-    }
-    if (!find_runs(*picture, key_pixel(key))) return;
-    dest_ = dest;
-    dest->cover = picture;
-    dest->cover_count = count;
-    dest->cover_key = key_pixel(key);
-    for (int i = 0; i < count; ++i) dest->cover_at[static_cast<std::size_t>(i)] = at[i];
-}
-
-DrawBehind::~DrawBehind() {
-    if (dest_) dest_->cover = nullptr;
-}
 
 void draw_text(Surface* dest, TextCache* cache, int x, int y, std::string_view text, int length, int highlighted) {
     if (!dest || !cache || length <= 0) return;

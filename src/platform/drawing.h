@@ -56,23 +56,6 @@ void draw_surface_in_rect(Surface* dest, const Surface* source, Rect rect, const
 // Keyed blit of a frame into the rectangle.
 void blit_keyed(Surface* dest, const Surface* frame, Rect rect, ColorKey key);
 
-// What is drawn behind a keyed picture: while a DrawBehind lives, blits into
-// `dest` draw only where `picture`, drawn next keyed with `key` at each of `at`
-// in turn (at most two copies, unscaled), will let them show: at its key
-// pixels, and outside the copies. Once the copies are drawn the screen is as if
-// everything had been drawn whole. Copies of another size than the picture, or
-// a destination drawn by the reference paths, leave the blits as they are.
-class DrawBehind {
-public:
-    DrawBehind(Surface* dest, const Surface* picture, const Rect* at, int count, ColorKey key);
-    ~DrawBehind();
-    DrawBehind(const DrawBehind&) = delete;
-    DrawBehind& operator=(const DrawBehind&) = delete;
-
-private:
-    Surface* dest_ = nullptr;
-};
-
 // The text modes of draw_text: normal is black on an opaque white box;
 // highlighted (any non-zero mode) is green (54, 255, 32) on an opaque black box.
 inline constexpr int TEXT_NORMAL = 0;

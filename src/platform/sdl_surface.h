@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,21 +41,6 @@ struct Surface {
     mutable Uint32 solid_key = 0;
     mutable std::uint64_t solid_at = 0;
     mutable bool solid = false;
-    // The runs of pixels that are not `runs_key` (on all 32 bits), row by row:
-    // `runs` holds begin and end of each run, and row y's runs start at
-    // runs[row_runs[y]] (row_runs has one entry more than rows). Found at
-    // `writes` == runs_at - 1; runs_at is 0 until first looked at. What is
-    // drawn behind a keyed picture goes into the gaps between its runs.
-    mutable std::vector<std::int32_t> runs;
-    mutable std::vector<std::int32_t> row_runs;
-    mutable Uint32 runs_key = 0;
-    mutable std::uint64_t runs_at = 0;
-    // While set (DrawBehind): blits into this surface leave out what copies of
-    // this picture, drawn next keyed with `cover_key`, will cover.
-    const Surface* cover = nullptr;
-    std::array<Rect, 2> cover_at{};
-    int cover_count = 0;
-    Uint32 cover_key = 0;
 };
 
 // Our one pixel layout: 32 bits, blue in the low byte, red in bits 16-23.

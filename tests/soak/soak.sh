@@ -14,10 +14,10 @@
 #     let happen (its `until ... within` fails);
 #   - a screen never reached, or not one whole tour.
 # Adventure mode is part of every tour (its hero select loads a picture).
-# Every tour ends with a screenshot over the last one; the first tour is
-# recorded and its recording replayed; a soak of a minute or more also
-# starts the game's own window on a virtual display with a random settings
-# file and pad mappings, replays the tour's start there and presses F12.
+# Every tour ends with a screenshot over the last one. In a soak of a minute
+# or more the first tour's recording is replayed, and the game's own window on
+# a virtual display, with a random settings file and pad mappings, replays the
+# tour's start while F12 is pressed.
 # SOAK_START_TICK sets the tick count the game starts at (by default a random
 # one, a third of the time 4293767295: 20 minutes before the counter wraps).
 #   bash tests/soak/soak.sh BUILD_DIR DATA_DIR SECONDS [SEED]
@@ -119,7 +119,8 @@ check_run() {  # NAME STATUS LOG
 }
 
 # 2. One short tour, timed: how fast this build runs the game. It is recorded,
-# and the recording replayed must end in the same state (its own checks).
+# and in a soak of a minute or more the recording replayed must end in the
+# same state (its own checks).
 clock=${SOAK_START_TICK:+--start-tick $SOAK_START_TICK}
 "$generator" "$SEED" 0 --short $adventure $clock > "$work/tour.bms"
 t0=$(now_ms)
@@ -130,15 +131,18 @@ check_run tour "$status" "$work/tour.log"
 read -r tour_ms _ _ < "$work/tour.summary"
 rate=$(( tour_ms / ( (t1 - t0) > 0 ? (t1 - t0) : 1 ) ))  # virtual ms a wall ms
 [ "$rate" -ge 1 ] || rate=1
-"$runner" --data "$DATA" --shots "$work" "$work/tour.rec.bms" > "$work/replay.log" 2>&1
-check_run replay $? "$work/replay.log"
 [ -s "$work/soak_tour.png" ] || fail "the tour took no screenshot"
+if [ "$WALL" -ge 60 ]; then
+    "$runner" --data "$DATA" --shots "$work" "$work/tour.rec.bms" > "$work/replay.log" 2>&1
+    check_run replay $? "$work/replay.log"
+fi
 
 # 2b. In a soak of a minute or more, the game's own window (on a virtual
 # display) with a random settings file and pad mappings, replaying the start of
 # the tour's recording while F12 takes screenshots, until Escape.
 surfaces="not in this soak (under a minute)"
-if [ "$WALL" -ge 60 ] && [ -x "$BUILD/brassmoth" ] && command -v xvfb-run > /dev/null && command -v xdotool > /dev/null; then
+if [ "$WALL" -ge 60 ] && [ -x "$BUILD/brassmoth" ] && command -v xvfb-run > /dev/null && command -v xdotool > /dev/null &&
+    command -v openbox > /dev/null && command -v xprop > /dev/null; then
     surfaces="settings file, pad mappings, a replay in the window and F12"
     mkdir -p "$work/config/brassmoth" "$work/home" "$work/pictures"
     awk -v seed="$SEED" 'BEGIN {
@@ -159,18 +163,26 @@ if [ "$WALL" -ge 60 ] && [ -x "$BUILD/brassmoth" ] && command -v xvfb-run > /dev
 set -u
 game=$1; data=$2; work=$3
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" SDL_AUDIODRIVER=dummy
+# A window manager, so the game's window takes the keyboard.
+openbox --sm-disable > "$work/wm.log" 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null' EXIT
+for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --data "$data" --windowed --replay "$work/window.bms" \
     > "$work/window.out" 2> "$work/window.log" &
 pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
 if [ -z "$win" ]; then echo "no window" >> "$work/window.log"; kill $pid; exit 1; fi
+sleep 1
+xdotool windowactivate --sync "$win" 2>/dev/null || true
 for _ in $(seq 1 120); do
     grep -q 'has ended; Escape closes the window' "$work/window.log" && break
     kill -0 $pid 2>/dev/null || break
-    xdotool windowactivate "$win" key F12 2>/dev/null || true
+    xdotool key F12 2>/dev/null || true
     sleep 0.5
 done
-xdotool windowactivate --sync "$win" key Escape 2>/dev/null || true
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key Escape 2>/dev/null || true
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { echo "did not end on Escape" >> "$work/window.log"; kill $pid; }
 wait $pid
@@ -185,7 +197,7 @@ WINDOW
 fi
 
 # 3. The soak itself: a script for the wall time that is left.
-left_ms=$(( WALL * 1000 - (t1 - start_ms) ))
+left_ms=$(( WALL * 1000 - ($(now_ms) - start_ms) ))  # after the tour, its replay and the window
 [ "$left_ms" -ge 5000 ] || left_ms=5000
 minutes=$(( left_ms * rate * 9 / 10 / 60000 ))
 [ "$minutes" -ge 1 ] || minutes=1

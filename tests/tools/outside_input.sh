@@ -20,9 +20,14 @@ export HOME="$work/home"
 unset XDG_CONFIG_HOME XDG_PICTURES_DIR
 
 # A replay that quits at once: the real game starts, reads its settings and ends.
-printf '# brassmoth recording\nstart-tick 100\npass 16\ntake quit\npass 16\n' > quit.bms
+printf '# brassmoth recording\nstart-tick 100\npass 16\ntake quit\npass 16\nend\n' > quit.bms
 # The game on the replay; its status in $status, its standard error in err.txt.
-game() { timeout 60 "$GAME" --data "$DATA" "$@" > out.txt 2> err.txt; status=$?; }
+# In a sanitizer build the display's own system libraries leave a few bytes
+# behind at exit; the game's own leaks are checked by every headless run.
+game() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 "$GAME" --data "$DATA" "$@" > out.txt 2> err.txt
+    status=$?
+}
 # An escape byte on standard error or output.
 raw_escape() { grep -q "$(printf '\033')" "$@"; }
 

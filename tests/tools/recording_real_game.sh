@@ -105,7 +105,11 @@ xdotool keyup Right
 at=$(until_taken "release Right" "$at") || exit 1
 until_game_ms "$at" 200
 key a A 600
-key F5 F5 200; key F6 F6; key F6 F6 200
+# Frozen, the game's clock stands still while the calendar goes on: a second
+# or more of it and the recording says so with a new start-time line, which
+# the window replay, frozen as long give or take a pass, may say a moment
+# earlier or later. So the frozen stretch is kept well under a second.
+key F5 F5 0; key F6 F6 0; key F6 F6 0
 # F12 is the window's own key, not the game's: the game says when it has saved.
 xdotool key F12
 for _ in $(seq 1 100); do grep -q 'screenshot saved to ' "$work/game.log" && break; sleep 0.05; done

@@ -486,7 +486,7 @@ int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& option
             online->clock = recorder ? static_cast<Platform*>(&*recorder) : &platform;
             start_online(*game, *online);
         }
-        while (run_pass(*game, &aids, online)) {
+        while (run_pass(*game, &aids, nullptr, online)) {
         }
         if (online) stop_online(*online);
         if (recorder) recorder->finish(final_checks(*game));

@@ -3,6 +3,7 @@
 #include "game/screens.h"
 #include "app/online.h"
 #include "app/training_aids.h"
+#include "versus/versus.h"
 
 namespace bm {
 
@@ -62,7 +63,15 @@ void change_screen(Game& game, int next) {
 // up to this one's take the input read at the last pass's start: a tick sees
 // what was held at its own time as nearly as the passes tell it, and the same
 // whatever the passes took.
-void run_match_ticks(Game& game) {
+// One step of the fight, shown to the watch.
+int watched_step(Game& game, const FightWatch* watch) {
+    if (watch && watch->before_step) watch->before_step(game);
+    const int next = fight_step(game);
+    if (watch && watch->after_step) watch->after_step(game);
+    return next;
+}
+
+void run_match_ticks(Game& game, const FightWatch* watch) {
     Platform& platform = *game.platform;
     const std::uint32_t platform_now = platform.tick_count();
     const TickInput sampled = read_tick_input(platform);
@@ -87,19 +96,28 @@ void run_match_ticks(Game& game) {
         game.input = game.match_input;
         game.input.tick_ms = game.current_tick;
         game.match_tick = n + 1;
-        change_screen(game, run_screen(game));
+        change_screen(game, watched_step(game, watch));
         ++ran;
     }
     game.match_input = sampled;
+    // The newest tick's frame; the art the ticks are done with goes after it.
+    if (ran > 0) {
+        draw_view(game);
+        release_due_art(game);
+    }
 }
 
 }  // namespace
 
-bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr); }
+bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr, nullptr); }
 
-bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr); }
+bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr, nullptr); }
 
-bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch) {
+    return run_pass(game, aids, watch, nullptr);
+}
+
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePlay* online) {
     if (game.loop_ended) return false;
     Platform& platform = *game.platform;
 
@@ -136,7 +154,13 @@ bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
     const bool match = tick && on_match_clock(game);
     if (match) {
-        run_match_ticks(game);
+        run_match_ticks(game, watch);
+    } else if (tick && watch && game.screen == SCREEN_FIGHT) {
+        take_input(game);
+        const int next = watched_step(game, watch);
+        draw_view(game);
+        release_due_art(game);
+        change_screen(game, next);
     } else if (tick) {
         take_input(game);
         change_screen(game, online_screen ? online_tick(game, *online) : run_screen(game));
@@ -158,7 +182,13 @@ bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online) {
     // The platform the game is on now: a tick may have put it on the online
     // layer or taken it off.
     game.platform->flip();
-    advance_clock(game, game.platform->tick_count());
+    if (match && on_match_clock(game)) {
+        // The frame clock stays at the match's newest tick: the match holds
+        // nothing of how long the passes took.
+        game.platform_tick = game.platform->tick_count();
+    } else {
+        advance_clock(game, game.platform->tick_count());
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The main loop: one message, Escape, the current screen's tick, flip, frame clock.
 #pragma once
 
+#include <functional>
+
 #include "game/game.h"
 
 namespace bm {
@@ -31,10 +33,18 @@ bool run_pass(Game& game);
 // game frozen the screen's tick does not run, and their overlays go over the
 // frame before the flip.
 bool run_pass(Game& game, TrainingAids* aids);
+// Someone who looks at every step of the fight as the shell runs it (the sync
+// test): before it, with that step's clock and input in place, and just after
+// it, before its frame is drawn.
+struct FightWatch {
+    std::function<void(const Game&)> before_step;
+    std::function<void(const Game&)> after_step;
+};
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch);
 // The same in online play (app/online.h): the online screen runs its own
-// tick, where Escape gives up instead of quitting, and the readout (F4) shows
-// the session's line.
-bool run_pass(Game& game, TrainingAids* aids, OnlinePlay* online);
+// tick, where Escape gives up instead of quitting, the versus screens run in
+// step with the other game, and the readout (F4) shows the session's line.
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePlay* online);
 // Releases everything that is still present, in the shell's fixed order.
 void shutdown(Game& game);
 // The program, with its training aids (on every screen when `debug`): loop

@@ -77,6 +77,37 @@ void draw(Game& game, const Actor& actor) { draw(actor, screen_surface(game)); }
 
 void draw_in_rect(Game& game, const Actor& actor, Rect rect) { draw_in_rect(actor, screen_surface(game), rect); }
 
+void clear_view(Game& game) { game.view.count = 0; }
+
+namespace {
+void add_to_view(Game& game, FrameView::Item::Kind kind, const Actor& actor, Rect rect) {
+    FrameView& view = game.view;
+    // No screen shows more than the capacity; anything past it is left out.
+    if (view.count >= FrameView::CAPACITY) return;
+    FrameView::Item& item = view.items[static_cast<std::size_t>(view.count++)];
+    item.kind = kind;
+    item.actor = actor;
+    item.rect = rect;
+}
+}  // namespace
+
+void show_background(Game& game) { add_to_view(game, FrameView::Item::Kind::Background, Actor{}, Rect{}); }
+void show(Game& game, const Actor& actor) { add_to_view(game, FrameView::Item::Kind::Actor, actor, Rect{}); }
+void show_in_rect(Game& game, const Actor& actor, Rect rect) {
+    add_to_view(game, FrameView::Item::Kind::ActorInRect, actor, rect);
+}
+
+void draw_view(Game& game) {
+    for (int i = 0; i < game.view.count; ++i) {
+        const FrameView::Item& item = game.view.items[static_cast<std::size_t>(i)];
+        switch (item.kind) {
+            case FrameView::Item::Kind::Background: draw_background(game); break;
+            case FrameView::Item::Kind::Actor: draw(game, item.actor); break;
+            case FrameView::Item::Kind::ActorInRect: draw_in_rect(game, item.actor, item.rect); break;
+        }
+    }
+}
+
 int game_rand(Game& game) { return next_random(game.random); }
 
 void game_srand(Game& game, std::uint32_t seed) { seed_random(game.random, seed); }

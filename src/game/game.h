@@ -5,6 +5,7 @@
 // tests make as many as they like.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,23 @@ struct GameOptions {
     bool mirror_colours = false;
 };
 
+// What a screen's tick asks to be shown, in drawing order: the background
+// picture, then actors as they stood when the tick showed them (whole, or
+// stretched into a box). The tick fills it and draws nothing; draw_view puts it
+// on the back buffer. It is no part of the state: the actors' copies name the
+// art they show.
+struct FrameView {
+    struct Item {
+        enum class Kind : std::uint8_t { Background, Actor, ActorInRect };
+        Kind kind = Kind::Background;
+        Actor actor;
+        Rect rect;
+    };
+    static constexpr int CAPACITY = 32;
+    std::array<Item, CAPACITY> items{};
+    int count = 0;
+};
+
 struct Game {
     explicit Game(Platform& platform_in) : platform(&platform_in) {}
     Game(const Game&) = delete;
@@ -51,6 +69,9 @@ struct Game {
 
     Platform* platform;
     GameOptions options;
+    // Test only (the sync test's own check): the fight's step reads the wall
+    // clock, which no rule may, so that running a tick again gives another state.
+    bool step_reads_wall_clock = false;
 
     // Shell.
     int screen = SCREEN_TITLE;
@@ -86,6 +107,8 @@ struct Game {
 
     FrontendState frontend;
     VersusState versus;
+    VersusArt versus_art;  // beside the state, not in it
+    FrameView view;        // what the last tick of a screen that draws from a view showed
     AdventureState adventure;
 };
 
@@ -120,6 +143,14 @@ void draw_text(Game& game, int x, int y, std::string_view text, int length, int 
 void draw_rect(Game& game, Rect rect, int color_code, int mode);
 void draw(Game& game, const Actor& actor);
 void draw_in_rect(Game& game, const Actor& actor, Rect rect);
+
+// The frame view: a tick starts it empty, adds to it, and the screen draws it.
+void clear_view(Game& game);
+void show_background(Game& game);
+void show(Game& game, const Actor& actor);
+void show_in_rect(Game& game, const Actor& actor, Rect rect);
+// Draws the view on the back buffer, in the order it was filled.
+void draw_view(Game& game);
 
 // rand() and srand() of the game.
 int game_rand(Game& game);

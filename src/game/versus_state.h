@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
@@ -24,11 +25,6 @@ struct FighterSelectState {
     int p2_left_latch = 0;
     int p2_right_latch = 0;
     int p2_join_latch = 0;  // 1 while the join (or leave) key that acted is still held
-    SpriteSet flame_sprites;
-    SpriteSet first_face_sprites;
-    SpriteSet second_face_sprites;
-    SpriteSet third_face_sprites;
-    SpriteSet portrait_sprites;
     Actor flame;
     Actor first_face;
     Actor second_face;
@@ -40,9 +36,6 @@ struct FighterSelectState {
 struct StageSelectState {
     int stage_cursor = 0;
     std::uint32_t stage_key_tick = 0;  // tick count of the last cursor move
-    SpriteSet temple_sprites;
-    SpriteSet island_sprites;
-    SpriteSet forest_sprites;
     Actor temple;
     Actor island;
     Actor forest;
@@ -54,11 +47,10 @@ inline constexpr int INTRO_COUNT_START = 10;
 // Most decorations a stage has (the island's five).
 inline constexpr int MAX_DECORATIONS = 5;
 
-// The animated decorations of the current stage: the first `count` of each
-// array. actors[i] is built from sprite_sets[i]; the rest stay empty.
+// The animated decorations of the current stage: the first `count` actors,
+// actors[i] built from the art's scenery_sets[i]; the rest stay empty.
 struct StageScenery {
     std::array<Actor, MAX_DECORATIONS> actors{};
-    std::array<SpriteSet, MAX_DECORATIONS> sprite_sets{};
     int count = 0;
 };
 
@@ -73,13 +65,9 @@ struct VersusState {
 
     // The per-match objects (the player's pair lives in the Game record).
     Actor opponent;
-    SpriteSet opponent_sprites;
     Actor health_bar;
-    SpriteSet health_bar_sprites;
     Actor pause_menu;
-    SpriteSet pause_menu_sprites;
     Actor menu_cursor;
-    SpriteSet menu_cursor_sprites;
 
     FighterSelectState fighter_select;
     StageSelectState stage_select;
@@ -100,12 +88,7 @@ struct VersusState {
 
     // The banners' art stays loaded while a banner shows; the banner actor itself
     // is built afresh on every tick.
-    SpriteSet intro_banner_sprites;
     int intro_banner_loaded = 0;
-    SpriteSet win_banner_sprites;
-    SpriteSet lose_banner_sprites;
-    SpriteSet p1_win_banner_sprites;  // a match between two players
-    SpriteSet p2_win_banner_sprites;
     int result_banners_loaded = 0;
 
     // Falling and hit reactions.
@@ -117,6 +100,51 @@ struct VersusState {
     std::int8_t cpu_plan = 0;
     std::int8_t cpu_last_command = 0;
     int fighter_distance = 0;
+};
+
+// The state is a plain value: saving it is a copy, restoring it a copy back.
+// (Its actors still name their sets by address; the sets stay put in the art.)
+static_assert(std::is_trivially_copyable_v<VersusState>);
+
+// Versus mode's art, beside its state: the sprite sets its actors show. The
+// state holds no set, so a copy of it is a copy of the fight.
+struct FighterSelectArt {
+    SpriteSet flame_sprites;
+    SpriteSet first_face_sprites;
+    SpriteSet second_face_sprites;
+    SpriteSet third_face_sprites;
+    SpriteSet portrait_sprites;
+};
+
+struct StageSelectArt {
+    SpriteSet temple_sprites;
+    SpriteSet island_sprites;
+    SpriteSet forest_sprites;
+};
+
+// What the fight's art gives back once the frame is drawn (VersusArt::release_due).
+enum VersusRelease : std::uint8_t {
+    RELEASE_SCENERY = 1,         // the stage decorations
+    RELEASE_INTRO_BANNER = 2,
+    RELEASE_RESULT_BANNERS = 4,  // the win and lose banners (and the two players' ones)
+    RELEASE_BANNERS = 8,         // all three banners
+    RELEASE_BACKGROUND = 16,
+};
+
+struct VersusArt {
+    std::uint8_t release_due = 0;  // VersusRelease bits the last fight step set
+    SpriteSet opponent_sprites;
+    SpriteSet health_bar_sprites;
+    SpriteSet pause_menu_sprites;
+    SpriteSet menu_cursor_sprites;
+    FighterSelectArt fighter_select;
+    StageSelectArt stage_select;
+    std::array<SpriteSet, MAX_DECORATIONS> scenery_sets{};
+    SpriteSet intro_banner_sprites;
+    SpriteSet win_banner_sprites;
+    SpriteSet lose_banner_sprites;
+    SpriteSet p1_win_banner_sprites;  // a match between two players
+    SpriteSet p2_win_banner_sprites;
 };
 
 }  // namespace bm

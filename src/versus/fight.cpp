@@ -1,5 +1,7 @@
 // The fight screen: one round of a two-round match, with the intro banner, the
 // health bars, the stage decorations, the result banner and the pause menu.
+#include <chrono>
+
 #include "game/game.h"
 #include "game/screens.h"
 #include "versus/versus.h"
@@ -57,12 +59,12 @@ void reset_for_round(Actor& fighter, float x) {
 
 void release_banners(Game& game) {
     VersusState& v = game.versus;
-    destroy_sprite_set(v.intro_banner_sprites);
+    destroy_sprite_set(game.versus_art.intro_banner_sprites);
     v.intro_banner_loaded = 0;
-    destroy_sprite_set(v.win_banner_sprites);
-    destroy_sprite_set(v.lose_banner_sprites);
-    destroy_sprite_set(v.p1_win_banner_sprites);
-    destroy_sprite_set(v.p2_win_banner_sprites);
+    destroy_sprite_set(game.versus_art.win_banner_sprites);
+    destroy_sprite_set(game.versus_art.lose_banner_sprites);
+    destroy_sprite_set(game.versus_art.p1_win_banner_sprites);
+    destroy_sprite_set(game.versus_art.p2_win_banner_sprites);
     v.result_banners_loaded = 0;
 }
 
@@ -97,11 +99,12 @@ void apply_facing_rule(Actor& player, Actor& opponent) {
 
 int run_intro(Game& game) {
     VersusState& v = game.versus;
-    if (!v.intro_banner_loaded) {
-        load_set(v.intro_banner_sprites, INTRO_BANNER);
+    // Loaded again too when a restored state finds it gone.
+    if (!v.intro_banner_loaded || !set_loaded(game.versus_art.intro_banner_sprites)) {
+        load_set(game.versus_art.intro_banner_sprites, INTRO_BANNER);
         v.intro_banner_loaded = 1;
     }
-    Actor banner = make_banner(v.intro_banner_sprites);
+    Actor banner = make_banner(game.versus_art.intro_banner_sprites);
     set_animation(banner, v.intro_count > 5 ? "ready" : "fight");
 
     const std::uint32_t t = now(game);
@@ -111,13 +114,13 @@ int run_intro(Game& game) {
         if (v.intro_count <= 0) {
             v.intro_count = INTRO_COUNT_START;
             v.intro_tick = 0;
-            destroy_sprite_set(v.intro_banner_sprites);
             v.intro_banner_loaded = 0;
+            game.versus_art.release_due |= RELEASE_INTRO_BANNER;
             return 0;
         }
     }
     tick_animation(banner, now(game));
-    draw(game, banner);
+    show(game, banner);
     return v.intro_count;
 }
 
@@ -127,35 +130,26 @@ int run_result(Game& game) {
         v.result_start_tick = now(game);
         v.result_first = 0;
     }
+    VersusArt& art = game.versus_art;
     const bool two = two_players(game);
-    if (!v.result_banners_loaded) {
-        if (two) {
-            load_set(v.p1_win_banner_sprites, P1_WIN_BANNER);
-            load_set(v.p2_win_banner_sprites, P2_WIN_BANNER);
-        } else {
-            load_set(v.win_banner_sprites, WIN_BANNER);
-            load_set(v.lose_banner_sprites, LOSE_BANNER);
-        }
+    SpriteSet& first_set = two ? art.p1_win_banner_sprites : art.win_banner_sprites;
+    SpriteSet& second_set = two ? art.p2_win_banner_sprites : art.lose_banner_sprites;
+    if (!v.result_banners_loaded || !set_loaded(first_set) || !set_loaded(second_set)) {
+        load_set(first_set, two ? P1_WIN_BANNER : WIN_BANNER);
+        load_set(second_set, two ? P2_WIN_BANNER : LOSE_BANNER);
         v.result_banners_loaded = 1;
     }
     // Chosen anew every tick: a player who drops to 0 during the banner loses.
     // Between two players the first player's "lose" is the second's win.
-    const bool first_wins = game.player.health > 0;
-    SpriteSet& shown = two ? (first_wins ? v.p1_win_banner_sprites : v.p2_win_banner_sprites)
-                           : (first_wins ? v.win_banner_sprites : v.lose_banner_sprites);
-    Actor banner = make_banner(shown);
+    Actor banner = make_banner(game.player.health > 0 ? first_set : second_set);
     tick_animation(banner, now(game));
-    draw(game, banner);
+    show(game, banner);
 
     if (now(game) - v.result_start_tick > RESULT_MS) {
         v.result_first = 1;
         v.result_start_tick = 0;
-        release_scenery(game);
-        destroy_sprite_set(v.win_banner_sprites);
-        destroy_sprite_set(v.lose_banner_sprites);
-        destroy_sprite_set(v.p1_win_banner_sprites);
-        destroy_sprite_set(v.p2_win_banner_sprites);
         v.result_banners_loaded = 0;
+        game.versus_art.release_due |= RELEASE_SCENERY | RELEASE_RESULT_BANNERS;
         return PHASE_ROUND_OVER;
     }
     return PHASE_RESULT;
@@ -163,16 +157,16 @@ int run_result(Game& game) {
 
 int draw_arena(Game& game, bool round_over) {
     VersusState& v = game.versus;
-    draw_background(game);
-    const int w = v.health_bar_sprites.frame_w;
+    show_background(game);
+    const int w = game.versus_art.health_bar_sprites.frame_w;
     // Both bars grow to the right from their fixed left edges.
     constexpr auto PLAYER_LEFT = static_cast<int>(HEALTH_BAR_X);
     constexpr auto OPPONENT_LEFT = static_cast<int>(OPPONENT_BAR_X);
     constexpr auto TOP = static_cast<int>(HEALTH_BAR_Y);
-    draw_in_rect(game, v.health_bar, Rect{PLAYER_LEFT, TOP, bar_right(PLAYER_LEFT, w, game.player.health), BAR_BOTTOM});
-    draw_in_rect(game, v.health_bar,
+    show_in_rect(game, v.health_bar, Rect{PLAYER_LEFT, TOP, bar_right(PLAYER_LEFT, w, game.player.health), BAR_BOTTOM});
+    show_in_rect(game, v.health_bar,
                  Rect{OPPONENT_LEFT, TOP, bar_right(OPPONENT_LEFT, w, v.opponent.health), BAR_BOTTOM});
-    draw_scenery(game);
+    show_scenery(game);
     if (v.intro_pending != 0) {
         v.intro_pending = run_intro(game);
         return PHASE_INTRO;
@@ -187,8 +181,8 @@ int draw_arena(Game& game, bool round_over) {
 
 int run_pause_menu(Game& game) {
     VersusState& v = game.versus;
-    draw(game, v.pause_menu);
-    draw(game, v.menu_cursor);
+    show(game, v.pause_menu);
+    show(game, v.menu_cursor);
 
     // Whoever paused works the menu.
     const auto held = [&](Key key) { return player_key(game, v.paused_by, key); };
@@ -207,9 +201,10 @@ int run_pause_menu(Game& game) {
         }
         if (cursor_y == CURSOR_QUIT_Y) {
             v.pause_tick = now(game);
-            release_scenery(game);
-            release_banners(game);
-            release_background(game);
+            // The banners' flags now, their art with the scenery once the frame is drawn.
+            v.intro_banner_loaded = 0;
+            v.result_banners_loaded = 0;
+            game.versus_art.release_due |= RELEASE_SCENERY | RELEASE_BANNERS | RELEASE_BACKGROUND;
             v.round_number = 1;
             v.intro_pending = 1;
             return PAUSE_QUIT;
@@ -218,8 +213,13 @@ int run_pause_menu(Game& game) {
     return PAUSE_STAY;
 }
 
-int fight_tick(Game& game) {
+int fight_step(Game& game) {
     VersusState& v = game.versus;
+    clear_view(game);
+    if (game.step_reads_wall_clock) {
+        const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
+        game.player.x += static_cast<float>(ns % 7);
+    }
     Actor& player = game.player;
     Actor& opponent = v.opponent;
 
@@ -227,16 +227,15 @@ int fight_tick(Game& game) {
     const int phase = draw_arena(game, round_over);
 
     if (phase == PHASE_ROUND_OVER) {
+        game.versus_art.release_due |= RELEASE_BACKGROUND;
         if (v.round_number >= 2) {  // the match is over
             v.round_number = 1;
             v.players = 1;  // the title sees one player again
-            release_background(game);
             return SCREEN_TITLE;
         }
         v.round_number += 1;
         reset_for_round(player, PLAYER_START_X);
         reset_for_round(opponent, OPPONENT_START_X);
-        release_background(game);
         return SCREEN_STAGE_SELECT;
     }
 
@@ -284,9 +283,32 @@ int fight_tick(Game& game) {
     }
 
     apply_facing_rule(player, opponent);
-    draw(game, opponent);
-    draw(game, player);
+    show(game, opponent);
+    show(game, player);
     return SCREEN_FIGHT;
+}
+
+void release_due_art(Game& game) {
+    VersusArt& art = game.versus_art;
+    const std::uint8_t due = art.release_due;
+    art.release_due = 0;
+    if (due & RELEASE_SCENERY) release_scenery(game);
+    if (due & RELEASE_INTRO_BANNER) destroy_sprite_set(art.intro_banner_sprites);
+    if (due & RELEASE_RESULT_BANNERS) {
+        destroy_sprite_set(art.win_banner_sprites);
+        destroy_sprite_set(art.lose_banner_sprites);
+        destroy_sprite_set(art.p1_win_banner_sprites);
+        destroy_sprite_set(art.p2_win_banner_sprites);
+    }
+    if (due & RELEASE_BANNERS) release_banners(game);
+    if (due & RELEASE_BACKGROUND) release_background(game);
+}
+
+int fight_tick(Game& game) {
+    const int next = fight_step(game);
+    draw_view(game);
+    release_due_art(game);
+    return next;
 }
 
 }  // namespace bm

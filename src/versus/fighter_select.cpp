@@ -36,11 +36,11 @@ void place(Actor& actor, float x, float y) {
 void load_screen(Game& game) {
     FighterSelectState& s = game.versus.fighter_select;
     load_bitmap(game, "art\\char_select.bmp");
-    load_actor(s.flame_sprites, s.flame, FLAME);
-    load_actor(s.first_face_sprites, s.first_face, FIRST_FACE);
-    load_actor(s.second_face_sprites, s.second_face, SECOND_FACE);
-    load_actor(s.third_face_sprites, s.third_face, THIRD_FACE);
-    load_actor(s.portrait_sprites, s.portrait, PORTRAIT);
+    load_actor(game.versus_art.fighter_select.flame_sprites, s.flame, FLAME);
+    load_actor(game.versus_art.fighter_select.first_face_sprites, s.first_face, FIRST_FACE);
+    load_actor(game.versus_art.fighter_select.second_face_sprites, s.second_face, SECOND_FACE);
+    load_actor(game.versus_art.fighter_select.third_face_sprites, s.third_face, THIRD_FACE);
+    load_actor(game.versus_art.fighter_select.portrait_sprites, s.portrait, PORTRAIT);
     place(s.flame, SLOTS[0].x, FACE_ROW_Y);
     place(s.first_face, SLOTS[0].x, FACE_ROW_Y);
     place(s.second_face, SLOTS[1].x, FACE_ROW_Y);
@@ -69,11 +69,11 @@ void confirm(Game& game) {
     draw_text(game, 450, 350, "LOADING", 7, TEXT_NORMAL);
     loading_flip(game);
 
-    destroy_sprite_set(s.third_face_sprites);
-    destroy_sprite_set(s.first_face_sprites);
-    destroy_sprite_set(s.second_face_sprites);
-    destroy_sprite_set(s.flame_sprites);
-    destroy_sprite_set(s.portrait_sprites);
+    destroy_sprite_set(game.versus_art.fighter_select.third_face_sprites);
+    destroy_sprite_set(game.versus_art.fighter_select.first_face_sprites);
+    destroy_sprite_set(game.versus_art.fighter_select.second_face_sprites);
+    destroy_sprite_set(game.versus_art.fighter_select.flame_sprites);
+    destroy_sprite_set(game.versus_art.fighter_select.portrait_sprites);
 
     if (s.fighter_cursor == RANDOM_SLOT) s.fighter_cursor = game_rand(game) % FIGHTER_COUNT;
     if (two_players(game)) {

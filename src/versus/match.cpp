@@ -34,7 +34,7 @@ namespace {
 // wears the second colour set.
 void load_opponent_as(Game& game, int fighter) {
     const bool mirror = game.options.mirror_colours && fighter == game.player_character;
-    load_actor(game.versus.opponent_sprites, game.versus.opponent,
+    load_actor(game.versus_art.opponent_sprites, game.versus.opponent,
                mirror ? second_colour_files(fighter) : fighter_files(fighter));
     game.versus.opponent_character = fighter;
 }
@@ -49,22 +49,22 @@ int load_opponent(Game& game) {
 
 void release_versus(Game& game) {
     VersusState& v = game.versus;
-    release_actor(v.opponent_sprites, v.opponent);
-    release_actor(v.health_bar_sprites, v.health_bar);
-    release_actor(v.pause_menu_sprites, v.pause_menu);
-    release_actor(v.menu_cursor_sprites, v.menu_cursor);
+    release_actor(game.versus_art.opponent_sprites, v.opponent);
+    release_actor(game.versus_art.health_bar_sprites, v.health_bar);
+    release_actor(game.versus_art.pause_menu_sprites, v.pause_menu);
+    release_actor(game.versus_art.menu_cursor_sprites, v.menu_cursor);
     release_banners(game);
     FighterSelectState& fs = v.fighter_select;
-    release_actor(fs.flame_sprites, fs.flame);
-    release_actor(fs.first_face_sprites, fs.first_face);
-    release_actor(fs.second_face_sprites, fs.second_face);
-    release_actor(fs.third_face_sprites, fs.third_face);
-    release_actor(fs.portrait_sprites, fs.portrait);
+    release_actor(game.versus_art.fighter_select.flame_sprites, fs.flame);
+    release_actor(game.versus_art.fighter_select.first_face_sprites, fs.first_face);
+    release_actor(game.versus_art.fighter_select.second_face_sprites, fs.second_face);
+    release_actor(game.versus_art.fighter_select.third_face_sprites, fs.third_face);
+    release_actor(game.versus_art.fighter_select.portrait_sprites, fs.portrait);
     fs.fighter_select_loaded = 0;
     StageSelectState& ss = v.stage_select;
-    release_actor(ss.temple_sprites, ss.temple);
-    release_actor(ss.island_sprites, ss.island);
-    release_actor(ss.forest_sprites, ss.forest);
+    release_actor(game.versus_art.stage_select.temple_sprites, ss.temple);
+    release_actor(game.versus_art.stage_select.island_sprites, ss.island);
+    release_actor(game.versus_art.stage_select.forest_sprites, ss.forest);
     game.stage_select_loaded = 0;
 }
 
@@ -81,9 +81,9 @@ void set_up_match(Game& game, int fighter, int second_fighter) {
     v.p2_punched_tick = 0;
     v.paused_by = FIRST_PLAYER;
 
-    load_actor(v.pause_menu_sprites, v.pause_menu, PAUSE_MENU);
-    load_actor(v.menu_cursor_sprites, v.menu_cursor, MENU_CURSOR);
-    load_actor(v.health_bar_sprites, v.health_bar, HEALTH_BAR);
+    load_actor(game.versus_art.pause_menu_sprites, v.pause_menu, PAUSE_MENU);
+    load_actor(game.versus_art.menu_cursor_sprites, v.menu_cursor, MENU_CURSOR);
+    load_actor(game.versus_art.health_bar_sprites, v.health_bar, HEALTH_BAR);
     v.health_bar.x = HEALTH_BAR_X;
     v.health_bar.y = HEALTH_BAR_Y;
 

@@ -52,7 +52,7 @@ constexpr Stage STAGES[STAGE_COUNT] = {
 void draw_row(Game& game, Actor& actor, float start, float step) {
     for (int k = 0; k < 5; ++k) {
         actor.x = start + step * static_cast<float>(k);
-        draw(game, actor);
+        show(game, actor);
     }
     tick_animation(actor, now(game));
 }
@@ -72,14 +72,14 @@ void load_scenery(Game& game) {
     for (int i = 0; i < count; ++i) {
         const Decoration& d = stage.decorations[static_cast<std::size_t>(i)];
         Actor& actor = scenery.actors[static_cast<std::size_t>(i)];
-        load_actor(scenery.sprite_sets[static_cast<std::size_t>(i)], actor, d.files);
+        load_actor(game.versus_art.scenery_sets[static_cast<std::size_t>(i)], actor, d.files);
         actor.x = d.x;
         actor.y = d.y;
         set_animation(actor, d.animation);
     }
 }
 
-void draw_scenery(Game& game) {
+void show_scenery(Game& game) {
     VersusState& v = game.versus;
     StageScenery& scenery = v.scenery;
     if (scenery.count <= 0) return;
@@ -93,7 +93,7 @@ void draw_scenery(Game& game) {
         case STAGE_ISLAND:
             for (int i = 0; i < scenery.count; ++i) {
                 Actor& actor = actors[static_cast<std::size_t>(i)];
-                draw(game, actor);
+                show(game, actor);
                 tick_animation(actor, now(game));
             }
             break;
@@ -107,7 +107,7 @@ void draw_scenery(Game& game) {
 
 void release_scenery(Game& game) {
     StageScenery& scenery = game.versus.scenery;
-    for (std::size_t i = 0; i < scenery.actors.size(); ++i) release_actor(scenery.sprite_sets[i], scenery.actors[i]);
+    for (std::size_t i = 0; i < scenery.actors.size(); ++i) release_actor(game.versus_art.scenery_sets[i], scenery.actors[i]);
     scenery.count = 0;
 }
 

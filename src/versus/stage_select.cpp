@@ -27,9 +27,9 @@ int stage_select_tick(Game& game, int* loaded) {
     StageSelectState& s = v.stage_select;
     if (*loaded == 0) {
         load_bitmap(game, "art\\level_select.bmp");
-        load_picture(s.temple_sprites, s.temple, TEMPLE, 25);
-        load_picture(s.island_sprites, s.island, ISLAND, 305);
-        load_picture(s.forest_sprites, s.forest, FOREST, 585);
+        load_picture(game.versus_art.stage_select.temple_sprites, s.temple, TEMPLE, 25);
+        load_picture(game.versus_art.stage_select.island_sprites, s.island, ISLAND, 305);
+        load_picture(game.versus_art.stage_select.forest_sprites, s.forest, FOREST, 585);
         *loaded = 1;
     }
 
@@ -45,9 +45,9 @@ int stage_select_tick(Game& game, int* loaded) {
     }
 
     if (key_down(game, Key::Return)) {
-        destroy_sprite_set(s.temple_sprites);
-        destroy_sprite_set(s.island_sprites);
-        destroy_sprite_set(s.forest_sprites);
+        destroy_sprite_set(game.versus_art.stage_select.temple_sprites);
+        destroy_sprite_set(game.versus_art.stage_select.island_sprites);
+        destroy_sprite_set(game.versus_art.stage_select.forest_sprites);
         release_background(game);
         v.stage = s.stage_cursor;
         load_scenery(game);

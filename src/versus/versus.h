@@ -43,7 +43,8 @@ int load_opponent(Game& game);
 enum StageNumber : int { STAGE_TEMPLE = 0, STAGE_ISLAND = 1, STAGE_FOREST = 2, STAGE_COUNT = 3 };
 
 void load_scenery(Game& game);
-void draw_scenery(Game& game);
+// Adds the decorations to the frame view and animates them, once per tick.
+void show_scenery(Game& game);
 
 // ---- The fight screen ----
 
@@ -57,6 +58,17 @@ inline constexpr std::uint32_t PAUSE_GUARD_MS = 500;
 // What run_pause_menu returns.
 enum PauseResult : int { PAUSE_QUIT = 0, PAUSE_STAY = 2 };
 
+// The fight's rules for one tick, from the tick's input record: advances the
+// state, fills the frame view (game.view) with what the frame shows and marks
+// the art to release once it is drawn (versus_art.release_due); it draws,
+// plays and releases nothing. Returns the screen to run next. fight_tick is
+// this step, the drawing of its view, and the releases.
+int fight_step(Game& game);
+// Releases the art the last step marked.
+void release_due_art(Game& game);
+
+// The arena's part of the step: background, bars, decorations, the intro and
+// result banners (filling the view).
 int draw_arena(Game& game, bool round_over);
 int run_intro(Game& game);
 int run_result(Game& game);

@@ -100,12 +100,6 @@ const Fields<Game>& versus_fields() {
             field("cpu_plan", &VersusState::cpu_plan),
             field("cpu_last_command", &VersusState::cpu_last_command),
             field("fighter_distance", &VersusState::fighter_distance),
-            computed("opponent_sprites.frame_w",
-                     [](const VersusState& v) -> Value { return v.opponent_sprites.frame_w; }),
-            computed("opponent_sprites.anim_count",
-                     [](const VersusState& v) -> Value { return v.opponent_sprites.anim_count; }),
-            computed("health_bar_sprites.frame_w",
-                     [](const VersusState& v) -> Value { return v.health_bar_sprites.frame_w; }),
             record("opponent", &VersusState::opponent, actor_fields()),
             record("menu_cursor", &VersusState::menu_cursor, actor_fields()),
             record("pause_menu", &VersusState::pause_menu, actor_fields()),
@@ -118,6 +112,13 @@ const Fields<Game>& versus_fields() {
             mount([](const Game& g) { return &g.versus.fighter_select; }, fighter_select),
             mount([](const Game& g) { return &g.versus.stage_select; }, stage_select),
             mount(&Game::versus, versus),
+            // The art's measures, under the names they had when the sets were in the state.
+            computed("opponent_sprites.frame_w",
+                     [](const Game& g) -> Value { return g.versus_art.opponent_sprites.frame_w; }),
+            computed("opponent_sprites.anim_count",
+                     [](const Game& g) -> Value { return g.versus_art.opponent_sprites.anim_count; }),
+            computed("health_bar_sprites.frame_w",
+                     [](const Game& g) -> Value { return g.versus_art.health_bar_sprites.frame_w; }),
         }};
     return fields;
 }

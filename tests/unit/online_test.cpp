@@ -158,7 +158,7 @@ struct Peer {
         start_online(*game, online);
     }
     ~Peer() { stop_online(online); }
-    bool pass() { return run_pass(*game, &aids, &online); }
+    bool pass() { return run_pass(*game, &aids, nullptr, &online); }
     std::string line(std::size_t i = 0) const {
         const std::vector<std::string> lines = online_lines(online);
         return i < lines.size() ? lines[i] : std::string();

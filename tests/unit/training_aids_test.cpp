@@ -34,9 +34,9 @@ struct AidedFight {
         platform.init_display();
         fill_surface(*platform.back_buffer(), GREY);
         test::build_fighter_set(game->player_sprites);
-        test::build_fighter_set(game->versus.opponent_sprites);
+        test::build_fighter_set(game->versus_art.opponent_sprites);
         game->player = make_actor(&game->player_sprites);
-        game->versus.opponent = make_actor(&game->versus.opponent_sprites);
+        game->versus.opponent = make_actor(&game->versus_art.opponent_sprites);
         Fight::place(game->player, 300, FACING_RIGHT);
         Fight::place(game->versus.opponent, 600, FACING_LEFT);
         game->versus.menu_cursor.x = 211;

@@ -186,7 +186,6 @@ template <class Scenery>
 void hold_one_decoration(Scenery& scenery) {
     if constexpr (requires { scenery.actors.resize(1); }) {
         scenery.actors.resize(1);
-        scenery.sprite_sets.resize(1);
     }
     scenery.count = 1;
 }

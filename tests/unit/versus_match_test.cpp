@@ -108,7 +108,7 @@ TEST_F(VersusMatch, SetUpPlacesFightersBarAndMenu) {
     EXPECT_FLOAT_EQ(p.speed, 150);
     EXPECT_EQ(p.health, 1500);
     EXPECT_EQ(current_animation_name(p), "stand");
-    EXPECT_EQ(o.sprites, &f.versus().opponent_sprites);
+    EXPECT_EQ(o.sprites, &f.game->versus_art.opponent_sprites);
     EXPECT_EQ(o.facing, 1);
     EXPECT_FLOAT_EQ(o.x, 600 - 60);
     EXPECT_FLOAT_EQ(o.y, FLOOR_Y);
@@ -117,7 +117,7 @@ TEST_F(VersusMatch, SetUpPlacesFightersBarAndMenu) {
     EXPECT_FLOAT_EQ(f.versus().health_bar.y, 26);
     EXPECT_FLOAT_EQ(f.versus().pause_menu.x, 144);
     EXPECT_FLOAT_EQ(f.versus().pause_menu.y, 80);
-    EXPECT_EQ(f.versus().pause_menu_sprites.color_key.g, 255);
+    EXPECT_EQ(f.game->versus_art.pause_menu_sprites.color_key.g, 255);
     EXPECT_FLOAT_EQ(f.versus().menu_cursor.x, 211);
     EXPECT_FLOAT_EQ(f.versus().menu_cursor.y, 115);
     EXPECT_EQ(f.versus().fighting, 1);
@@ -131,7 +131,7 @@ TEST_F(VersusMatch, OpponentComesFromTheFirstDrawOfTheGenerator) {
         game_srand(*f.game, seed);
         set_up_match(*f.game, 0);
         // The roster rows differ in their hit records.
-        EXPECT_EQ(f.versus().opponent_sprites.hits[8], 20 + 10 * want) << "seed " << seed;
+        EXPECT_EQ(f.game->versus_art.opponent_sprites.hits[8], 20 + 10 * want) << "seed " << seed;
     }
 }
 
@@ -152,9 +152,9 @@ TEST_F(VersusMatch, MirrorMatchWearsTheSecondColoursOnlyWhenAskedFor) {
             set_up_match(*f.game, 1);
             const bool mirror = opponent == 1;
             mirrors += mirror ? 1 : 0;
-            const bool second_colours = f.versus().opponent_sprites.anim_count == 3;
+            const bool second_colours = f.game->versus_art.opponent_sprites.anim_count == 3;
             EXPECT_EQ(second_colours, mirror_colours && mirror) << "seed " << seed;
-            EXPECT_EQ(f.versus().opponent_sprites.hits[8], 20 + 10 * opponent) << "same hits, seed " << seed;
+            EXPECT_EQ(f.game->versus_art.opponent_sprites.hits[8], 20 + 10 * opponent) << "same hits, seed " << seed;
             EXPECT_EQ(f.game->player_sprites.anim_count, 2) << "the player keeps its own colours";
         }
         EXPECT_GT(mirrors, 0);
@@ -182,16 +182,19 @@ TEST_F(VersusMatch, ReleaseVersusLeavesOnlyThePlayersPairAndTheScenery) {
     f.versus().stage = 0;
     load_scenery(*f.game);
     VersusState& v = f.versus();
+    VersusArt& art = f.game->versus_art;
     FighterSelectState& fs = v.fighter_select;
     StageSelectState& ss = v.stage_select;
-    SpriteSet* released[] = {&v.opponent_sprites,   &v.health_bar_sprites,   &v.pause_menu_sprites,
-                             &v.menu_cursor_sprites, &v.intro_banner_sprites, &v.win_banner_sprites,
-                             &v.lose_banner_sprites, &fs.flame_sprites,       &fs.first_face_sprites,
-                             &fs.second_face_sprites, &fs.third_face_sprites, &fs.portrait_sprites,
-                             &ss.temple_sprites,     &ss.island_sprites,      &ss.forest_sprites};
+    FighterSelectArt& fsa = art.fighter_select;
+    StageSelectArt& ssa = art.stage_select;
+    SpriteSet* released[] = {&art.opponent_sprites,   &art.health_bar_sprites,   &art.pause_menu_sprites,
+                             &art.menu_cursor_sprites, &art.intro_banner_sprites, &art.win_banner_sprites,
+                             &art.lose_banner_sprites, &fsa.flame_sprites,       &fsa.first_face_sprites,
+                             &fsa.second_face_sprites, &fsa.third_face_sprites, &fsa.portrait_sprites,
+                             &ssa.temple_sprites,     &ssa.island_sprites,      &ssa.forest_sprites};
     for (SpriteSet* set : released) give_frame(*set);
-    fs.flame = make_actor(&fs.flame_sprites);
-    ss.forest = make_actor(&ss.forest_sprites);
+    fs.flame = make_actor(&fsa.flame_sprites);
+    ss.forest = make_actor(&ssa.forest_sprites);
     fs.fighter_select_loaded = 1;
     f.game->stage_select_loaded = 1;
     v.intro_banner_loaded = 1;
@@ -210,7 +213,7 @@ TEST_F(VersusMatch, ReleaseVersusLeavesOnlyThePlayersPairAndTheScenery) {
     EXPECT_TRUE(set_loaded(f.game->player_sprites));
     EXPECT_EQ(f.player().sprites, &f.game->player_sprites);
     EXPECT_EQ(v.scenery.count, 2);
-    EXPECT_TRUE(set_loaded(v.scenery.sprite_sets[0]));
+    EXPECT_TRUE(set_loaded(art.scenery_sets[0]));
     release_versus(*f.game);  // twice in a row does nothing
     EXPECT_TRUE(set_loaded(f.game->player_sprites));
 }
@@ -232,7 +235,7 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
         EXPECT_EQ(current_animation_name(s.actors[0]), c.first_animation);
         for (int i = 0; i < MAX_DECORATIONS; ++i) {
             const Actor& actor = s.actors[static_cast<std::size_t>(i)];
-            const SpriteSet& set = s.sprite_sets[static_cast<std::size_t>(i)];
+            const SpriteSet& set = f.game->versus_art.scenery_sets[static_cast<std::size_t>(i)];
             if (i < s.count) {
                 EXPECT_EQ(actor.sprites, &set);
                 EXPECT_EQ(set.color_key.r, 255);
@@ -256,7 +259,7 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
     EXPECT_EQ(f.versus().scenery.count, 0);
     for (int i = 0; i < MAX_DECORATIONS; ++i) {
         EXPECT_EQ(f.versus().scenery.actors[static_cast<std::size_t>(i)].sprites, nullptr) << i;
-        EXPECT_FALSE(set_loaded(f.versus().scenery.sprite_sets[static_cast<std::size_t>(i)])) << i;
+        EXPECT_FALSE(set_loaded(f.game->versus_art.scenery_sets[static_cast<std::size_t>(i)])) << i;
     }
     release_scenery(*f.game);  // twice in a row does nothing
     EXPECT_EQ(f.versus().scenery.count, 0);
@@ -264,7 +267,7 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
     f.versus().stage = 7;  // no such stage: nothing loads
     load_scenery(*f.game);
     EXPECT_EQ(f.versus().scenery.count, 0);
-    draw_scenery(*f.game);
+    show_scenery(*f.game);
 }
 
 TEST_F(VersusMatch, TempleFiguresAdvanceOncePerTick) {
@@ -277,7 +280,7 @@ TEST_F(VersusMatch, TempleFiguresAdvanceOncePerTick) {
     // Each tick moves the one monk through all five places and animates it once.
     for (int tick = 0; tick < 6; ++tick) {
         const int before = monk.frame_cursor;
-        draw_scenery(*f.game);
+        show_scenery(*f.game);
         EXPECT_FLOAT_EQ(monk.x, 75 + 175 * 4);
         EXPECT_FLOAT_EQ(dancer.x, 200 + 125 * 4);
         EXPECT_EQ(monk.frame_cursor, tick == 0 ? 1 : before);  // 100 ms not yet over
@@ -285,7 +288,7 @@ TEST_F(VersusMatch, TempleFiguresAdvanceOncePerTick) {
     }
     f.advance(100);
     const int before = monk.frame_cursor;
-    draw_scenery(*f.game);
+    show_scenery(*f.game);
     EXPECT_EQ(monk.frame_cursor, (before + 1) % 2);
 }
 

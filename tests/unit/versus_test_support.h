@@ -71,9 +71,9 @@ public:
     Fight() {
         platform.set_frame_ms(16);
         build_fighter_set(game->player_sprites);
-        build_fighter_set(game->versus.opponent_sprites);
+        build_fighter_set(game->versus_art.opponent_sprites);
         game->player = make_actor(&game->player_sprites);
-        game->versus.opponent = make_actor(&game->versus.opponent_sprites);
+        game->versus.opponent = make_actor(&game->versus_art.opponent_sprites);
         place(player(), 300, 0);
         place(opponent(), 600, 1);
         // As after the first fight tick: the push-back counters have run out.
@@ -90,7 +90,7 @@ public:
     Actor& opponent() { return game->versus.opponent; }
     VersusState& versus() { return game->versus; }
     SpriteSet& player_sprites() { return game->player_sprites; }
-    SpriteSet& opponent_sprites() { return game->versus.opponent_sprites; }
+    SpriteSet& opponent_sprites() { return game->versus_art.opponent_sprites; }
     std::uint32_t tick() { return platform.tick_count(); }
 
     static void place(Actor& fighter, float x, int facing) {

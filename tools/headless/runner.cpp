@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <thread>
+#include <cstdio>
 #include <deque>
 #include <cstdlib>
 #include <fstream>
@@ -22,12 +23,14 @@
 #include "app/shell.h"
 #include "app/training_aids.h"
 #include "game/game.h"
+#include "game/match_state.h"
 #include "game/values.h"
 #include "net/readout.h"
 #include "platform/headless_platform.h"
 #include "app/script.h"
 #include "platform/printable.h"
 #include "platform/screenshot.h"
+#include "synctest.h"
 
 namespace bm {
 namespace {
@@ -48,6 +51,13 @@ const Fields<Watched>& watched_fields() {
                 return std::string(w.platform->cursor_shown() ? "shown" : "hidden");
             }),
             computed("random", [](const Watched& w) -> Value { return w.game->random.state; }),
+            // 16 hex digits of the checksum of the match state as it stands.
+            computed("match_checksum", [](const Watched& w) -> Value {
+                char text[17];
+                std::snprintf(text, sizeof text, "%016llx",
+                              static_cast<unsigned long long>(match_checksum(*w.game)));
+                return std::string(text);
+            }),
             mount([](const Watched& w) { return w.game; }, game_fields()),
         }};
     return fields;
@@ -129,10 +139,12 @@ private:
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug,
-           std::optional<OnlinePlay> online = std::nullopt)
-        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record), online_(std::move(online)) {
+    Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug, int synctest = 0,
+           bool wall_clock = false, std::optional<OnlinePlay> online = std::nullopt)
+        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record), online_(std::move(online)),
+          wall_clock_(wall_clock) {
         aids_.debug = debug;
+        if (synctest > 0) sync_.emplace(synctest);
     }
 
     // Runs a script found usable by outline_script, reading it again line by line.
@@ -150,6 +162,7 @@ public:
         clock_.emplace(*below);
         aids_.clock = &*clock_;
         game_ = make_game(*clock_);
+        game_->step_reads_wall_clock = wall_clock_;
         if (online_) {
             online_->clock = below;
             start_online(*game_, *online_);
@@ -160,9 +173,13 @@ public:
         while (reader.next(c)) {
             status = execute(c);
             if (past_limit_) status = 2;
-            if (status != 0 || game_->loop_ended) break;
+            if (status != 0 || game_->loop_ended || sync_failed_) break;
         }
         finish();
+        if (sync_) {
+            if (sync_failed_) return 1;
+            if (status == 0) platform_.log_event("synctest ok: " + std::to_string(sync_->checked()) + " ticks run again");
+        }
         return status;
     }
 
@@ -178,8 +195,18 @@ private:
                                 " passes, more than any script may take");
             return false;
         }
+        if (sync_failed_) return false;
         if (online_) pace();
-        if (!run_pass(*game_, &aids_, online_ ? &*online_ : nullptr)) {
+        const bool running =
+            run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr, online_ ? &*online_ : nullptr);
+        std::string failure;
+        if (running && sync_ && !sync_->after_pass(*game_, failure)) {
+            platform_.log_event(failure);
+            sync_failed_ = true;
+            finish();
+            return false;
+        }
+        if (!running) {
             finish();
             return false;
         }
@@ -351,14 +378,20 @@ private:
     long long paced_passes_ = 0;
     long long paced_ms_ = 0;
     bool past_limit_ = false;
+    bool wall_clock_ = false;
+    std::optional<SyncTest> sync_;
+    bool sync_failed_ = false;
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] SCRIPT   (SCRIPT - reads standard input)\n"
+    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
                  "       brassmoth-headless --names               (every name a script can read)\n"
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
                  "  --debug        the training aids (F1 to F6) on every screen\n"
+                 "  --synctest N   on every tick of a fight, run the last N ticks (1 to 8) again from the state\n"
+                 "                 saved before them and compare checksums; exits 1 at the first that differs\n"
+                 "  --synctest-wall-clock   (tests of the sync test) let the fight's step read the wall clock\n"
                  "       brassmoth-headless [OPTION]... --host ADDR:PORT SCRIPT   (one side of an online session:\n"
                  "       brassmoth-headless [OPTION]... --join ADDR:PORT SCRIPT    the real clock, 60 passes a second)\n";
     return 2;
@@ -382,6 +415,8 @@ int main(int argc, char** argv) {
     std::string shots_dir;
     bool debug = false;
     std::optional<bm::OnlinePlay> online;
+    int synctest = 0;
+    bool wall_clock = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--names") {
@@ -406,6 +441,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             (r.host ? r.listen_host : r.peer_host) = host;
+        } else if (arg == "--synctest") {
+            if (i + 1 >= argc) return bm::usage();
+            const std::string n = argv[++i];
+            if (n.size() != 1 || n[0] < '1' || n[0] > '0' + bm::SYNCTEST_MAX_DEPTH) return bm::usage();
+            synctest = n[0] - '0';
+        } else if (arg == "--synctest-wall-clock") {
+            wall_clock = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return bm::usage();
         } else if (script_path.empty()) {
@@ -455,7 +497,7 @@ int main(int argc, char** argv) {
     }
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) return say("cannot enter data directory " + data_dir);
     if (online) online->data_checksum = bm::game_data_checksum(".");
-    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, std::move(online));
+    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock, std::move(online));
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "game/game.h"
+#include "game/match_state.h"
 #include "game/screens.h"
 #include "net/enet_transport.h"
 #include "net/readout.h"
@@ -276,7 +277,9 @@ std::uint64_t lockstep_checksum(const Game& game) {
     d.player_state = game.player.state;
     d.opponent_health = v.opponent.health;
     d.opponent_state = v.opponent.state;
-    return XXH3_64bits(&d, sizeof d);  // every field is 4 bytes: no padding
+    const std::uint64_t shell = XXH3_64bits(&d, sizeof d);  // every field is 4 bytes: no padding
+    // In the fight, the whole match state counts.
+    return game.screen == SCREEN_FIGHT ? shell ^ match_checksum(game) : shell;
 }
 
 bool lockstep_before_tick(Game& game, OnlinePlay& online) {

@@ -95,7 +95,9 @@ bool lockstep_before_tick(Game& game, OnlinePlay& online);
 void lockstep_after_tick(Game& game, OnlinePlay& online);
 // Over the frame while playing: "CONNECTION INTERRUPTED" while the line is.
 void lockstep_overlay(Game& game, const OnlinePlay& online);
-// A checksum of what the two games must agree on after each tick in step.
+// A checksum of what the two games must agree on after each tick in step: the
+// screen, the cursors, the clock, the random generator and the fighters, and
+// in the fight the whole match state (match_checksum).
 std::uint64_t lockstep_checksum(const Game& game);
 
 // The line of the waiting screen: "WAITING FOR A PLAYER ON PORT 7000" or

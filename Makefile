@@ -12,7 +12,8 @@
 # LOG_DIR (default build-logs).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libinih-dev libxxhash-dev \
+BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libpng-dev libinih-dev \
+              libxxhash-dev \
               fonts-dejavu-core libgtest-dev libbenchmark-dev libenet-dev
 # openbox: a window manager on the virtual display, for the full-screen switch;
 # desktop-file-utils and appstream validate the desktop entry and the metainfo.

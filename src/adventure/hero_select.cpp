@@ -5,6 +5,7 @@
 #include "adventure/adventure.h"
 #include "game/characters.h"
 #include "game/game.h"
+#include "platform/music.h"
 
 namespace bm {
 
@@ -52,6 +53,7 @@ void load_select(Game& game) {
     a.select_loaded = 1;
     game.platform->stop_sound();
     game.platform->play_sound("char_sel.wav");
+    game.platform->play_music(SELECT_MUSIC, SELECT_PIECE_MS);
 }
 
 void draw_select(Game& game) {
@@ -63,6 +65,7 @@ void draw_select(Game& game) {
 void confirm(Game& game) {
     AdventureState& a = game.adventure;
     game.platform->stop_sound();
+    game.platform->stop_music();
     draw_select(game);
     draw_text(game, 500, 500, "LOADING...", 10, TEXT_HIGHLIGHTED);
     loading_flip(game);

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/screens.h"
 #include "game/characters.h"
+#include "platform/music.h"
 
 namespace bm {
 
@@ -195,6 +196,7 @@ void level_setup(Game& game, int level) {
     const LevelDefinition& def = level_definition(level);
 
     a.level_loaded = 1;
+    if (level >= 1 && level <= 3) game.platform->play_music(LEVEL_MUSIC[level - 1]);
     a.enemy_count = def.sections[0];
     a.section = 0;
     a.ground_y = def.ground_y;

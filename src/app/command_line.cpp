@@ -20,6 +20,7 @@ enum OptionCode : int {
     OPTION_WINDOWED = 256,
     OPTION_FULLSCREEN,
     OPTION_MIRROR_COLOURS,
+    OPTION_CLASSIC_COLOURS,
     OPTION_WRITE_SETTINGS,
     OPTION_DEBUG,
     OPTION_RECORD,
@@ -34,6 +35,7 @@ constexpr option OPTIONS[] = {
     {"windowed", no_argument, nullptr, OPTION_WINDOWED},
     {"fullscreen", no_argument, nullptr, OPTION_FULLSCREEN},
     {"mirror-colours", no_argument, nullptr, OPTION_MIRROR_COLOURS},
+    {"classic-colours", no_argument, nullptr, OPTION_CLASSIC_COLOURS},
     {"write-settings", no_argument, nullptr, OPTION_WRITE_SETTINGS},
     {"debug", no_argument, nullptr, OPTION_DEBUG},
     {"record", required_argument, nullptr, OPTION_RECORD},
@@ -108,7 +110,14 @@ CommandLine parse_command_line(int argc, char** argv) {
                 line.fullscreen = true;
                 line.windowed = false;
                 break;
-            case OPTION_MIRROR_COLOURS: line.mirror_colours = true; break;
+            case OPTION_MIRROR_COLOURS:
+                line.mirror_colours = true;
+                line.classic_colours = false;
+                break;
+            case OPTION_CLASSIC_COLOURS:
+                line.classic_colours = true;
+                line.mirror_colours = false;
+                break;
             case OPTION_WRITE_SETTINGS: line.write_settings = true; break;
             case OPTION_DEBUG: line.debug = true; break;
             case OPTION_RECORD:
@@ -186,8 +195,11 @@ std::string usage_text() {
            "  --data DIR        read the game's data from DIR\n"
            "  --windowed        start in a window\n"
            "  --fullscreen      start full screen (the usual way)\n"
-           "  --mirror-colours  the CPU's copy of your own fighter, and level 1's enemies\n"
-           "                    drawn from your hero's art, wear a second colour set\n"
+           "  --classic-colours the CPU's copy of your own fighter, and level 1's enemies\n"
+           "                    drawn from your hero's art, in the very colours of your\n"
+           "                    own (usually they wear a second colour set)\n"
+           "  --mirror-colours  the second colour sets (the usual way); the last of the\n"
+           "                    two given wins, and both win over the settings file\n"
            "  --write-settings  write a settings file with every setting at its usual\n"
            "                    value, with comments, and quit (an existing one is kept)\n"
            "  --debug           the training aids on every screen, not only in training:\n"

@@ -11,7 +11,8 @@ struct CommandLine {
     std::string data_dir;  // --data DIR; empty when not given
     bool windowed = false;    // --windowed
     bool fullscreen = false;  // --fullscreen (the last of the two given wins)
-    bool mirror_colours = false;
+    bool mirror_colours = false;   // --mirror-colours
+    bool classic_colours = false;  // --classic-colours
     bool write_settings = false;
     bool debug = false;        // --debug: the training aids on every screen
     std::string record_file;   // --record FILE

@@ -28,6 +28,8 @@ public:
     void release_sound() override { below_.release_sound(); }
     void play_sound(std::string_view wav_file) override { below_.play_sound(wav_file); }
     void stop_sound() override { below_.stop_sound(); }
+    void play_music(std::string_view wav_file, std::uint32_t after_ms) override { below_.play_music(wav_file, after_ms); }
+    void stop_music() override { below_.stop_music(); }
 
     std::uint32_t tick_count() override { return below_.tick_count(); }
     std::int64_t calendar_time() override { return below_.calendar_time(); }

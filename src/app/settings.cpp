@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -150,6 +151,18 @@ void set_bool(Parse& p, bool& field, std::string_view name, std::string_view val
     }
 }
 
+// A volume: a whole number from 0 (off) to 100.
+void set_volume(Parse& p, int& field, std::string_view name, std::string_view value) {
+    int v = -1;
+    const std::string_view t = trimmed(value);
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec == std::errc() && end == t.data() + t.size() && !t.empty() && v >= 0 && v <= 100) {
+        field = v;
+    } else {
+        p.problem(std::string(name) + " is a whole number from 0 (off) to 100, not \"" + std::string(value) + "\"");
+    }
+}
+
 int on_setting(void* user, const char* section_c, const char* name_c, const char* value_c) {
     auto* p = static_cast<Parse*>(user);
     p->used = true;
@@ -197,6 +210,19 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
             set_bool(*p, p->settings.mirror_colours, name, value);
             return 1;
         }
+        if (name == "classic_colours") {
+            set_bool(*p, p->settings.classic_colours, name, value);
+            return 1;
+        }
+    } else if (section == "sound") {
+        if (name == "music_volume") {
+            set_volume(*p, p->settings.music_volume, name, value);
+            return 1;
+        }
+        if (name == "effects_volume") {
+            set_volume(*p, p->settings.effects_volume, name, value);
+            return 1;
+        }
     } else if (section == "online") {
         if (name == "port") {
             std::uint16_t port = 0;
@@ -232,7 +258,7 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
     } else {
         p->problem(section.empty() ? "the setting " + name +
                                          " is outside any section ([keys], [second_player_keys], [display], [game], "
-                                         "[online])"
+                                         "[sound], [online])"
                                    : "unknown section [" + section + "]");
         return 1;
     }
@@ -399,10 +425,18 @@ std::string default_settings_text() {
         "vsync = yes\n"
         "\n"
         "[game]\n"
-        "; mirror_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
-        "; enemies drawn from your hero's art, wear a second colour set (also\n"
-        "; --mirror-colours).\n"
-        "mirror_colours = no\n"
+        "; classic_colours = yes: the CPU's copy of your own fighter, and level 1's\n"
+        "; enemies drawn from your hero's art, in the very colours of your own\n"
+        "; (also --classic-colours); usually they wear a second colour set.\n"
+        "classic_colours = no\n"
+        "; mirror_colours = yes, from earlier versions, still asks for the second\n"
+        "; colour sets (also --mirror-colours), and wins over classic_colours.\n"
+        "\n"
+        "[sound]\n"
+        "; Volumes from 0 (off) to 100: the music, which has a channel of its own,\n"
+        "; and the sound effects.\n"
+        "music_volume = 100\n"
+        "effects_volume = 100\n"
         "\n"
         "[online]\n"
         "; port: the UDP port brassmoth --host waits on for a player (the host's\n"
@@ -463,13 +497,22 @@ PlatformOptions platform_options(const Settings& settings, const CommandLine& li
     options.vsync = settings.vsync;
     options.controller_mappings = controller_mappings_file(folders);
     options.screenshot_dir = screenshots_dir(folders);
+    options.music_volume = settings.music_volume;
+    options.effects_volume = settings.effects_volume;
     options.debug = line.debug;
     return options;
 }
 
 GameOptions game_options(const Settings& settings, const CommandLine& line) {
     GameOptions options;
-    options.mirror_colours = settings.mirror_colours || line.mirror_colours;
+    // The second colour sets unless the classic colours are asked for; the
+    // command line wins over the file, and mirror_colours = yes, the old way
+    // to ask for the second sets, wins over classic_colours there.
+    if (line.mirror_colours || line.classic_colours) {
+        options.mirror_colours = line.mirror_colours;
+    } else {
+        options.mirror_colours = settings.mirror_colours || !settings.classic_colours;
+    }
     return options;
 }
 

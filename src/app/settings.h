@@ -30,6 +30,9 @@ struct Settings {
     bool whole_multiples = false;
     bool vsync = true;
     bool mirror_colours = false;
+    bool classic_colours = false;
+    int music_volume = 100;    // 0 (off) to 100
+    int effects_volume = 100;  // 0 (off) to 100
     // Online play: the port --host listens on, the peer --join joins
     // (HOST[:PORT]; empty: none), and the input delay in ticks.
     int online_port = net::DEFAULT_PORT;

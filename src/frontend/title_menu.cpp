@@ -74,6 +74,7 @@ void splash_step(Game& game) {
 
 void load_title(Game& game) {
     TitleState& t = game.frontend.title;
+    game.platform->stop_music();  // the title menu is quiet, whatever played before it
     load_bitmap(game, "art\\title.bmp");
     load_actor(t.title_girls_sprites, t.title_girls, GIRLS);
     t.title_girls.x = GIRLS_X;

@@ -41,8 +41,10 @@ inline constexpr int MOUSE_Y_MAX = 766;
 // is off unless asked for.
 struct GameOptions {
     // The opponent of a mirror match, and adventure enemies drawn from the
-    // hero's own art, wear the fighter's second colour set.
-    bool mirror_colours = false;
+    // hero's own art, wear the fighter's second colour set, so that two
+    // figures of one art can be told apart (only the look changes; the
+    // classic colours show the very files of the original roster).
+    bool mirror_colours = true;
 };
 
 // What a screen's tick asks to be shown, in drawing order: the background

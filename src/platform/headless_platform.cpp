@@ -77,6 +77,19 @@ void HeadlessPlatform::stop_sound() {
     sound_ends_ms_ = 0;
 }
 
+// The music is only told: a script sees which tune plays, and from when.
+void HeadlessPlatform::play_music(std::string_view wav_file, std::uint32_t after_ms) {
+    if (music_ == wav_file) return;
+    music_ = std::string(wav_file);
+    log_event("music play " + music_ + (after_ms > 0 ? " after " + std::to_string(after_ms) + " ms" : ""));
+}
+
+void HeadlessPlatform::stop_music() {
+    if (music_.empty()) return;
+    music_.clear();
+    log_event("music stop");
+}
+
 std::uint32_t HeadlessPlatform::tick_count() {
     return static_cast<std::uint32_t>(start_tick_ + static_cast<std::uint32_t>(elapsed_ms_));
 }

@@ -43,6 +43,8 @@ public:
     const Surface* presented() const { return flipped_ ? back_buffer_.get() : last_frame_.get(); }
     bool cursor_shown() const { return cursor_shown_; }
     bool sound_playing();
+    // The tune the music channel plays or waits to play ("" for none).
+    const std::string& music() const { return music_; }
     void log_event(std::string_view text);
 
     bool init_display() override;
@@ -55,6 +57,8 @@ public:
     void release_sound() override;
     void play_sound(std::string_view wav_file) override;
     void stop_sound() override;
+    void play_music(std::string_view wav_file, std::uint32_t after_ms) override;
+    void stop_music() override;
 
     std::uint32_t tick_count() override;
     std::int64_t calendar_time() override;
@@ -85,6 +89,7 @@ private:
     bool clipper_ = false;
     // The sound "playing" now ends at this virtual time (0 when none plays).
     std::uint64_t sound_ends_ms_ = 0;
+    std::string music_;
 };
 
 }  // namespace bm

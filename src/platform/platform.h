@@ -55,6 +55,13 @@ public:
     virtual void release_sound() = 0;
     virtual void play_sound(std::string_view wav_file) = 0;
     virtual void stop_sound() = 0;
+    // The music channel, beside the effects' one voice: loops a tune (a game
+    // path), starting `after_ms` from now; the tune already asked for plays on.
+    virtual void play_music(std::string_view wav_file, std::uint32_t after_ms = 0) {
+        (void)wav_file;
+        (void)after_ms;
+    }
+    virtual void stop_music() {}
 
     // Clock: milliseconds, wrapping like a 32-bit tick counter; calendar time in seconds.
     virtual std::uint32_t tick_count() = 0;
@@ -110,6 +117,9 @@ struct PlatformOptions {
     std::string controller_mappings;
     // Where F12 writes its screenshots (made when the first one is taken); empty: F12 does nothing.
     std::string screenshot_dir;
+    // Volumes of the music and of the sound effects, 0 to 100; 0 switches that one off.
+    int music_volume = 100;
+    int effects_volume = 100;
     // --debug: the back end says on standard error what the devices gave it (the audio buffer).
     bool debug = false;
     // The back end waits between presents (frame_pacing.h); off, it never

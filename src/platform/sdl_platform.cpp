@@ -22,6 +22,7 @@
 #include "platform/screenshot.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_surface.h"
+#include "platform/music.h"
 #include "platform/sound_file.h"
 
 namespace bm {
@@ -285,6 +286,13 @@ public:
         }
         audio_subsystem_ = true;
         voice_ = std::make_unique<Voice>();
+        // With music on, the mixer's output carries the music and the effects'
+        // one voice, in buffers as short as the effects' own; with music off,
+        // the effects have their output as always.
+        if (music_.open(options_.music_volume, options_.effects_volume, SOUND_BUFFER_SAMPLES)) {
+            device_format_ = music_.effects_format();
+            return;
+        }
         if (!open_audio(SOUND_BUFFER_SAMPLES)) {
             const char* driver = SDL_GetCurrentAudioDriver();
             std::fprintf(stderr,
@@ -297,6 +305,7 @@ public:
     }
 
     void release_sound() override {
+        music_.close();
         if (device_ != 0) SDL_CloseAudioDevice(device_);
         device_ = 0;
         if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -306,6 +315,12 @@ public:
     }
 
     void play_sound(std::string_view wav_file) override {
+        if (music_.is_open()) {
+            if (music_.effect_playing()) return;  // one voice: a playing sound is not interrupted
+            const std::vector<std::uint8_t>* samples = converted(wav_file);
+            if (samples && !samples->empty()) music_.play_effect(*samples);
+            return;
+        }
         if (device_ == 0) return;
         SDL_LockAudioDevice(device_);
         const bool playing = voice_->played < voice_->samples.size();
@@ -313,9 +328,24 @@ public:
         if (playing) return;  // one voice: a playing sound is not interrupted
         const std::vector<std::uint8_t>* samples = converted(wav_file);
         if (!samples || samples->empty()) return;  // a missing or unusable file plays nothing
+        if (options_.effects_volume <= 0) return;  // effects switched off
+        std::vector<std::uint8_t> quieter;  // the sound at the effects' volume, made before the device waits on it
+        if (options_.effects_volume < FULL_VOLUME) {
+            try {
+                quieter.assign(samples->size(), 0);
+            } catch (const std::bad_alloc&) {
+                return;
+            }
+            SDL_MixAudioFormat(quieter.data(), samples->data(), AUDIO_S16LSB, static_cast<Uint32>(samples->size()),
+                               options_.effects_volume * SDL_MIX_MAXVOLUME / FULL_VOLUME);
+        }
         SDL_LockAudioDevice(device_);
         try {
-            voice_->samples.assign(samples->begin(), samples->end());
+            if (quieter.empty()) {
+                voice_->samples.assign(samples->begin(), samples->end());
+            } else {
+                voice_->samples.swap(quieter);
+            }
         } catch (const std::bad_alloc&) {
             voice_->samples.clear();
         }
@@ -324,11 +354,15 @@ public:
     }
 
     void stop_sound() override {
+        music_.stop_effect();
         if (device_ == 0) return;
         SDL_LockAudioDevice(device_);
         voice_->played = voice_->samples.size();
         SDL_UnlockAudioDevice(device_);
     }
+
+    void play_music(std::string_view wav_file, std::uint32_t after_ms) override { music_.play(wav_file, after_ms); }
+    void stop_music() override { music_.stop(); }
 
     // Milliseconds since the machine started, like a system tick counter: far
     // from 0, so timers that start at 0 count as long expired.
@@ -761,6 +795,7 @@ private:
     SDL_AudioSpec device_spec_{};
     SoundFormat device_format_;
     std::vector<CachedSound> sounds_;
+    MusicPlayer music_;
 };
 
 }  // namespace

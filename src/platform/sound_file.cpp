@@ -51,7 +51,7 @@ std::uint64_t sound_ms(const Sound& sound) {
     return sound_frames(sound) * 1000u / static_cast<std::uint64_t>(sound.format.rate);
 }
 
-bool parse_wav(std::string_view bytes, WavInfo& info, Sound* sound, std::string* why) {
+bool parse_wav(std::string_view bytes, WavInfo& info, Sound* sound, std::string* why, int max_seconds) {
     info = {};
     if (sound) *sound = {};
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
@@ -112,9 +112,9 @@ bool parse_wav(std::string_view bytes, WavInfo& info, Sound* sound, std::string*
     }
     const std::size_t file_frame = static_cast<std::size_t>(channels) * static_cast<std::size_t>(bits / 8);
     const std::uint64_t frames = data_bytes / file_frame;
-    if (frames > static_cast<std::uint64_t>(MAX_SOUND_SECONDS) * rate) {
+    if (frames > static_cast<std::uint64_t>(max_seconds) * rate) {
         return refuse(why, "lasts " + std::to_string(frames / rate) + " s, longer than the " +
-                               std::to_string(MAX_SOUND_SECONDS) + " s the game plays");
+                               std::to_string(max_seconds) + " s the game plays");
     }
     info.format = {static_cast<int>(rate), channels, type};
     info.format_tag = tag;

@@ -19,6 +19,8 @@ inline constexpr int MIN_SOUND_RATE = 4000;
 inline constexpr int MAX_SOUND_RATE = 192000;
 inline constexpr int MAX_SOUND_CHANNELS = 8;
 inline constexpr int MAX_SOUND_SECONDS = 60;
+// The longest piece of music the game plays (music has a channel of its own).
+inline constexpr int MAX_MUSIC_SECONDS = 600;
 inline constexpr std::uint64_t MAX_SOUND_FILE = std::uint64_t{16} << 20;
 // A converted sound is cut at this many bytes (60 s of 16-bit stereo at 192 kHz
 // would take 44 MB).
@@ -55,7 +57,8 @@ std::uint64_t sound_ms(const Sound& sound);
 
 // Checks the whole contents of a WAV file; fills `sound` (when given) with its
 // samples. On false, *why says what is wrong, in words for a person.
-bool parse_wav(std::string_view bytes, WavInfo& info, Sound* sound, std::string* why = nullptr);
+bool parse_wav(std::string_view bytes, WavInfo& info, Sound* sound, std::string* why = nullptr,
+               int max_seconds = MAX_SOUND_SECONDS);
 
 // Reads and checks a WAV file (game path): only a regular file of at most
 // MAX_SOUND_FILE bytes is read. False for a missing or unusable file.

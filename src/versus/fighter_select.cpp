@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "game/screens.h"
 #include "versus/versus.h"
+#include "platform/music.h"
 
 namespace bm {
 
@@ -55,12 +56,14 @@ void load_screen(Game& game) {
     s.fighter_select_loaded = 1;
     game.platform->stop_sound();
     game.platform->play_sound("char_sel.wav");
+    game.platform->play_music(SELECT_MUSIC, SELECT_PIECE_MS);
 }
 
 // Shows "LOADING" at once, unloads the screen and sets up the match.
 void confirm(Game& game) {
     FighterSelectState& s = game.versus.fighter_select;
     game.platform->stop_sound();
+    game.platform->stop_music();
 
     draw_background(game);
     draw(game, s.flame);

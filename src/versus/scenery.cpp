@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/screens.h"
 #include "versus/versus.h"
+#include "platform/music.h"
 
 namespace bm {
 
@@ -65,6 +66,7 @@ void load_scenery(Game& game) {
     if (v.stage < 0 || v.stage >= STAGE_COUNT) return;  // no such stage: nothing to show
     const Stage& stage = STAGES[v.stage];
     load_bitmap(game, stage.background);
+    game.platform->play_music(STAGE_MUSIC[v.stage]);
 
     StageScenery& scenery = v.scenery;
     const int count = static_cast<int>(stage.decorations.size());

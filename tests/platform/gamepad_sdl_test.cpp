@@ -4,6 +4,7 @@
 // held a second give Escape, a pad pulled out gives nothing more, and a
 // joystick SDL cannot map is said once and then mapped by gamecontrollerdb.txt.
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -265,7 +266,8 @@ TEST_F(VirtualPad, AJoystickWithoutMappingIsSaidOnceAndTheSettingsFolderMapsIt) 
 // SDL is handed only the mapping of the pad that comes (handing it every line
 // took it a minute for 50,000). A file past the limit is said and not read.
 TEST_F(VirtualPad, AMappingsFileIsReadOnceAndOnlyTheComingPadsLineGoesToSdl) {
-    const std::string file = ::testing::TempDir() + "/gamecontrollerdb.txt";
+    // A name of its own: the tests run side by side.
+    const std::string file = ::testing::TempDir() + "/brassmoth_mappings_" + std::to_string(::getpid()) + ".txt";
     PlatformOptions options;
     options.controller_mappings = file;
     char guid[64];

@@ -2,6 +2,7 @@
 // when it cannot (no folder known for screenshots, a folder with no usable
 // name) instead of doing nothing without a word.
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,17 +44,18 @@ TEST(ScreenshotKey, SavesOrSaysWhyNot) {
         std::string dir;
         const char* said;
     };
+    const std::string cut = dir + "_cut";
     const Case cases[] = {
         {dir, "brassmoth: screenshot saved to " },
         {"", "brassmoth: no screenshot: no folder for screenshots: neither XDG_PICTURES_DIR nor HOME is set"},
-        {std::string("/tmp/cut\0here", 13), "brassmoth: no screenshot: the folder for screenshots has no usable name"},
+        {cut + std::string("\0here", 5), "brassmoth: no screenshot: the folder for screenshots has no usable name"},
     };
     for (const Case& c : cases) {
         const std::string said = f12_says(c.dir);
         EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
     }
-    EXPECT_FALSE(std::filesystem::exists("/tmp/cut")) << "no folder at the cut name";
+    EXPECT_FALSE(std::filesystem::exists(cut)) << "no folder at the cut name";
     std::error_code error;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir, error), {}), 1);
     std::filesystem::remove_all(dir);

@@ -15,6 +15,9 @@ status=0
 run() {  # run NAME: the scenario's log in $log; false if it did not pass
     log=$("$runner" --data "$data" "$scenarios/$1.bms")
     local rc=$?
+    # The music channel's lines are music_events.sh's: the effects' events
+    # here are the same with the music or without it.
+    log=$(printf '%s\n' "$log" | grep -v '^[0-9]* music ')
     if [ $rc -ne 0 ]; then
         echo "FAIL $1: the scenario exited with $rc"
         printf '%s\n' "$log" | tail -20

@@ -32,10 +32,20 @@ watched=$(printf "%s" "$watched" | tr "\n" " ")
 
 # fight TAG CHUNKS [watch]: CHUNKS times an A press and 400 ms; with "watch",
 # every pass prints the watched values, tagged so the checks find the block.
+# Every fourth press goes behind the hero: an enemy that comes up behind it
+# stays punched while the hero stands touching it, and the quick blows leave
+# it no 320 ms untouched to recover and walk round to the front.
 fight() {
     local tag=$1 chunks=$2 watch=${3:-} i f
     for ((i = 0; i < chunks; i++)); do
-        echo "tap a"
+        if ((i % 4 == 3)); then
+            echo "tap left"
+            echo "tap a"
+            echo "frames 12"
+            echo "tap right"
+        else
+            echo "tap a"
+        fi
         if [ -n "$watch" ]; then
             echo "print block=$tag $watched"
             for ((f = 0; f < 25; f++)); do
@@ -154,6 +164,9 @@ expect health_pickup.y == 680
 EOF
     corner
     cat <<'EOF'
+# (the super move starts from a standing hero: one pass for the corner's
+# turn to end)
+frames 1
 tap d
 until player.state == 0 within 3000
 expect player.health < 600
@@ -199,7 +212,7 @@ expect enemy_count == 1
 # Section 4, one enemy, then the bosses.
 EOF
     corner
-    fight bosses 250 watch
+    fight bosses 400 watch
     cat <<'EOF'
 # The fighter has gone on into level 2 (its first tick is checked below).
 expect level == 2

@@ -43,6 +43,12 @@ cp "$D/art/health/f00.bmp" "$D/art/title.bmp"
 printf '\xff\xff\xff' | dd of="$D/art/hotel.bmp" bs=1 seek=$((54 + 3 * 1024 * 700 + 30)) conv=notrunc status=none
 # a black pixel in the city far layer, which is drawn with black as its key
 printf '\x00\x00\x00' | dd of="$D/art/scroll_city/f00.bmp" bs=1 seek=$((54 + 3 * 100)) conv=notrunc status=none
+# a tune cut at 63.3 s, in the middle of a note: its last sample jumps to its first
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+cut_bytes=$((1396580 * 2))
+head -c $((44 + cut_bytes)) "$D/music_angkor.wav" > "$D/music.tmp" && mv "$D/music.tmp" "$D/music_angkor.wav"
+printf "$(le32 $((36 + cut_bytes)))" | dd of="$D/music_angkor.wav" bs=1 seek=4 conv=notrunc status=none
+printf "$(le32 $cut_bytes)" | dd of="$D/music_angkor.wav" bs=1 seek=40 conv=notrunc status=none
 # a sound cut short in the middle of its data chunk
 head -c 300 "$D/select.wav" > "$D/select.tmp" && mv "$D/select.tmp" "$D/select.wav"
 
@@ -55,6 +61,8 @@ expect() {
     fi
 }
 expect '^problem punch\.wav: missing$'
+expect '^problem music_angkor\.wav: clicks where it starts over: its last sample and its first are [0-9]+ apart'
+
 expect '^problem mw_animation_format\.txt: no animation "laying"$'
 expect '^problem Kyle_Hits\.txt: box 0 .*250,.* does not lie within the 200x180 frames of kyle_bitmaps\.txt$'
 expect '^problem art/kyle/l01\.bmp: is not the mirror image of frame 1 '
@@ -66,6 +74,6 @@ count=$(echo "$out" | grep -c '^problem ')
 last=$(echo "$out" | tail -n 1)
 [ "$last" = "$count problems" ] || problem "the last line should count the $count problems, got: $last"
 # nothing else broke: the number of problems is exactly the breaks made
-[ "$count" -eq 8 ] || { problem "expected 8 problems, got $count"; echo "$out"; }
+[ "$count" -eq 9 ] || { problem "expected 9 problems, got $count"; echo "$out"; }
 
 exit $fail

@@ -32,6 +32,9 @@ TEST(CommandLine, Options) {
     EXPECT_FALSE(last_wins.windowed);
     EXPECT_TRUE(parse({"--fullscreen", "--windowed"}).windowed);
     EXPECT_TRUE(parse({"--mirror-colours"}).mirror_colours);
+    EXPECT_TRUE(parse({"--classic-colours"}).classic_colours);
+    const CommandLine last_colours = parse({"--classic-colours", "--mirror-colours"});
+    EXPECT_TRUE(last_colours.mirror_colours && !last_colours.classic_colours);
     EXPECT_TRUE(parse({"--write-settings"}).write_settings);
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--help"}).help);
@@ -65,7 +68,7 @@ TEST(CommandLine, ErrorsNameTheOption) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = usage_text();
-    for (const char* option : {"--data DIR", "--windowed", "--fullscreen", "--mirror-colours", "--write-settings",
+    for (const char* option : {"--data DIR", "--windowed", "--fullscreen", "--mirror-colours", "--classic-colours", "--write-settings",
                                "--help", "--version", "BRASSMOTH_DATA", "brassmoth.ini", "F11", "F12"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

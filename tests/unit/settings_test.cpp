@@ -39,7 +39,8 @@ TEST(Settings, NothingSetIsTheGameAsItAlwaysPlayed) {
     EXPECT_EQ(options.whole_multiples, usual.whole_multiples);
     EXPECT_EQ(options.vsync, usual.vsync);
     EXPECT_EQ(options.key_names, usual.key_names);
-    EXPECT_FALSE(game_options(s, CommandLine{}).mirror_colours);
+    // Only the look goes beyond the original: figures of one art wear two colour sets.
+    EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
 }
 
 TEST(Settings, EverySettingIsRead) {
@@ -88,10 +89,26 @@ TEST(Settings, TheCommandLineWinsOverTheFile) {
     window.windowed = true;
     EXPECT_TRUE(platform_options(Settings{}, window, {}).windowed);
     EXPECT_FALSE(platform_options(Settings{}, CommandLine{}, {}).windowed);
-    CommandLine mirror;
-    mirror.mirror_colours = true;
-    EXPECT_TRUE(game_options(Settings{}, mirror).mirror_colours);
-    EXPECT_FALSE(game_options(Settings{}, CommandLine{}).mirror_colours);
+    // The colours: the second sets unless the classic ones are asked for, the
+    // command line over the file, and the file's old mirror_colours = yes over
+    // its classic_colours.
+    struct Case {
+        bool file_mirror, file_classic, line_mirror, line_classic, second_sets;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true}, {false, true, false, false, false}, {true, true, false, false, true},
+        {false, false, false, true, false}, {false, true, true, false, true},   {true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        Settings file;
+        file.mirror_colours = c.file_mirror;
+        file.classic_colours = c.file_classic;
+        CommandLine line;
+        line.mirror_colours = c.line_mirror;
+        line.classic_colours = c.line_classic;
+        EXPECT_EQ(game_options(file, line).mirror_colours, c.second_sets)
+            << c.file_mirror << c.file_classic << c.line_mirror << c.line_classic;
+    }
 }
 
 TEST(Settings, EachBadLineIsToldOnceWithItsNumberAndLeftOut) {
@@ -322,6 +339,31 @@ TEST_F(SettingsFolder, WhereTheFilesAre) {
     // A NUL inside the name is no folder: the next place counts.
     { std::ofstream(config + "/user-dirs.dirs") << std::string("XDG_PICTURES_DIR=\"/srv/sh\0ts\"\n", 30); }
     EXPECT_EQ(screenshots_dir({"/home/p", config, ""}), "/home/p/Pictures/brassmoth");
+}
+
+TEST(Settings, VolumesAreWholeNumbersFrom0To100AndReachThePlatform) {
+    struct Case {
+        const char* value;
+        int read;  // -1: a problem, and the usual 100 kept
+    };
+    const Case cases[] = {{"0", 0}, {"100", 100}, {"35", 35}, {" 7 ", 7}, {"101", -1},
+                          {"-1", -1}, {"loud", -1}, {"50%", -1}, {"", -1}};
+    for (const Case& c : cases) {
+        std::vector<SettingsProblem> problems;
+        const Settings s = parse_settings("[sound]\nmusic_volume = " + std::string(c.value) +
+                                              "\neffects_volume = " + std::string(c.value) + "\n",
+                                          problems);
+        const int expected = c.read < 0 ? 100 : c.read;
+        EXPECT_EQ(s.music_volume, expected) << c.value;
+        EXPECT_EQ(s.effects_volume, expected) << c.value;
+        EXPECT_EQ(problems.size(), c.read < 0 ? 2u : 0u) << c.value << ": " << told(problems);
+        const PlatformOptions options = platform_options(s, CommandLine{}, UserFolders{});
+        EXPECT_EQ(options.music_volume, expected);
+        EXPECT_EQ(options.effects_volume, expected);
+    }
+    // With no [sound] section both play at full volume.
+    std::vector<SettingsProblem> problems;
+    EXPECT_EQ(parse_settings("", problems).music_volume, 100);
 }
 
 }  // namespace

@@ -609,15 +609,20 @@ void draw_smear(const Ctx& c) {
     }
 }
 
-// The blow landing: a flattened shock ring over the knuckles or the foot and
-// short rays thrown up, down and back, all of it inside the frame (a
-// full-reach blow ends at the frame's front edge). Drawn over the figure.
+// The blow landing: a flattened shock ring and short rays thrown up, down and
+// back, all of it inside the frame. Drawn over the figure that takes the blow
+// (on its chest), so it shows only when a blow lands; the knuckle and foot
+// places are kept for art that shows a blow meeting something.
 void draw_impact(const Ctx& c) {
     if (c.p.impact == IMPACT_NONE) return;
     cairo_t* cr = c.cr;
     Pt at;
     double ry;
-    if (c.p.impact == IMPACT_FOOT) {
+    if (c.p.impact == IMPACT_TAKEN) {
+        // on the chest, where the blow met it, a little in front of it
+        at = c.j.pelvis + c.j.up * (c.b.torso * 0.62) + c.j.front * (c.b.chest * 1.1);
+        ry = 15;
+    } else if (c.p.impact == IMPACT_FOOT) {
         const LimbJoints& l = c.j.front_leg;
         at = lerp(l.tip, l.heel, 0.2);
         ry = 18;

@@ -19,6 +19,7 @@
 #include "output.h"
 #include "pictures.h"
 #include "sheet.h"
+#include "music.h"
 #include "sounds.h"
 #include "sprites.h"
 
@@ -33,6 +34,7 @@ std::vector<Task> all_tasks() {
     art::add_picture_tasks(tasks);
     art::add_sprite_tasks(tasks);
     art::add_sound_tasks(tasks);
+    art::add_music_tasks(tasks);
     return tasks;
 }
 

@@ -82,22 +82,65 @@ void far_layer(Output& out, const std::string& name, const std::string& anim_fil
     out.sprite_set(set);
 }
 
+// The frames of the two health bars, painted into a stage picture where the
+// fight draws the bars (left 43 and 680, top 26, bottom 40, as long as the
+// bar's art at full health): a brass rim round a dark trough, so an emptied
+// bar still shows where it stood. Nothing of it reaches into the bars.
+Image with_hud_frames(const Image& stage) {
+    constexpr int BAR_W = 300, TOP = 26, BOTTOM = 40;
+    Canvas cv(stage.w, stage.h);
+    cairo_t* cr = cv.cr();
+    paint_image(cr, stage, 0, 0);
+    for (int left : {43, 680}) {
+        const double x0 = left - 7, y0 = TOP - 7, x1 = left + 1 + BAR_W + 7, y1 = BOTTOM + 7;
+        // a soft shadow under the plate
+        rounded_rect(cr, x0 + 2, y0 + 3, x1 - x0, y1 - y0, 7);
+        set_rgb(cr, {0, 0, 0}, 0.35);
+        cairo_fill(cr);
+        rounded_rect(cr, x0, y0, x1 - x0, y1 - y0, 7);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+        const Rgb top = palette::BRASS_LIGHT, bottom = palette::BRASS_DARK;
+        cairo_pattern_add_color_stop_rgb(g, 0, top.r / 255.0, top.g / 255.0, top.b / 255.0);
+        cairo_pattern_add_color_stop_rgb(g, 1, bottom.r / 255.0, bottom.g / 255.0, bottom.b / 255.0);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        set_rgb(cr, palette::INK);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // the trough the bar fills, a pixel round it
+        cairo_rectangle(cr, left - 2, TOP - 2, BAR_W + 5, BOTTOM - TOP + 4);
+        set_rgb(cr, palette::INK);
+        cairo_fill(cr);
+        cairo_rectangle(cr, left - 1, TOP - 1, BAR_W + 3, BOTTOM - TOP + 2);
+        set_rgb(cr, {52, 26, 40});
+        cairo_fill(cr);
+        // rivets at the plate's ends
+        for (double rx : {x0 + 3.5, x1 - 3.5}) {
+            cairo_arc(cr, rx, (y0 + y1) / 2, 2.0, 0, 2 * PI);
+            set_rgb(cr, palette::BRASS_LIGHT);
+            cairo_fill(cr);
+        }
+    }
+    return to_image(cv);
+}
+
 }  // namespace
 
 void add_picture_tasks(std::vector<std::function<void(Output&)>>& tasks) {
     tasks.push_back([](Output& out) {
         Image img = paint_temple_stage();
-        out.picture("art/angkor.bmp", img);
+        out.picture("art/angkor.bmp", with_hud_frames(img));
         stage_thumbnails(out, "angkor", img, "TEMPLE");
     });
     tasks.push_back([](Output& out) {
         Image img = paint_island_stage();
-        out.picture("art/island.bmp", img);
+        out.picture("art/island.bmp", with_hud_frames(img));
         stage_thumbnails(out, "island", img, "ISLAND");
     });
     tasks.push_back([](Output& out) {
         Image img = paint_forest_stage();
-        out.picture("art/forest.bmp", img);
+        out.picture("art/forest.bmp", with_hud_frames(img));
         stage_thumbnails(out, "forest", img, "FOREST");
     });
     tasks.push_back([](Output& out) { level_picture(out, "art/forest2.bmp", paint_forest_level()); });

@@ -604,8 +604,11 @@ Image fighter_select_picture() {
     rule(cr, 450, 930, 196);
     panel(cr, 420, 210, 540, 122, 14, 0.9);
     set_font(cr, Font::SansBold, 18);
-    const char* lines[] = {"Two rounds on the stage of your choice.", "Ming strikes fast, Kazo hits hard,",
-                           "the Metal Warrior shrugs off the rest.", "Or let fate pick your fighter."};
+    // what sets the fighters apart in a match, and only that: Ming's jumps
+    // come back each time she stands and her running kick throws twice as
+    // far; every blow of every fighter takes the same health
+    const char* lines[] = {"Two rounds on the stage of your choice.", "Ming leaps light, her running kick throws far;",
+                           "Kazo and the Metal Warrior hit just as hard.", "Or let fate pick your fighter."};
     for (int i = 0; i < 4; ++i) {
         cairo_new_path(cr);
         text_path(cr, lines[i], 690, 238 + i * 25, Align::Centre);

@@ -77,7 +77,8 @@ enum Effect {
     FX_HIT_STARS = 5,
     FX_SMEAR = 6
 };
-enum Impact { IMPACT_NONE = 0, IMPACT_FIST = 1, IMPACT_FOOT = 2 };
+// IMPACT_TAKEN: the spark of a blow landing on this figure, on its chest.
+enum Impact { IMPACT_NONE = 0, IMPACT_FIST = 1, IMPACT_FOOT = 2, IMPACT_TAKEN = 3 };
 
 Pose blend(const Pose& a, const Pose& b, double t);
 

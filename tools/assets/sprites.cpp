@@ -684,6 +684,27 @@ Image banner(const std::string& text, Rgb top, Rgb bottom, Rgb line) {
     return flatten_keyed(cv, {0, 0, 0}, line);
 }
 
+// Stage decorations stand behind the fight: their colours toned down (less
+// saturated, a little darker) so the fighters stand out in front of them.
+// The key stays the key and nothing else becomes it.
+void tone_down(std::vector<Image>& frames, Rgb key) {
+    const std::uint32_t k = pack(key);
+    for (Image& img : frames) {
+        for (std::uint32_t& v : img.px) {
+            if (v == k) continue;
+            const Rgb c = unpack(v);
+            const double grey = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+            auto adjust = [&](int ch) {
+                const double desaturated = grey + 0.62 * (ch - grey);
+                return std::clamp(static_cast<int>(std::lround(desaturated * 0.8)), 0, 255);
+            };
+            std::uint32_t out = pack({adjust(c.r), adjust(c.g), adjust(c.b)});
+            if (out == k) out ^= 1;
+            v = out;
+        }
+    }
+}
+
 }  // namespace
 
 void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
@@ -773,10 +794,12 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         const int n = 16;
         for (int i = 0; i < n; ++i) monk.frames.push_back(monk_frame(i, n));
         monk.animations = {{"levitate", range_of(n), 60}};
+        tone_down(monk.frames, {255, 255, 255});
         out.sprite_set(monk);
         SpriteSetFiles dancer = make_set("dancer", "dancer_bitmaps.txt", "dancer_animation_format.txt", {255, 255, 255});
         for (int i = 0; i < n; ++i) dancer.frames.push_back(dancer_frame(i, n));
         dancer.animations = {{"dance", range_of(n), 65}};
+        tone_down(dancer.frames, {255, 255, 255});
         out.sprite_set(dancer);
     });
     tasks.push_back([](Output& out) {
@@ -790,6 +813,7 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         const int m = 12;
         for (int i = 0; i < m; ++i) vb.frames.push_back(volleyball_frame(i, m));
         vb.animations = {{"game", range_of(m), 110}};
+        tone_down(vb.frames, {255, 255, 255});
         out.sprite_set(vb);
     });
     tasks.push_back([](Output& out) {
@@ -819,6 +843,7 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
             for (int i = 0; i < n; ++i)
                 set.frames.push_back(sunbather_frame(i, n, b.style, b.towel, b.stripe, b.w, b.h, b.towel_x, b.mirror, b.phase));
             set.animations = {{"legs" + std::to_string(k + 1), range_of(n), b.delay}};
+            tone_down(set.frames, {255, 255, 255});
             out.sprite_set(set);
         }
     });

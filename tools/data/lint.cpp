@@ -151,12 +151,18 @@ const std::vector<PictureRule>& picture_rules() {
 struct SoundRule {
     const char* file;
     double min_seconds, max_seconds;
+    bool loops = false;  // music: starts over at its end, so its last sample must run on into its first
 };
 
 const std::vector<SoundRule>& sound_rules() {
     static const std::vector<SoundRule> rules = {
         {"brassmoth.wav", 1.0, 3.5}, {"select.wav", 0.01, 0.15}, {"char_sel.wav", 59.5, 60.0},
         {"health.wav", 0.1, 1.0},    {"punch.wav", 0.05, 0.3},
+        // the music, on a channel of its own: a tune for each stage and level, and the select screens'
+        {"music_angkor.wav", 60, MAX_MUSIC_SECONDS, true}, {"music_island.wav", 60, MAX_MUSIC_SECONDS, true},
+        {"music_forest.wav", 60, MAX_MUSIC_SECONDS, true}, {"music_level1.wav", 60, MAX_MUSIC_SECONDS, true},
+        {"music_level2.wav", 60, MAX_MUSIC_SECONDS, true}, {"music_level3.wav", 60, MAX_MUSIC_SECONDS, true},
+        {"music_select.wav", 60, MAX_MUSIC_SECONDS, true},
     };
     return rules;
 }
@@ -492,6 +498,28 @@ void check_picture(const PictureRule& rule, const std::map<std::string, std::pai
                         " is white, so the far layer never shows");
 }
 
+// A piece that loops clicks where it starts over when its last sample and its
+// first lie further apart than the steps the sound makes around them: the
+// step over the join may be at most twice the largest of the 20 ms either side.
+void check_join(const std::string& file, const Sound& sound, Problems& p) {
+    const std::size_t n = sound.samples.size() / 2;
+    const auto at = [&](std::size_t i) {
+        const std::size_t k = (i % n) * 2;
+        return static_cast<int>(static_cast<std::int16_t>(sound.samples[k] | (sound.samples[k + 1] << 8)));
+    };
+    const std::size_t side = static_cast<std::size_t>(sound.format.rate) / 50;
+    if (n < 4 * side) return;
+    int near = 0;
+    for (std::size_t i = n - side; i < n + side; ++i) {
+        if (i == n - 1) continue;  // the join itself
+        near = std::max(near, std::abs(at(i + 1) - at(i)));
+    }
+    const int join = std::abs(at(0) - at(n - 1));
+    if (join > 2 * near + 4)
+        p.add(file, "clicks where it starts over: its last sample and its first are " + std::to_string(join) +
+                        " apart, where the steps around them reach " + std::to_string(near));
+}
+
 void check_sound(const SoundRule& rule, Problems& p) {
     const std::string file = rule.file;
     // Read as the game reads it: a regular file, and no more of it than the game takes.
@@ -508,7 +536,8 @@ void check_sound(const SoundRule& rule, Problems& p) {
         return;
     }
     WavInfo info;
-    if (!parse_wav(b, info, nullptr, &why)) {
+    Sound sound;
+    if (!parse_wav(b, info, &sound, &why, rule.loops ? MAX_MUSIC_SECONDS : MAX_SOUND_SECONDS)) {
         p.add(file, why + (b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 ? ": the game plays nothing" : ""));
         return;
     }
@@ -528,6 +557,7 @@ void check_sound(const SoundRule& rule, Problems& p) {
         msg << "lasts " << seconds << " s; it should last " << rule.min_seconds << " to " << rule.max_seconds << " s";
         p.add(file, msg.str());
     }
+    if (rule.loops) check_join(file, sound, p);
 }
 
 }  // namespace

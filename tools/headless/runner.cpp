@@ -58,6 +58,9 @@ const Fields<Watched>& watched_fields() {
                               static_cast<unsigned long long>(match_checksum(*w.game)));
                 return std::string(text);
             }),
+            computed("music", [](const Watched& w) -> Value {
+                return w.platform->music().empty() ? std::string("none") : w.platform->music();
+            }),
             mount([](const Watched& w) { return w.game; }, game_fields()),
         }};
     return fields;

@@ -89,11 +89,6 @@ SDL_Scancode scancode_of_name(const std::string& name) {
     return code;
 }
 
-// The audio buffer asked for first: 5.8 ms at 44.1 kHz, so that a sound starts
-// within a frame of its request; a device that runs dry with it gets larger ones.
-constexpr int SOUND_BUFFER_SAMPLES = 256;
-constexpr int MAX_SOUND_BUFFER_SAMPLES = 4096;
-
 // The second player's usual keys, on the keypad and the block above the arrows,
 // which the game reads for nothing else: the keypad's 8 5 4 6 as arrows under
 // one hand, Delete, End and Insert for light punch, heavy punch and kick under
@@ -114,6 +109,11 @@ SDL_Scancode second_scancode_of(Key key) {
         default: return SDL_SCANCODE_UNKNOWN;
     }
 }
+
+// The audio buffer asked for first: 5.8 ms at 44.1 kHz, so that a sound starts
+// within a frame of its request; a device that runs dry with it gets larger ones.
+constexpr int SOUND_BUFFER_SAMPLES = 256;
+constexpr int MAX_SOUND_BUFFER_SAMPLES = 4096;
 
 bool is_enter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
 
@@ -202,8 +202,8 @@ public:
 
     void flip() override {
         pressed_.fill(false);
-        check_audio();
         second_pressed_.fill(false);
+        check_audio();
         if (!renderer_ || !back_buffer_) return;
         upload_changed_rows();
         // The picture covers the whole target unless its aspect leaves bars,
@@ -442,11 +442,11 @@ public:
                 case SDL_TEXTEDITING:
                     continue;  // keys are polled, not taken as messages
                 default:
+                    if (event.type == SDL_CONTROLLERDEVICEREMOVED) seat_pad_gone(seats_, event.cdevice.which);
                     // A renderer that lost its textures gets the whole frame again.
                     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
                         shown_valid_ = false;
                     }
-                    if (event.type == SDL_CONTROLLERDEVICEREMOVED) seat_pad_gone(seats_, event.cdevice.which);
                     if (gamepads_.handle(event)) continue;  // pads are polled too
                     if (event.type == user_event_) {
                         message.type = static_cast<Message::Type>(event.user.code);

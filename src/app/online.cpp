@@ -23,6 +23,8 @@ constexpr const char* ONLINE_PICTURE = "art\\online.bmp";
 // pixels from LINES_TOP, each centred on the screen.
 constexpr int LINES_TOP = 300;
 constexpr int LINE_STEP = 40;
+// How much of a picture file the data's checksum reads: its headers.
+constexpr std::size_t PICTURE_HEADER_BYTES = 138;
 // The clock and calendar of a game in step start here on both sides.
 constexpr std::uint32_t LOCKSTEP_START_TICK = 100000;
 constexpr std::int64_t LOCKSTEP_START_CALENDAR = 1000000000;
@@ -215,13 +217,23 @@ std::uint64_t game_data_checksum(const std::string& dir) {
     for (const std::string& name : names) {
         XXH3_64bits_update(state, name.c_str(), name.size() + 1);  // with its NUL: names never run together
         std::ifstream in(base / name, std::ios::binary);
+        // A picture counts by its size and its header (its dimensions and
+        // format, which the frames and boxes are cut by), not pixel by pixel:
+        // the pictures are nearly all of the data, and the rules never read a
+        // pixel. Every other file counts whole.
+        const bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
         std::uint64_t size = 0;
         while (in) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            in.read(buffer.data(), static_cast<std::streamsize>(picture ? PICTURE_HEADER_BYTES : buffer.size()));
             const auto got = static_cast<std::size_t>(in.gcount());
             if (got == 0) break;
             XXH3_64bits_update(state, buffer.data(), got);
             size += got;
+            if (picture) break;
+        }
+        if (picture) {
+            std::error_code size_error;
+            size = std::filesystem::file_size(base / name, size_error);
         }
         std::array<unsigned char, 8> size_bytes{};
         for (std::size_t i = 0; i < size_bytes.size(); ++i) size_bytes[i] = static_cast<unsigned char>(size >> (8 * i));

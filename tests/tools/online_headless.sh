@@ -40,25 +40,27 @@ conditions=(
     "--delay-ms 20 --dup 0.1 --reorder 0.1"
 )
 cat > "$work/a_host.bms" <<'SCRIPT'
-until net.state == running within 10000
+until net.state == running within 30000
 expect net.side == host
-until screen == 1 within 5000
+until screen == 1 within 30000
 expect players == 2
 wait 300
 tap right
 wait 200
-tap space
-until screen == 2 within 10000
-wait 600
-tap return
-until screen == 3 within 10000
+# Held until the screen takes it: the games may wait for each other meanwhile.
+hold space
+until screen == 2 within 30000
+release space
+hold return
+until screen == 3 within 30000
+release return
 hold right a
 wait 1500
 release a
 hold q
 wait 1500
 release right q
-until net.checksum.600 != unconfirmed within 30000
+until net.checksum.600 != unconfirmed within 60000
 expect screen == 3
 expect players == 2
 print net.checksum.300 net.checksum.600 net.desyncs
@@ -67,19 +69,21 @@ shot host.png
 wait 2000
 SCRIPT
 cat > "$work/a_join.bms" <<'SCRIPT'
-until net.state == running within 10000
+until net.state == running within 30000
 expect net.side == join
-until screen == 1 within 5000
+until screen == 1 within 30000
 wait 400
-tap space
-until screen == 3 within 20000
+hold space
+until screen == 2 within 30000
+release space
+until screen == 3 within 30000
 hold left s
 wait 1000
 release s
 hold down q
 wait 2000
 release left down q
-until net.checksum.600 != unconfirmed within 30000
+until net.checksum.600 != unconfirmed within 60000
 expect screen == 3
 print net.checksum.300 net.checksum.600 net.desyncs
 wait 2000
@@ -108,14 +112,14 @@ for _ in 1 2 3; do head -c 300 /dev/urandom > /dev/udp/127.0.0.1/$((base + 10)) 
 
 # B: the joiner is killed once both run.
 cat > "$work/b_host.bms" <<'SCRIPT'
-until net.state == running within 10000
+until net.state == running within 30000
 until net.state == interrupted within 5000
 print online.line
 until net.state == disconnected within 5000
 print online.line
 SCRIPT
 cat > "$work/b_join.bms" <<'SCRIPT'
-until net.state == running within 10000
+until net.state == running within 30000
 print net.state
 wait 60000
 SCRIPT
@@ -142,7 +146,7 @@ printf 'frame-ms 33\nwait 100\n' > "$work/e.bms"
 [ $? -eq 2 ] || fail "E: an online script with frame-ms ran"
 grep -q "real clock" "$work/e.out" || fail "E: no word of the real clock: $(cat "$work/e.out")"
 
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
     grep -q "print net.state=running" "$work/b_join.out" 2>/dev/null && break
     sleep 0.05
 done

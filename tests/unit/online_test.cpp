@@ -132,6 +132,11 @@ TEST(OnlineData, TheChecksumTellsDataApart) {
     write("Kazo_Hits.txt", "1 2 4\n");
     const std::uint64_t changed = game_data_checksum(dir.string());
     EXPECT_NE(changed, first);
+    // A picture counts by its size and header: another size is other data.
+    write("art/a.bmp", "pixels and more");
+    EXPECT_NE(game_data_checksum(dir.string()), changed);
+    write("art/a.bmp", "pixels");
+    EXPECT_EQ(game_data_checksum(dir.string()), changed);
     // The same bytes under another name are other data.
     std::filesystem::rename(dir / "art/a.bmp", dir / "art/b.bmp");
     EXPECT_NE(game_data_checksum(dir.string()), changed);

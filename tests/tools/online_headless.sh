@@ -66,7 +66,7 @@ expect players == 2
 print net.checksum.300 net.checksum.600 net.desyncs
 shot host.png
 # The other side may be a few ticks behind: it is not left before it is there too.
-wait 2000
+wait 5000
 SCRIPT
 cat > "$work/a_join.bms" <<'SCRIPT'
 until net.state == running within 30000
@@ -86,7 +86,7 @@ release left down q
 until net.checksum.600 != unconfirmed within 60000
 expect screen == 3
 print net.checksum.300 net.checksum.600 net.desyncs
-wait 2000
+wait 5000
 SCRIPT
 for i in "${!conditions[@]}"; do
     host_port=$((base + 10 + 2 * i))
@@ -120,14 +120,14 @@ print online.line
 SCRIPT
 cat > "$work/b_join.bms" <<'SCRIPT'
 until net.state == running within 30000
-print net.state
+shot b_join_running.png
 wait 60000
 SCRIPT
 run_side b_host host 127.0.0.1:$((base + 2)) &
 b_host_pid=$!
 pids+=($b_host_pid)
-# Its lines as they come (stdbuf), so the test can see when it runs.
-stdbuf -oL "$runner" --data "$data" --join 127.0.0.1:$((base + 2)) "$work/b_join.bms" > "$work/b_join.out" 2>&1 &
+# Its shot says when it runs.
+"$runner" --data "$data" --shots "$work" --join 127.0.0.1:$((base + 2)) "$work/b_join.bms" > "$work/b_join.out" 2>&1 &
 b_join=$!
 pids+=($b_join)
 
@@ -147,7 +147,7 @@ printf 'frame-ms 33\nwait 100\n' > "$work/e.bms"
 grep -q "real clock" "$work/e.out" || fail "E: no word of the real clock: $(cat "$work/e.out")"
 
 for _ in $(seq 1 600); do
-    grep -q "print net.state=running" "$work/b_join.out" 2>/dev/null && break
+    [ -s "$work/b_join_running.png" ] && break
     sleep 0.05
 done
 kill -9 $b_join 2>/dev/null

@@ -3,7 +3,7 @@
 # the real clock, all side by side: a match in step under six lines through
 # the test relay (none, delays, jitter, loss, bursts of loss, duplication and
 # reordering), each side's checksums of the same ticks equal; a joiner killed
-# outright interrupts the host's session and then ends it; a joiner with
+# outright ends the host's session with a message; a joiner with
 # nobody at the address gives up with a message; an online script cannot set
 # the clock.
 set -u
@@ -113,9 +113,7 @@ for _ in 1 2 3; do head -c 300 /dev/urandom > /dev/udp/127.0.0.1/$((base + 10)) 
 # B: the joiner is killed once both run.
 cat > "$work/b_host.bms" <<'SCRIPT'
 until net.state == running within 30000
-until net.state == interrupted within 5000
-print online.line
-until net.state == disconnected within 5000
+until net.state == disconnected within 10000
 print online.line
 SCRIPT
 cat > "$work/b_join.bms" <<'SCRIPT'
@@ -169,8 +167,10 @@ for i in "${!conditions[@]}"; do
 done
 
 [ "$(status_of b_host)" = 0 ] || { fail "B: the host's script"; cat "$work/b_host.out"; }
-has b_host "print online.line=CONNECTION INTERRUPTED"
-has b_host "print online.line=CONNECTION LOST"
+# Silence ends it after 3 s ("CONNECTION LOST", the unit tests see the
+# interruption before it), unless the network says sooner that the other side is gone.
+grep -qE "print online.line=(CONNECTION LOST|THE CONNECTION CLOSED)$" "$work/b_host.out" ||
+    { fail "B: the host was not told"; cat "$work/b_host.out"; }
 
 [ "$(status_of d_join)" = 0 ] || { fail "D: the joiner's script"; cat "$work/d_join.out"; }
 has d_join "print online.line=NO GAME ANSWERED AT 127.0.0.1:$((base + 3))"

@@ -6,6 +6,7 @@
 // the real clock at 60 passes a second.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -216,18 +217,22 @@ private:
         return true;
     }
 
-    // Online, the clock follows the real one: each pass starts at its 60th of
-    // a second and moves the game's clock on by the real time since the last.
+    // Online, the clock follows the real one: each pass starts a 60th of a
+    // second after the one before (later when a pass took longer: a slow
+    // pass is not caught up with passes of no time) and moves the game's clock
+    // on by the real time since the last.
     void pace() {
         using Clock = std::chrono::steady_clock;
-        const Clock::time_point now = Clock::now();
-        if (!paced_from_) paced_from_ = now;
-        ++paced_passes_;
-        std::this_thread::sleep_until(*paced_from_ + std::chrono::microseconds(paced_passes_ * 1000000 / 60));
+        if (!paced_from_) {
+            paced_from_ = Clock::now();
+            last_pass_ = *paced_from_;
+        }
+        std::this_thread::sleep_until(last_pass_ + std::chrono::microseconds(1000000 / 60));
+        last_pass_ = Clock::now();
         const auto real_ms = static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *paced_from_).count());
-        platform_.set_frame_ms(static_cast<int>(std::min<long long>(real_ms - paced_ms_, 1000)));
-        paced_ms_ = real_ms;
+            std::chrono::duration_cast<std::chrono::milliseconds>(last_pass_ - *paced_from_).count());
+        platform_.set_frame_ms(static_cast<int>(std::clamp<long long>(real_ms - paced_ms_, 1, 1000)));
+        paced_ms_ = std::max(paced_ms_ + 1, real_ms);
     }
 
     void finish() {
@@ -378,7 +383,7 @@ private:
     long long passes_ = 0;
     std::optional<OnlinePlay> online_;
     std::optional<std::chrono::steady_clock::time_point> paced_from_;
-    long long paced_passes_ = 0;
+    std::chrono::steady_clock::time_point last_pass_;
     long long paced_ms_ = 0;
     bool past_limit_ = false;
     bool wall_clock_ = false;

@@ -13,8 +13,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libpng-dev libinih-dev \
-              libxxhash-dev \
-              fonts-dejavu-core libgtest-dev libbenchmark-dev libenet-dev
+              libxxhash-dev fonts-dejavu-core libgtest-dev libbenchmark-dev libenet-dev
 # openbox: a window manager on the virtual display, for the full-screen switch;
 # desktop-file-utils and appstream validate the desktop entry and the metainfo.
 # clang: the whole game is built and tested with Clang too.
@@ -115,11 +114,13 @@ install: build
 #
 # The builds take turns at the $(JOBS) compile jobs, the sanitizer build first
 # as its tests take longest; each build's tests start as soon as it is built,
-# while the next one compiles (niced, below), with ctest -j$(JOBS). Every build runs every
-# test once, except the real-window recording test, which runs in the
-# sanitizer build only (the smoke tests run the normal build's real window).
-# The sanitizer build's tests include a soak of about 20 seconds, and every
-# build's every fuzz harness over its seed corpus.
+# while the next one compiles (niced, below), with ctest -j$(JOBS). Every build
+# runs every test once, except the real-window recording test, which runs in
+# the sanitizer build only (the smoke tests run the normal build's real
+# window). The sanitizer build's tests include a soak of about 20 seconds, and
+# every build's every fuzz harness over its seed corpus. After a failure the
+# stages already running finish and no new one starts; make -k test runs
+# every stage that can run.
 REAL_WINDOW_TESTS := ^tool\.recording_real_game$$
 TEST_STAGES := test-tests test-smoke-window test-smoke-desktop test-smoke-install test-asan-tests test-clang-tests \
                test-clang-install

@@ -26,6 +26,7 @@
 #include "app/shell.h"
 #include "game/characters.h"
 #include "game/game.h"
+#include "game/match_state.h"
 #include "platform/drawing.h"
 #include "platform/frame_pacing.h"
 #include "platform/headless_platform.h"
@@ -124,26 +125,36 @@ void memcpy_back_buffer(benchmark::State& state) {
 
 SurfacePtr screen() { return create_surface(SCREEN_WIDTH, SCREEN_HEIGHT); }
 
-// A full-screen picture of the screen's own size, as every screen starts its frame.
+// A pixel set straight into the back buffer: a large blit drawn again the same
+// is only drawn where the back buffer was written since, which a set pixel
+// leaves unknown, so the next blit is drawn whole, as on its first frame.
+void forget_drawing(Surface& back) { set_pixel(back, 0, 0, 0); }
+
+// A full-screen picture of the screen's own size, drawn whole, as every screen
+// starts its first frame.
 void background(benchmark::State& state) {
     SurfacePtr back = screen();
     SurfacePtr picture = load_bmp("art\\angkor.bmp");
     if (!picture) return state.SkipWithError("art\\angkor.bmp does not load");
-    time_against_memcpy(state, [&] { draw_background(back.get(), picture.get()); });
+    time_against_memcpy(state, [&] {
+        forget_drawing(*back);
+        draw_background(back.get(), picture.get());
+    });
 }
 
-// Level 3's picture, keyed white over its far layer, before it scrolls.
+// Level 3's picture, keyed white over its far layer, before it scrolls, drawn whole.
 void keyed_background(benchmark::State& state) {
     SurfacePtr back = screen();
     SurfacePtr picture = load_bmp("art\\space.bmp");
     if (!picture) return state.SkipWithError("art\\space.bmp does not load");
     const ColorKey white{255, 255, 255};
     time_against_memcpy(state, [&] {
+        forget_drawing(*back);
         draw_surface_in_rect(back.get(), picture.get(), Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, &white);
     });
 }
 
-// Every frame of a set in turn, at (x, y), keyed with the set's key.
+// Every frame of a set in turn, at (x, y), keyed with the set's key, drawn whole.
 void set_frames(benchmark::State& state, const SetFiles& files, int x, int y) {
     SurfacePtr back = screen();
     SpriteSet set;
@@ -156,6 +167,7 @@ void set_frames(benchmark::State& state, const SetFiles& files, int x, int y) {
     const Rect at{x, y, x + set.frame_w, y + set.frame_h};
     std::size_t i = 0;
     time_against_memcpy(state, [&] {
+        forget_drawing(*back);
         blit_keyed(back.get(), frames[i], at, set.color_key);
         i = i + 1 == frames.size() ? 0 : i + 1;
     });
@@ -318,6 +330,33 @@ void fight_pass(benchmark::State& state, int stage) {
     if (!to_fight(s, stage)) return state.SkipWithError("did not reach the fight");
     s.frames(120);  // the CPU walks in
     time_passes(state, s, SCREEN_FIGHT, keep_fighting);
+}
+
+// What a rollback of eight ticks costs: the match saved, restored to where it
+// stood eight ticks back, and those eight ticks of the rules run again without
+// drawing (the temple, the CPU in reach).
+void match_rollback(benchmark::State& state) {
+    Session s;
+    if (!to_fight(s, STAGE_TEMPLE)) return state.SkipWithError("did not reach the fight");
+    s.frames(120);
+    keep_fighting(*s.game);
+    Game& game = *s.game;
+    const MatchState start = save_match(game);
+    const TickInput input = game.input;
+    time_against_memcpy(state, [&] {
+        MatchState saved = save_match(game);
+        benchmark::DoNotOptimize(&saved);
+        load_match(game, start);
+        TickInput tick = input;
+        for (int i = 0; i < 8; ++i) {
+            game.input = tick;
+            fight_step(game);
+            tick.tick_ms += 16;
+            game.previous_tick = game.current_tick;
+            game.current_tick = tick.tick_ms;
+        }
+    });
+    if (game.screen != SCREEN_FIGHT) state.SkipWithError("the game left the fight while it was timed");
 }
 
 void level_3_pass(benchmark::State& state) {
@@ -525,6 +564,10 @@ void register_benchmarks() {
     for (int stage = 0; stage < 3; ++stage) {
         RegisterBenchmark(stages[stage], fight_pass, stage)->UseManualTime()->Iterations(SCREEN_PASSES);
     }
+    // A rollback costs about a microsecond: enough of them for the memcpy reference to run between.
+    RegisterBenchmark("match: save + restore + 8 simulated ticks", match_rollback)
+        ->UseManualTime()
+        ->Iterations(100 * SCREEN_PASSES);
     RegisterBenchmark("pass: level 3, 15 enemies, far layer, HUD", level_3_pass)
         ->UseManualTime()
         ->Iterations(SCREEN_PASSES);

@@ -45,6 +45,8 @@ struct LevelDefinition {
 
 // The definition of level 1, 2 or 3 (anything else gives level 3's).
 const LevelDefinition& level_definition(int level);
+// Enemies per section of the level being played (its definition's sections); empty before a level.
+std::span<const int> wave_table(const AdventureState& a);
 
 inline constexpr SetFiles PICKUP_FILES{"health_bitmaps.txt", "health_animation_format.txt", {}, ColorKey{0, 0, 0}};
 
@@ -59,7 +61,7 @@ void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name)
 void pick_male_name(Game& game, Enemy& enemy);
 void pick_female_name(Game& game, Enemy& enemy);
 // The set of boss-roster letter 'A', 'B' or 'C'.
-SpriteSet* enemy_set(AdventureState& a, char letter);
+SpriteSet* enemy_set(AdventureArt& art, char letter);
 // Frees the enemy array; the HUD's target went with it.
 void release_enemies(AdventureState& a);
 // Releases a set and leaves a fresh, empty record in its place.

@@ -20,10 +20,7 @@ const HitRecord& hits_of(const Actor& actor) {
 
 int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
 
-void play_punch(Game& game) {
-    game.platform->stop_sound();
-    game.platform->play_sound("punch.wav");
-}
+void play_punch(Game& game) { ask_sound(game, SoundId::Punch); }
 
 // The point the super move measures from: the middle of the body box's right
 // and bottom edges.
@@ -41,7 +38,7 @@ bool is_reach_box(const Actor& actor, int box) {
            (actor.state == HERO_JUMP_KICK && box == BOX_JUMP_KICK);
 }
 
-bool is_enemy_of_set_a(const Game& game, const Actor& actor) { return actor.sprites == &game.adventure.enemy_set_a; }
+bool is_enemy_of_set_a(const Game& game, const Actor& actor) { return actor.sprites == &game.adventure_art.enemy_set_a; }
 
 int boxes_meet(Rect p, Rect q) {
     if (p.left > q.right || p.right < q.left) return 0;  // shared edges count

@@ -16,7 +16,7 @@ constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 long long distance(float a, float b) { return std::llabs(pixel_of(a) - pixel_of(b)); }
 
 // Moves off up or down at random.
-int up_or_down(Game& game) { return game_rand(game) % 50 > 25 ? ENEMY_MOVE_UP : ENEMY_MOVE_DOWN; }
+int up_or_down(Game& game) { return game_rand(game) % T.up_or_down_range > T.move_up_above ? ENEMY_MOVE_UP : ENEMY_MOVE_DOWN; }
 
 void stand_still(Actor& e) {
     e.dir_x = 0;
@@ -40,7 +40,7 @@ int touching_walker(Game& game, int index, bool active_only) {
 bool crowded(const AdventureState& a, const Enemy& e) {
     for (int j = 0; j < a.enemy_count && j < static_cast<int>(a.enemies.size()); ++j) {
         const long long d = distance(a.enemies[static_cast<std::size_t>(j)].actor.x, e.actor.x);
-        if (d > 1 && d < 25) return true;
+        if (d > T.crowd_min && d < T.crowd_max) return true;
     }
     return false;
 }
@@ -109,7 +109,7 @@ int enemy_ai(Game& game, int index) {
     const bool beaten_down = enemy.hp <= 0 && e.state == ENEMY_KNOCKED_DOWN;
     if (level_with_hero && enemy.attack_started == 0 && !beaten_down) {
         bool start = false;
-        if (a.level == 3 && e.sprites == &a.enemy_set_a) {
+        if (a.level == 3 && e.sprites == &game.adventure_art.enemy_set_a) {
             start = distance(e.x, hero.x) <= T.ranged_reach && hero.state != HERO_KNOCKED_DOWN &&
                     hero.state != HERO_LYING;
         } else {
@@ -126,23 +126,23 @@ int enemy_ai(Game& game, int index) {
     // 4. A new decision every second, or a quarter second after a far one.
     if (t - enemy.decide_tick >= T.decision_ms && e.state < ENEMY_PUNCHED) {
         if (level_with_hero && gap <= T.close_gap) {
-            const int r = game_rand(game) % 100;
+            const int r = game_rand(game) % T.close_choice_range;
             const bool hero_right = e.x < hero.x;
-            if (r < 70) {
+            if (r < T.close_walk_toward_below) {
                 set_state(e, hero_right ? ENEMY_WALK_RIGHT : ENEMY_WALK_LEFT);
-            } else if (r < 80) {
+            } else if (r < T.close_walk_away_below) {
                 set_state(e, hero_right ? ENEMY_WALK_LEFT : ENEMY_WALK_RIGHT);
-            } else if (r < 90) {
+            } else if (r < T.close_move_up_below) {
                 set_state(e, ENEMY_MOVE_UP);
             } else {
                 set_state(e, ENEMY_MOVE_DOWN);
             }
             enemy.decide_tick = t;
         } else {
-            const int r = game_rand(game) % 150;
-            if (r < 50) {
+            const int r = game_rand(game) % T.far_choice_range;
+            if (r < T.far_move_down_below) {
                 set_state(e, ENEMY_MOVE_DOWN);
-            } else if (r < 100) {
+            } else if (r < T.far_move_up_below) {
                 set_state(e, ENEMY_MOVE_UP);
             } else {
                 set_state(e, e.facing == FACING_LEFT ? ENEMY_WALK_LEFT : ENEMY_WALK_RIGHT);
@@ -181,7 +181,7 @@ int enemy_ai(Game& game, int index) {
             }
             break;
         case ENEMY_WALK_LEFT:
-            if (e.x < -10) {
+            if (e.x < T.left_turn_back) {
                 e.dir_x = 1;
                 e.dir_y = 0;
                 set_state(e, ENEMY_WALK_RIGHT);
@@ -239,7 +239,7 @@ int enemy_ai(Game& game, int index) {
             const auto down_for = static_cast<std::int32_t>(t - static_cast<std::uint32_t>(enemy.down_tick));
             set_animation(e, "advfall");
             if (e.y <= enemy.land_y) {
-                if (t - enemy.react_tick >= 1) {
+                if (t - enemy.react_tick >= 1) {  // at least a millisecond since the blow
                     // The order of the operations stays as it is: it rounds unlike the hero's.
                     e.dir_y += static_cast<float>(game.current_tick - game.previous_tick) / 1000.0f * T.fall_gravity;
                 }
@@ -273,7 +273,7 @@ int enemy_ai(Game& game, int index) {
     }
 
     // 7. Feet well above the floor band drop back to it.
-    if (static_cast<float>(a.ground_y - 10) > e.y + static_cast<float>(hits.feet_line())) {
+    if (static_cast<float>(a.ground_y - T.floor_drop) > e.y + static_cast<float>(hits.feet_line())) {
         e.y = static_cast<float>(a.ground_y - frame_h);
     }
 

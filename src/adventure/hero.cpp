@@ -16,16 +16,10 @@ bool one_of(int state, int a, int b) { return state == a || state == b; }
 }  // namespace
 
 std::string_view combo_animation(int player_character, int combo_count) {
-    if (player_character == FIGHTER_MING) {  // the fifth hit knocks down
-        if (combo_count <= 1) return "l_punch";
-        if (combo_count == 2) return "h_punch";
-        if (combo_count <= 4) return "high_kick";
-        return {};
-    }
-    // kazo: the sixth hit knocks down
-    if (combo_count <= 2) return "l_punch";
-    if (combo_count == 3) return "h_punch";
-    if (combo_count <= 5) return "high_kick";
+    const FighterTraits& traits = fighter_traits(player_character);
+    if (combo_count <= traits.hero_combo_light_punch_upto) return "l_punch";
+    if (combo_count == traits.hero_combo_heavy_punch_at) return "h_punch";
+    if (combo_count <= traits.hero_combo_high_kick_upto) return "high_kick";
     return {};
 }
 

@@ -34,13 +34,13 @@ constexpr std::array<HeroFiles, 2> HEROES{{
 }};
 
 // The four slots' sets: the hero select borrows the level's three enemy sets.
-std::array<SpriteSet*, 4> slot_sets(AdventureState& a) {
-    return {&a.enemy_set_a, &a.enemy_set_b, &a.enemy_set_c, &a.select_set_d};
+std::array<SpriteSet*, 4> slot_sets(AdventureArt& art) {
+    return {&art.enemy_set_a, &art.enemy_set_b, &art.enemy_set_c, &art.select_set_d};
 }
 
 void load_select(Game& game) {
     AdventureState& a = game.adventure;
-    const auto sets = slot_sets(a);
+    const auto sets = slot_sets(game.adventure_art);
     for (SpriteSet* set : sets) release_set(*set);
     load_bitmap(game, "art\\adv_char_select2.bmp");
     const std::array<const SetFiles*, 4> files{&FLAME_FILES, &MING_SELECT_FACE, &FLAME_FILES, &KAZO_SELECT_FACE};
@@ -70,8 +70,8 @@ void confirm(Game& game) {
     draw_text(game, 500, 500, "LOADING...", 10, TEXT_HIGHLIGHTED);
     loading_flip(game);
 
-    for (SpriteSet* set : slot_sets(a)) destroy_sprite_set(*set);
-    release_set(a.portrait_set);
+    for (SpriteSet* set : slot_sets(game.adventure_art)) destroy_sprite_set(*set);
+    release_set(game.adventure_art.portrait_set);
 
     const HeroFiles& chosen = HEROES[a.hero_choice == 1 ? 1 : 0];
     load_set(game.player_sprites, fighter_files(chosen.player_character));
@@ -82,15 +82,15 @@ void confirm(Game& game) {
     game.player.speed = HERO_SPEED;
     game.player_character = chosen.player_character;
 
-    load_set(a.portrait_set, chosen.face);
-    a.portrait = make_actor(&a.portrait_set);
+    load_set(game.adventure_art.portrait_set, chosen.face);
+    a.portrait = make_actor(&game.adventure_art.portrait_set);
     a.portrait.x = 1;
     a.portrait.y = 600;
 
     game.player.health = HERO_FULL_HEALTH;
     game.player.x = 500;
 
-    for (SpriteSet* set : slot_sets(a)) release_set(*set);
+    for (SpriteSet* set : slot_sets(game.adventure_art)) release_set(*set);
     a.select_slots = {};
     release_background(game);
     a.select_loaded = 0;

@@ -13,9 +13,26 @@ namespace bm {
 
 namespace {
 
-// Where the level draws its texts.
+constexpr const AdventureTuning& T = ADVENTURE_TUNING;
+
+// Where the level draws its texts (the length given with each is its own).
 constexpr int SECTION_TEXT_X = 500;
 constexpr int SECTION_TEXT_Y = 100;
+constexpr int SECTION_NUMBER_X = 570;
+constexpr int GAME_OVER_X = 500;
+constexpr int GAME_OVER_Y = 500;
+constexpr int GO_X = 950;
+constexpr int GO_Y = 550;
+constexpr int BOSS_FIGHT_X = 500;
+constexpr int BOSS_FIGHT_Y = 200;
+constexpr int LEVEL_COMPLETE_X = 480;
+constexpr int LEVEL_COMPLETE_Y = 300;
+constexpr int NEW_LEVEL_X = 500;
+constexpr int NEW_LEVEL_Y = 340;
+constexpr int COUNTDOWN_X = 520;
+constexpr int COUNTDOWN_Y = 360;
+constexpr int LOADING_X = 500;
+constexpr int LOADING_Y = 380;
 
 // Pickup: where a section places it, and how close an attacking hero must be.
 constexpr float PICKUP_X = 1050;
@@ -30,7 +47,7 @@ constexpr std::uint32_t LEVEL_CHANGE_MS = 3000;
 // pressed from then on goes back to the title with a fresh set of lives.
 bool game_over(Game& game) {
     AdventureState& a = game.adventure;
-    draw_text(game, 500, 500, "GAME OVER", 9, TEXT_HIGHLIGHTED);
+    draw_text(game, GAME_OVER_X, GAME_OVER_Y, "GAME OVER", 9, TEXT_HIGHLIGHTED);
     const std::uint32_t t = now(game);
     if (a.game_over_tick == 0) a.game_over_tick = t;
     const bool enter = key_down(game, Key::Return);
@@ -44,8 +61,8 @@ bool game_over(Game& game) {
     }
     if (a.pause_latch != 0) return false;
     leave_adventure(game);
-    a.lives = ADVENTURE_TUNING.start_lives;
-    a.jumps = ADVENTURE_TUNING.start_jumps;
+    a.lives = T.start_lives;
+    a.jumps = T.start_jumps;
     a.points = 0;
     a.game_over_tick = 0;
     a.pause_latch = 1;
@@ -89,18 +106,18 @@ void section_advance(Game& game) {
     if (next > a.last_section) {
         a.section = SECTION_BOSS_SETUP;
     } else if (a.level == 1) {
-        if (next == 2 || next == 5) {
+        if (next == T.level_1_no_walk_section || next == T.level_1_last_no_walk_section) {
             a.enemy_count = 0;  // no walk: this tick's next-wave step spawns the section
         } else {
-            a.scroll_left = std::min(a.wave_table[static_cast<std::size_t>(next)] * 100, 250);
+            a.scroll_left = std::min(wave_table(a)[static_cast<std::size_t>(next)] * T.level_1_walk_per_enemy, T.level_1_walk_most);
         }
-        if (next == 3 || next == 5) place_pickup(a);
+        if (next == T.level_1_pickup_section || next == T.level_1_last_pickup_section) place_pickup(a);
     } else {
-        if (next == 4) {
+        if (next == T.no_walk_pickup_section) {
             a.enemy_count = 0;
             place_pickup(a);
         } else {
-            a.scroll_left = a.wave_table[static_cast<std::size_t>(next)] * 120;
+            a.scroll_left = wave_table(a)[static_cast<std::size_t>(next)] * T.walk_per_enemy;
         }
     }
     a.hud_target = NO_TARGET;
@@ -110,7 +127,7 @@ void walk_and_scroll(Game& game) {
     AdventureState& a = game.adventure;
     Actor& hero = game.player;
     const HitRecord& hits = game.player_sprites.hits;
-    if (hero.x + static_cast<float>(hits.body_left()) >= 400 && hero.dir_x > 0) {
+    if (hero.x + static_cast<float>(hits.body_left()) >= T.scroll_from_x && hero.dir_x > 0) {
         const int step = static_cast<int>(pixel_of(elapsed_seconds(game) * hero.speed));
         const int left = a.scroll_rect.left;
         a.scroll_rect.left -= step;
@@ -119,13 +136,13 @@ void walk_and_scroll(Game& game) {
         if (a.scroll_rect.right <= 0) reset_scroll_rect(a, 0);  // the picture wraps around
         if (a.level == 2) {
             // The city drifts at 1000/3500 of the near scroll speed.
-            a.far_layer.x -= static_cast<float>(game.current_tick - game.previous_tick) / 3500.0f * hero.speed;
-            if (a.far_layer.x <= -1024.0f) a.far_layer.x = 0;
+            a.far_layer.x -= static_cast<float>(game.current_tick - game.previous_tick) / T.city_drift_divisor * hero.speed;
+            if (a.far_layer.x <= -1024.0f) a.far_layer.x = 0;  // a whole layer's width out
         }
         hero.x -= static_cast<float>(step);
         if (a.health_pickup && a.health_pickup->active) a.health_pickup->actor.x -= static_cast<float>(step);
     }
-    draw_text(game, 950, 550, "GO->", 4, TEXT_NORMAL);
+    draw_text(game, GO_X, GO_Y, "GO->", 4, TEXT_NORMAL);
     if (a.scroll_left < 1) {
         a.enemy_count = 0;
         a.scroll_left = 0;
@@ -136,14 +153,14 @@ void boss_setup(Game& game) {
     AdventureState& a = game.adventure;
     const LevelDefinition& def = level_definition(a.level);
     release_enemies(a);
-    a.enemy_count = a.level == 3 ? 3 : 2;
+    a.enemy_count = a.level == 3 ? T.level_3_bosses : T.bosses;
     a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
     for (int i = 0; i < a.enemy_count; ++i) {
         Enemy& boss = a.enemies[static_cast<std::size_t>(i)];
         const BossEntry& entry = def.bosses[static_cast<std::size_t>(i) % def.bosses.size()];
-        spawn_boss(game, boss, enemy_set(a, entry.set), entry.name);
+        spawn_boss(game, boss, enemy_set(game.adventure_art, entry.set), entry.name);
         boss.actor.x = entry.x;
-        boss.actor.y = 550;
+        boss.actor.y = T.boss_y;
         boss.actor.speed = game.player.speed + def.boss_speed_bonus;
         boss.hp = def.boss_hp;
         boss.hp_max = def.boss_hp;
@@ -155,7 +172,7 @@ void boss_setup(Game& game) {
 
 void boss_fight(Game& game) {
     AdventureState& a = game.adventure;
-    draw_text(game, 500, 200, "BOSS FIGHT", 10, TEXT_NORMAL);
+    draw_text(game, BOSS_FIGHT_X, BOSS_FIGHT_Y, "BOSS FIGHT", 10, TEXT_NORMAL);
     // Only the first two bosses must fall.
     if (a.enemies.size() < 2 || a.enemies[0].hp > 0 || a.enemies[1].hp > 0) return;
     const std::uint32_t t = now(game);
@@ -171,7 +188,7 @@ void level_complete(Game& game) {
     AdventureState& a = game.adventure;
     a.scroll_left = 0;
     a.hud_target = NO_TARGET;
-    draw_text(game, 480, 300, "LEVEL COMPLETE", 14, TEXT_NORMAL);
+    draw_text(game, LEVEL_COMPLETE_X, LEVEL_COMPLETE_Y, "LEVEL COMPLETE", 14, TEXT_NORMAL);
     draw(game, game.player);
     if (a.level == 3) {
         a.adventure_won = 1;
@@ -179,9 +196,10 @@ void level_complete(Game& game) {
     }
     if (a.level_timer == 0) a.level_timer = now(game);
     const std::uint32_t t = now(game) - a.level_timer;
-    draw_text(game, 500, 340, "New level in", 12, TEXT_NORMAL);
-    draw_number(game, 3 - static_cast<int>(t / 1000), 520, 360, 1);
-    if (static_cast<double>(t) / 1000.0 >= 2.9) draw_text(game, 500, 380, "Loading...", 10, TEXT_HIGHLIGHTED);
+    draw_text(game, NEW_LEVEL_X, NEW_LEVEL_Y, "New level in", 12, TEXT_NORMAL);
+    draw_number(game, 3 - static_cast<int>(t / 1000), COUNTDOWN_X, COUNTDOWN_Y, 1);  // seconds left of the three
+    // In seconds, as a double: the text shows from 2900 ms.
+    if (static_cast<double>(t) / 1000.0 >= 2.9) draw_text(game, LOADING_X, LOADING_Y, "Loading...", 10, TEXT_HIGHLIGHTED);
     if (t <= LEVEL_CHANGE_MS) return;
 
     // The next level: its tick loads it on the next pass.
@@ -189,11 +207,11 @@ void level_complete(Game& game) {
     a.level += 1;
     game.player.health = HERO_FULL_HEALTH;
     release_background(game);
-    release_set(a.enemy_set_a);
-    release_set(a.enemy_set_b);
-    release_set(a.enemy_set_c);
-    release_set(a.pickup_set);
-    release_set(a.layer_set);
+    release_set(game.adventure_art.enemy_set_a);
+    release_set(game.adventure_art.enemy_set_b);
+    release_set(game.adventure_art.enemy_set_c);
+    release_set(game.adventure_art.pickup_set);
+    release_set(game.adventure_art.layer_set);
     release_enemies(a);
     a.enemy_count = 0;
     a.health_pickup.reset();
@@ -214,8 +232,7 @@ void pickup_step(Game& game) {
         if (std::llabs(dx) < PICKUP_REACH_X && std::llabs(dy) < PICKUP_REACH_Y) {
             a.health_pickup->active = 0;
             game.player.health = HERO_FULL_HEALTH;  // a refill, not an addition
-            game.platform->stop_sound();
-            game.platform->play_sound("health.wav");
+            ask_sound(game, SoundId::Health);
         }
     }
     if (pickup.x <= -20) a.health_pickup->active = 0;  // scrolled out of the level
@@ -226,7 +243,7 @@ void next_wave(Game& game) {
     if (a.enemy_count >= 1) return;
     a.section += 1;
     if (a.section > a.last_section || a.section < 0) return;
-    a.enemy_count = a.wave_table[static_cast<std::size_t>(a.section)];
+    a.enemy_count = wave_table(a)[static_cast<std::size_t>(a.section)];
     release_enemies(a);
     a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
     for (Enemy& enemy : a.enemies) spawn_enemy(game, enemy);
@@ -285,7 +302,7 @@ bool level_loop(Game& game) {
     next_wave(game);
 
     draw_text(game, SECTION_TEXT_X, SECTION_TEXT_Y, "SECTION: ", 9, TEXT_HIGHLIGHTED);
-    draw_number(game, a.section, 570, SECTION_TEXT_Y, 1);
+    draw_number(game, a.section, SECTION_NUMBER_X, SECTION_TEXT_Y, 1);
     return false;
 }
 

@@ -4,6 +4,7 @@
 // roll, the spawning of enemies and bosses, and the teardown.
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "adventure/adventure.h"
 #include "game/game.h"
@@ -14,6 +15,8 @@
 namespace bm {
 
 namespace {
+
+constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 
 constexpr ColorKey WHITE_KEY{255, 255, 255};
 
@@ -88,15 +91,15 @@ void set_name(Enemy& enemy, std::string_view name, int length) {
 }
 
 int random_uid(Game& game) {
-    const int first = game_rand(game) % 1231231;
-    return first + game_rand(game) % 9999;
+    const int first = game_rand(game) % T.uid_first_range;
+    return first + game_rand(game) % T.uid_second_range;
 }
 
 // Level 3's far layer drifts left on its own, 15 pixels a second, on every tick.
 void drift_far_layer(Game& game) {
     Actor& layer = game.adventure.far_layer;
-    layer.x -= elapsed_seconds(game) * 15.0f;
-    if (!(layer.x > -1024.0f)) layer.x = 0;
+    layer.x -= elapsed_seconds(game) * T.far_layer_drift;
+    if (!(layer.x > -1024.0f)) layer.x = 0;  // a whole layer's width out: back to the start
 }
 
 }  // namespace
@@ -107,13 +110,18 @@ const LevelDefinition& level_definition(int level) {
     return LEVELS[2];
 }
 
+std::span<const int> wave_table(const AdventureState& a) {
+    if (a.wave_level == 0) return {};
+    return level_definition(a.wave_level).sections;
+}
+
 std::span<const std::string_view> male_names() { return MALE_NAMES; }
 std::span<const std::string_view> female_names() { return FEMALE_NAMES; }
 
-SpriteSet* enemy_set(AdventureState& a, char letter) {
-    if (letter == 'A') return &a.enemy_set_a;
-    if (letter == 'B') return &a.enemy_set_b;
-    return &a.enemy_set_c;
+SpriteSet* enemy_set(AdventureArt& art, char letter) {
+    if (letter == 'A') return &art.enemy_set_a;
+    if (letter == 'B') return &art.enemy_set_b;
+    return &art.enemy_set_c;
 }
 
 void release_set(SpriteSet& set) {
@@ -144,19 +152,19 @@ namespace {
 // What every spawn shares, drawing its random numbers in this order: the
 // height, the health, the identity.
 void enter_play(Game& game, Enemy& enemy) {
-    enemy.actor.y = static_cast<float>(game_rand(game) % 50 + 550);
+    enemy.actor.y = static_cast<float>(game_rand(game) % T.spawn_y_range + T.spawn_y_least);
     enemy.decide_tick = 0;
     enemy.react_tick = 0;
     enemy.down_tick = 0;
-    enemy.actor.speed = 150;
+    enemy.actor.speed = T.spawn_speed;
     enemy.active = 1;
-    const int hp = game_rand(game) % 50 + 100;
+    const int hp = game_rand(game) % T.spawn_hp_range + T.spawn_hp_least;
     enemy.hp = hp;
     enemy.hp_max = hp;
     enemy.attack_tick = 0;
     enemy.land_y = 0;
     enemy.pair_mark = 0;
-    enemy.windup_ms = 300;
+    enemy.windup_ms = T.spawn_windup_ms;
     enemy.uid = random_uid(game);
     enemy.sort_mark = 0;
     enemy.attack_started = 0;
@@ -165,18 +173,18 @@ void enter_play(Game& game, Enemy& enemy) {
 }  // namespace
 
 void spawn_enemy(Game& game, Enemy& enemy) {
-    AdventureState& a = game.adventure;
-    const int type = game_rand(game) % 150;
-    SpriteSet* set = type < 50 ? &a.enemy_set_a : type < 100 ? &a.enemy_set_b : &a.enemy_set_c;
+    AdventureArt& art = game.adventure_art;
+    const int type = game_rand(game) % T.kind_range;
+    SpriteSet* set = type < T.kind_a_below ? &art.enemy_set_a : type < T.kind_b_below ? &art.enemy_set_b : &art.enemy_set_c;
     enemy.actor = make_actor(set);
-    if (game_rand(game) % 10 <= 5) {
+    if (game_rand(game) % T.spawn_side_range <= T.spawn_right_upto) {
         enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
     } else {
-        enemy.actor.x = -20;
+        enemy.actor.x = T.spawn_left_x;
     }
     enter_play(game, enemy);
-    enemy.damage = 2;
-    if (set == &a.enemy_set_c) {
+    enemy.damage = T.spawn_damage;
+    if (set == &art.enemy_set_c) {
         pick_female_name(game, enemy);
     } else {
         pick_male_name(game, enemy);
@@ -186,7 +194,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
 // A boss keeps the damage its record held; the roster sets it.
 void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name) {
     enemy.actor = make_actor(set);
-    enemy.actor.x = 900;
+    enemy.actor.x = T.boss_x;
     enter_play(game, enemy);
     set_name(enemy, name, static_cast<int>(name.size()));
 }
@@ -203,47 +211,47 @@ void level_setup(Game& game, int level) {
 
     load_bitmap(game, def.background);
 
-    release_set(a.enemy_set_a);
-    release_set(a.enemy_set_b);
-    release_set(a.enemy_set_c);
-    if (!def.far_layer.bitmaps.empty()) release_set(a.layer_set);
+    release_set(game.adventure_art.enemy_set_a);
+    release_set(game.adventure_art.enemy_set_b);
+    release_set(game.adventure_art.enemy_set_c);
+    if (!def.far_layer.bitmaps.empty()) release_set(game.adventure_art.layer_set);
     release_enemies(a);
     a.enemies.resize(static_cast<std::size_t>(a.enemy_count));
-    release_set(a.pickup_set);
+    release_set(game.adventure_art.pickup_set);
     a.health_pickup.emplace();
 
     // Level 1 fights the heroes' own art; with mirror colours on, the hero's
     // own set comes in its second colours.
     const bool mirror = game.options.mirror_colours && level == 1;
-    load_set(a.enemy_set_a,
+    load_set(game.adventure_art.enemy_set_a,
              mirror && game.player_character == FIGHTER_MING ? second_colour_files(FIGHTER_MING) : def.set_a);
-    load_set(a.enemy_set_b,
+    load_set(game.adventure_art.enemy_set_b,
              mirror && game.player_character == FIGHTER_KAZO ? second_colour_files(FIGHTER_KAZO) : def.set_b);
-    load_set(a.enemy_set_c, def.set_c);
-    load_set(a.pickup_set, PICKUP_FILES);
+    load_set(game.adventure_art.enemy_set_c, def.set_c);
+    load_set(game.adventure_art.pickup_set, PICKUP_FILES);
 
     // The pickup is spawned like an enemy (drawing its random numbers), then
     // given its own art and hidden until a section places it.
     spawn_enemy(game, *a.health_pickup);
-    a.health_pickup->actor = make_actor(&a.pickup_set);
+    a.health_pickup->actor = make_actor(&game.adventure_art.pickup_set);
     a.health_pickup->active = 0;
 
     if (!def.far_layer.bitmaps.empty()) {
-        load_set(a.layer_set, def.far_layer);
-        a.far_layer = make_actor(&a.layer_set);
+        load_set(game.adventure_art.layer_set, def.far_layer);
+        a.far_layer = make_actor(&game.adventure_art.layer_set);
         a.far_layer.x = 0;
         a.far_layer.y = def.far_layer_y;
     }
 
     for (Enemy& enemy : a.enemies) {
         spawn_enemy(game, enemy);
-        if (def.set_a_hits_hard && enemy.actor.sprites == &a.enemy_set_a) enemy.damage = 10;
+        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = T.set_a_hard_damage;
     }
 
     reset_scroll_rect(a, 0);
     landing_line(game.player) = 0;
     a.last_section = static_cast<int>(def.sections.size()) - 1;
-    a.wave_table = def.sections;
+    a.wave_level = level;
     if (def.keyed_background) a.background_key = WHITE_KEY;
 }
 
@@ -261,20 +269,24 @@ int level_tick(Game& game, int level) {
         drift_far_layer(game);
         if (a.adventure_won) return credits_roll_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
     }
+    if (game.step_reads_wall_clock) {  // the sync test's own check
+        const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
+        game.player.x += static_cast<float>(ns % 7);
+    }
     if (a.paused == 0) return level_loop(game) ? SCREEN_TITLE : SCREEN_ADVENTURE;
     return pause_menu_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
 }
 
 void adventure_teardown(Game& game) {
     AdventureState& a = game.adventure;
-    release_set(a.enemy_set_a);
-    release_set(a.enemy_set_b);
-    release_set(a.enemy_set_c);
-    release_set(a.select_set_d);
-    release_set(a.portrait_set);
+    release_set(game.adventure_art.enemy_set_a);
+    release_set(game.adventure_art.enemy_set_b);
+    release_set(game.adventure_art.enemy_set_c);
+    release_set(game.adventure_art.select_set_d);
+    release_set(game.adventure_art.portrait_set);
     release_enemies(a);
-    release_set(a.pickup_set);
-    release_set(a.layer_set);
+    release_set(game.adventure_art.pickup_set);
+    release_set(game.adventure_art.layer_set);
     a.health_pickup.reset();
     release_background(game);
 }

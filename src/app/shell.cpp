@@ -96,7 +96,10 @@ void run_match_ticks(Game& game, const FightWatch* watch) {
         game.input = game.match_input;
         game.input.tick_ms = game.current_tick;
         game.match_tick = n + 1;
-        change_screen(game, watched_step(game, watch));
+        const int next = watched_step(game, watch);
+        // Each tick's sounds are asked for in turn; each cuts the one before.
+        play_sound_events(game);
+        change_screen(game, next);
         ++ran;
     }
     game.match_input = sampled;
@@ -160,10 +163,13 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePla
         const int next = watched_step(game, watch);
         draw_view(game);
         release_due_art(game);
+        play_sound_events(game);
         change_screen(game, next);
     } else if (tick) {
         take_input(game);
-        change_screen(game, online_screen ? online_tick(game, *online) : run_screen(game));
+        const int next = online_screen ? online_tick(game, *online) : run_screen(game);
+        play_sound_events(game);
+        change_screen(game, next);
     }
     // The match's clock waits while the fight does not run on it.
     if (!on_match_clock(game) || !tick) game.match_clock = false;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "game/adventure_tuning.h"
@@ -22,7 +21,7 @@ inline constexpr int ENEMY_NAME_MAX = 15;
 // the actor and `active` are used.
 struct Enemy {
     Actor actor;
-    std::uint8_t active = 0;          // in play: updated, drawn, counted as alive
+    bool active = false;              // in play: updated, drawn, counted as alive
     std::uint32_t decide_tick = 0;    // last decision
     std::uint32_t react_tick = 0;     // when the current stun or knock-down began
     int down_tick = 0;                // first tick of the current knock-down; 0 when not down
@@ -71,21 +70,16 @@ struct AdventureState {
     std::vector<Enemy> enemies;
     int section = 0;
     int last_section = 0;
-    std::span<const int> wave_table;  // enemies per section of the current level
+    int wave_level = 0;  // the level whose enemies per section the sections follow (wave_table); 0: none
     int hud_target = NO_TARGET;       // index into `enemies` of the enemy whose bar the HUD shows
     std::optional<Enemy> health_pickup;
-    SpriteSet enemy_set_a;
-    SpriteSet enemy_set_b;
-    SpriteSet enemy_set_c;  // the female set
-    SpriteSet pickup_set;
-    SpriteSet layer_set;
     Actor far_layer;
     Rect scroll_rect;       // where the level background is drawn
     ColorKey background_key;
     int scroll_left = 0;    // walk steps still owed before the next wave
     std::uint32_t level_timer = 0;  // end of the boss fight and the level-complete countdown; 0: not running
-    std::uint8_t adventure_won = 0;
-    std::uint8_t paused = 0;
+    bool adventure_won = false;
+    bool paused = false;
     std::uint32_t game_over_tick = 0;  // when "GAME OVER" was first shown; 0 while the game is on
     std::vector<LandedBlow> blows;     // the blows landed this tick; emptied as each level tick starts
 
@@ -104,15 +98,25 @@ struct AdventureState {
     bool select_arrow_held = false;  // an arrow was held on the last hero select tick
     int select_loaded = 0;
     std::array<Actor, 4> select_slots;
-    SpriteSet select_set_d;
     // The hero's face in the HUD.
-    SpriteSet portrait_set;
     Actor portrait;
 
     // The credits roll after the third level.
     float roll_y = 888.0f;
     int roll_stage = 0;
     int roll_latch = 0;
+};
+
+// Adventure mode's art, beside its state: the sets its actors show. An enemy's
+// kind is the set it shows (set A, B or the female set C).
+struct AdventureArt {
+    SpriteSet enemy_set_a;
+    SpriteSet enemy_set_b;
+    SpriteSet enemy_set_c;  // the female set
+    SpriteSet pickup_set;
+    SpriteSet layer_set;
+    SpriteSet select_set_d;  // the hero select's fourth slot
+    SpriteSet portrait_set;  // the hero's face in the HUD
 };
 
 }  // namespace bm

@@ -49,6 +49,58 @@ struct AdventureTuning {
     int ranged_reach = 800;                 // level 3's first enemy set strikes from afar
     float height_window = 20;
     int close_gap = 250;
+    int crowd_min = 1;                      // another enemy strictly between these, in x, crowds an attacker
+    int crowd_max = 25;
+    float left_turn_back = -10;             // a walker going left turns back below this x
+    int floor_drop = 10;                    // feet more than this above the floor band drop back to it
+
+    // The level's sections: level 1's sections 2 and 5 and the later levels'
+    // section 4 come with no walk; level 1's sections 3 and 5 and the later
+    // levels' section 4 place the health pickup.
+    int level_1_no_walk_section = 2;
+    int level_1_last_no_walk_section = 5;
+    int level_1_pickup_section = 3;
+    int level_1_last_pickup_section = 5;
+    int no_walk_pickup_section = 4;
+    int level_1_walk_per_enemy = 100;       // the walk before a section: walk steps per enemy of it,
+    int level_1_walk_most = 250;            // at most this many in level 1,
+    int walk_per_enemy = 120;               // and unbounded in the later levels
+    float scroll_from_x = 400;              // the walk scrolls once the hero's body reaches this far right
+    float city_drift_divisor = 3500.0f;     // level 2's far layer: elapsed ms / this * the hero's speed
+    float boss_y = 550;
+    int bosses = 2;                         // how many bosses a level has...
+    int level_3_bosses = 3;                 // ...and the last
+
+    // Spawning: rand() mod the range, added to the least.
+    int spawn_y_range = 50;                 // the feet start anywhere from spawn_y_least down
+    int spawn_y_least = 550;
+    float spawn_speed = 150;
+    int spawn_hp_range = 50;
+    int spawn_hp_least = 100;
+    int spawn_windup_ms = 300;              // the stance before an attack's punch
+    int spawn_damage = 2;                   // a wave enemy's punch on the hero
+    int set_a_hard_damage = 10;             // set A's punch where the level says it hits hard
+    int spawn_side_range = 10;              // enters from the right up to spawn_right_upto, else from the left
+    int spawn_right_upto = 5;
+    float spawn_left_x = -20;
+    float boss_x = 900;                     // a boss comes in here, whatever its entry says
+    int uid_first_range = 1231231;          // the random identity: one draw mod each, added
+    int uid_second_range = 9999;
+    float far_layer_drift = 15.0f;          // level 3's far layer, pixels a second to the left
+
+    // The enemies' random choices: rand() mod the range, against the limits in order.
+    int kind_range = 150;                   // a wave enemy's kind: set A below kind_a_below,
+    int kind_a_below = 50;                  //   set B below kind_b_below, else the female set
+    int kind_b_below = 100;
+    int close_choice_range = 100;           // the hero close:
+    int close_walk_toward_below = 70;       //   walk toward the hero
+    int close_walk_away_below = 80;         //   walk away from it
+    int close_move_up_below = 90;           //   move up, else down
+    int far_choice_range = 150;             // the hero far:
+    int far_move_down_below = 50;           //   move down
+    int far_move_up_below = 100;            //   move up, else walk the way it faces
+    int up_or_down_range = 50;              // getting up or over being punched:
+    int move_up_above = 25;                 //   move up above this, else down
 };
 
 inline constexpr AdventureTuning ADVENTURE_TUNING{};

@@ -18,7 +18,8 @@ constexpr SetFiles SECOND_COLOURS[FIGHTER_COUNT] = {
 
 constexpr FighterTraits TRAITS[FIGHTER_COUNT] = {
     {.jumps_back_standing = true, .running_jump_kick_knocks_down = true, .hero_punch_damage = 20,
-     .hero_combo_knock_down = 4},
+     .hero_combo_knock_down = 4, .hero_combo_light_punch_upto = 1, .hero_combo_heavy_punch_at = 2,
+     .hero_combo_high_kick_upto = 4},
     {},
     {},
 };

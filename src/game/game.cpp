@@ -108,6 +108,22 @@ void draw_view(Game& game) {
     }
 }
 
+std::string_view sound_file(SoundId sound) {
+    switch (sound) {
+        case SoundId::Punch: return "punch.wav";
+        case SoundId::Health: return "health.wav";
+    }
+    return "punch.wav";
+}
+
+void play_sound_events(Game& game) {
+    for (SoundId sound : game.sounds) {
+        game.platform->stop_sound();
+        game.platform->play_sound(sound_file(sound));
+    }
+    game.sounds.clear();
+}
+
 int game_rand(Game& game) { return next_random(game.random); }
 
 void game_srand(Game& game, std::uint32_t seed) { seed_random(game.random, seed); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/adventure_state.h"
 #include "game/frontend_state.h"
@@ -64,6 +65,12 @@ struct FrameView {
     int count = 0;
 };
 
+// A sound a tick asks for. Each one cuts the sound that is playing and starts
+// its own, in the order asked, once the tick is over.
+enum class SoundId : std::uint8_t { Punch, Health };
+// The file a sound plays.
+std::string_view sound_file(SoundId sound);
+
 struct Game {
     explicit Game(Platform& platform_in) : platform(&platform_in) {}
     Game(const Game&) = delete;
@@ -71,8 +78,9 @@ struct Game {
 
     Platform* platform;
     GameOptions options;
-    // Test only (the sync test's own check): the fight's step reads the wall
-    // clock, which no rule may, so that running a tick again gives another state.
+    // Test only (the sync test's own check): the fight's and the level's ticks
+    // read the wall clock, which no rule may, so that a tick run again gives
+    // another state.
     bool step_reads_wall_clock = false;
 
     // Shell.
@@ -111,7 +119,9 @@ struct Game {
     VersusState versus;
     VersusArt versus_art;  // beside the state, not in it
     FrameView view;        // what the last tick of a screen that draws from a view showed
+    std::vector<SoundId> sounds;  // what the tick being run asks to hear; played and emptied after it
     AdventureState adventure;
+    AdventureArt adventure_art;  // beside the state, not in it
 };
 
 // A fresh game on the platform, with the frame clock set from its tick count.
@@ -153,6 +163,11 @@ void show(Game& game, const Actor& actor);
 void show_in_rect(Game& game, const Actor& actor, Rect rect);
 // Draws the view on the back buffer, in the order it was filled.
 void draw_view(Game& game);
+
+// A tick's sound: asked for by the rules, played by the shell after the tick.
+inline void ask_sound(Game& game, SoundId sound) { game.sounds.push_back(sound); }
+// Plays the sounds the tick asked for, in order, and forgets them.
+void play_sound_events(Game& game);
 
 // rand() and srand() of the game.
 int game_rand(Game& game);

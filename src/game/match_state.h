@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "game/adventure_state.h"
 #include "game/random.h"
 #include "game/versus_state.h"
 #include "sprites/actor.h"
@@ -40,5 +41,22 @@ std::uint64_t match_checksum(const Game& game);
 // "NAME A B" (the name as the script runner reads it where it has one); empty
 // when they agree.
 std::string first_difference(const MatchState& a, const MatchState& b);
+
+// An adventure level the same way: the frame clock, the random generator, the
+// hero and adventure mode's state. Not trivially copyable (the level's enemies
+// are a list), but a copy all the same: its sets are in the art record.
+struct LevelState {
+    std::uint32_t current_tick = 0;
+    std::uint32_t previous_tick = 0;
+    Random random;
+    Actor player;
+    int player_character = 0;
+    AdventureState adventure;
+};
+
+LevelState save_level(const Game& game);
+void load_level(Game& game, const LevelState& state);
+std::uint64_t level_checksum(const LevelState& state);
+std::string first_difference(const LevelState& a, const LevelState& b);
 
 }  // namespace bm

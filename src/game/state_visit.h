@@ -90,6 +90,92 @@ void versus(V& v, const VersusState& s) {
     actor(v, "menu_cursor.", s.menu_cursor);
 }
 
+template <class V>
+void enemy(V& v, const std::string& prefix, const Enemy& e) {
+    actor(v, prefix + "actor.", e.actor);
+    v(prefix + "active", e.active);
+    v(prefix + "decide_tick", e.decide_tick);
+    v(prefix + "react_tick", e.react_tick);
+    v(prefix + "down_tick", e.down_tick);
+    v(prefix + "attack_tick", e.attack_tick);
+    v(prefix + "hp", e.hp);
+    v(prefix + "hp_max", e.hp_max);
+    v(prefix + "name_len", e.name_len);
+    v(prefix + "uid", e.uid);
+    v(prefix + "sort_mark", e.sort_mark);
+    v(prefix + "pair_mark", e.pair_mark);
+    v(prefix + "attack_started", e.attack_started);
+    v(prefix + "windup_ms", e.windup_ms);
+    v(prefix + "damage", e.damage);
+    v(prefix + "land_y", e.land_y);
+    for (std::size_t i = 0; i < e.name.size(); ++i) v(prefix + "name." + std::to_string(i), e.name[i]);
+}
+
+template <class V>
+void rect(V& v, const std::string& prefix, const Rect& r) {
+    v(prefix + "left", r.left);
+    v(prefix + "top", r.top);
+    v(prefix + "right", r.right);
+    v(prefix + "bottom", r.bottom);
+}
+
+template <class V>
+void adventure(V& v, const AdventureState& a) {
+    v("level", a.level);
+    v("lives", a.lives);
+    v("jumps", a.jumps);
+    v("points", a.points);
+    v("level_loaded", a.level_loaded);
+    v("hero_chosen", a.hero_chosen);
+    v("ground_y", a.ground_y);
+    v("enemy_count", a.enemy_count);
+    v("enemies.size", static_cast<std::uint32_t>(a.enemies.size()));
+    for (std::size_t i = 0; i < a.enemies.size(); ++i) enemy(v, "enemy." + std::to_string(i) + ".", a.enemies[i]);
+    v("section", a.section);
+    v("last_section", a.last_section);
+    v("wave_level", a.wave_level);
+    v("hud_target", a.hud_target);
+    v("health_pickup.present", static_cast<std::uint8_t>(a.health_pickup.has_value()));
+    if (a.health_pickup) enemy(v, "health_pickup.", *a.health_pickup);
+    actor(v, "far_layer.", a.far_layer);
+    rect(v, "scroll_rect.", a.scroll_rect);
+    v("background_key.r", a.background_key.r);
+    v("background_key.g", a.background_key.g);
+    v("background_key.b", a.background_key.b);
+    v("scroll_left", a.scroll_left);
+    v("level_timer", a.level_timer);
+    v("adventure_won", a.adventure_won);
+    v("paused", a.paused);
+    v("game_over_tick", a.game_over_tick);
+    v("blows.size", static_cast<std::uint32_t>(a.blows.size()));
+    for (std::size_t i = 0; i < a.blows.size(); ++i) {
+        const LandedBlow& b = a.blows[i];
+        const std::string prefix = "blow." + std::to_string(i) + ".";
+        v(prefix + "enemy", b.enemy);
+        v(prefix + "by_hero", b.by_hero);
+        v(prefix + "box_test", b.box_test);
+        rect(v, prefix + "enemy_box.", b.enemy_box);
+        rect(v, prefix + "hero_box.", b.hero_box);
+    }
+    v("combo_count", a.combo_count);
+    v("last_hit_tick", a.last_hit_tick);
+    v("attack_latch", a.attack_latch);
+    v("jump_latch", a.jump_latch);
+    v("super_latch", a.super_latch);
+    v("pause_latch", a.pause_latch);
+    v("jump_refill_tick", a.jump_refill_tick);
+    v("hero_fall_tick", a.hero_fall_tick);
+    v("hero_choice", a.hero_choice);
+    v("select_loaded", a.select_loaded);
+    for (std::size_t i = 0; i < a.select_slots.size(); ++i) {
+        actor(v, "select_slot." + std::to_string(i) + ".", a.select_slots[i]);
+    }
+    actor(v, "portrait.", a.portrait);
+    v("roll_y", a.roll_y);
+    v("roll_stage", a.roll_stage);
+    v("roll_latch", a.roll_latch);
+}
+
 // Feeds every value's bytes, little-endian, into one buffer and hashes it.
 class Hasher {
 public:

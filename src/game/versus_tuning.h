@@ -25,6 +25,20 @@ struct VersusTuning {
     float cpu_jump_away_left_dir_x = -2.0f;  // ...and to the left, lower
     float cpu_jump_away_left_dir_y = -3.0f;
 
+    // The CPU's random plans: rand() mod the range, against the limit.
+    int cpu_middle_choice_range = 10;        // at middle distance, the player on the ground:
+    int cpu_close_in_below = 7;              //   close in below this, else jump in
+    int cpu_jump_choice_range = 2;           // the player off the ground:
+    int cpu_jump_away_is = 1;                //   jump away on this, else jump in
+    int cpu_near_choice_range = 10;          // near:
+    int cpu_punch_below = 4;                 //   punch below this, else kick
+    int cpu_jump_kick_distance = 150;        // jumping in, the CPU kicks when the player is nearer
+
+    // The round.
+    std::uint32_t intro_step_ms = 250;       // the intro banner counts down a step this often
+    std::uint32_t result_ms = 2500;          // the result banner shows this long
+    float training_dummy_stop_x = 450;       // the training dummy walks left while its body's right reaches this
+
     // Hits.
     std::uint32_t punched_too_long_ms = 600;  // a punch on the player ends in a fall this long after
     int push_back_ticks = 30;                 // the push back after a punch comes this many ticks later

@@ -402,6 +402,211 @@ void fast_text(SDL_Surface* dest, const TextCache& cache, int x, int y, std::str
     }
 }
 
+// ---- Large blits drawn again only where the destination changed ----
+
+// Most blits each destination remembers, and most rectangles it logs for them
+// before it forgets them (a screen that never draws the same picture twice).
+constexpr std::size_t MEMOS_KEPT = 6;
+constexpr std::size_t LOG_MOST = 4096;
+
+Rect clipped(Rect r, const SDL_Rect& c) {
+    return Rect{std::max(r.left, c.x), std::max(r.top, c.y), std::min(r.right, c.x + c.w),
+                std::min(r.bottom, c.y + c.h)};
+}
+bool empty(Rect r) { return r.right <= r.left || r.bottom <= r.top; }
+std::int64_t area(Rect r) { return std::int64_t{r.right - r.left} * (r.bottom - r.top); }
+
+// The destination was written inside `r` (as far as it lies on it); only
+// logged while some blit is remembered.
+void log_rect(Surface& dest, Rect r) {
+    if (dest.memos.empty()) return;
+    r = clipped(r, dest.sdl->clip_rect);
+    if (empty(r)) return;
+    if (dest.log.size() >= LOG_MOST) {
+        // Forgotten: the blits remembered before this (their `logged` now lies
+        // before the log's start) are drawn whole next time.
+        dest.log_start += dest.log.size();
+        dest.log.clear();
+    }
+    dest.log.push_back(r);
+}
+
+// After a write whose rectangles were logged.
+void tracked_written(Surface& dest) {
+    ++dest.tracked;
+    pixels_written(dest);
+}
+
+bool same_blit(const BlitMemo& m, const Surface& source, Rect rect, const SDL_Rect& clip, bool keyed, Uint32 key) {
+    return m.source_writes == source.writes && m.rect.left == rect.left && m.rect.top == rect.top &&
+           m.rect.right == rect.right && m.rect.bottom == rect.bottom && m.clip.x == clip.x && m.clip.y == clip.y &&
+           m.clip.w == clip.w && m.clip.h == clip.h && m.keyed == keyed && m.key == key &&
+           m.source.lock() == source.identity;
+}
+
+// The runs of `picture`'s pixels that are not `key` (on all 32 bits), made
+// once for as long as its pixels stay the same.
+const KeyedRuns& keyed_runs(const Surface& picture, Uint32 key) {
+    KeyedRuns& k = picture.keyed_runs;
+    const std::uint64_t now = picture.writes + 1;  // never 0
+    if (k.made_at == now && k.key == key) return k;
+    k.key = key;
+    k.made_at = now;
+    k.row_first.assign(1, 0);
+    k.runs.clear();
+    const SDL_Surface* s = picture.sdl;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = row_of(s, y);
+        for (int x = 0; x < s->w;) {
+            if (row[x] == key) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < s->w && row[x] != key) ++x;
+            k.runs.emplace_back(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(x - first));
+        }
+        k.row_first.push_back(static_cast<std::uint32_t>(k.runs.size()));
+    }
+    return k;
+}
+
+// The part `r` of a same-size blit of `source` at `rect`: the same pixels
+// there as the whole blit draws. SDL's run-length code of a keyed picture can
+// only be read from its top row down, so a piece low on the screen is drawn
+// from runs of our own, which start at every row: every pixel but the key,
+// copied as it is (as SDL's keyed blit does).
+void blit_part(SDL_Surface* dst, const Surface& source, Rect rect, Rect r, bool keyed) {
+    SDL_Surface* src = source.sdl;
+    if (keyed) {
+        Uint32 key = 0;
+        SDL_GetColorKey(src, &key);
+        const KeyedRuns& k = keyed_runs(source, key);
+        for (int y = r.top; y < r.bottom; ++y) {
+            Uint32* to = row_of(dst, y);
+            const Uint32* from = row_of(src, y - rect.top);
+            const std::size_t sy = static_cast<std::size_t>(y - rect.top);
+            for (std::uint32_t n = k.row_first[sy]; n < k.row_first[sy + 1]; ++n) {
+                const int left = std::max(rect.left + k.runs[n].first, r.left);
+                const int right = std::min(rect.left + k.runs[n].first + k.runs[n].second, r.right);
+                if (left < right) {
+                    copy_pixels(to + left, from + (left - rect.left), static_cast<std::size_t>(right - left));
+                }
+            }
+        }
+    } else {
+        copy_rows(dst, src, Span{r.left, r.top, r.left - rect.left, r.top - rect.top, r.right - r.left, r.bottom - r.top});
+    }
+}
+
+// The pixels of `rects` as rectangles that do not overlap: bands between the
+// rectangles' top and bottom edges, each cut where the rectangles across it
+// leave gaps, a band's piece joined to the one above it when they are alike.
+std::vector<Rect> disjoint(const std::vector<Rect>& rects) {
+    std::vector<int> edges;
+    for (const Rect& r : rects) {
+        edges.push_back(r.top);
+        edges.push_back(r.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Rect> out;
+    std::vector<std::pair<int, int>> across;
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int top = edges[e];
+        const int bottom = edges[e + 1];
+        across.clear();
+        for (const Rect& r : rects) {
+            if (r.top <= top && r.bottom >= bottom) across.emplace_back(r.left, r.right);
+        }
+        std::sort(across.begin(), across.end());
+        const std::size_t band = out.size();
+        for (std::size_t i = 0; i < across.size();) {
+            int left = across[i].first;
+            int right = across[i].second;
+            for (++i; i < across.size() && across[i].first <= right; ++i) right = std::max(right, across[i].second);
+            bool joined = false;
+            for (std::size_t j = 0; j < band; ++j) {
+                Rect& u = out[j];
+                if (u.left == left && u.right == right && u.bottom == top) {
+                    u.bottom = bottom;
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) out.push_back(Rect{left, top, right, bottom});
+        }
+    }
+    return out;
+}
+
+// A blit of a picture its own size that covers at least an eighth of the
+// destination (a background, a far layer, a keyed level picture). When the
+// destination remembers drawing the very same blit, and every write to it
+// since has a rectangle in its log, the blit is drawn only inside those
+// rectangles: everywhere else the destination still holds what the blit drew
+// then, and drawing it over that again would change no pixel.
+void remembered_blit(Surface& dest, const Surface& source, Rect rect, const ColorKey* key) {
+    SDL_Surface* src = source.sdl;
+    SDL_Surface* dst = dest.sdl;
+    const bool keyed = key && !without_key(source, key_pixel(*key));
+    const Uint32 k = keyed ? key_pixel(*key) : 0;
+    const SDL_Rect clip = dst->clip_rect;
+    const Rect on = clipped(rect, clip);
+    std::erase_if(dest.memos, [](const BlitMemo& m) { return m.source.expired(); });
+    auto found = std::find_if(dest.memos.begin(), dest.memos.end(),
+                              [&](const BlitMemo& m) { return same_blit(m, source, rect, clip, keyed, k); });
+    std::vector<Rect> parts;
+    bool partly = false;
+    if (found != dest.memos.end() && dest.writes - found->writes == dest.tracked - found->tracked &&
+        found->logged >= dest.log_start) {
+        std::vector<Rect> written;
+        for (std::size_t i = static_cast<std::size_t>(found->logged - dest.log_start); i < dest.log.size(); ++i) {
+            const Rect r = clipped(dest.log[i], SDL_Rect{on.left, on.top, on.right - on.left, on.bottom - on.top});
+            if (!empty(r)) written.push_back(r);
+        }
+        parts = disjoint(written);
+        std::int64_t total = 0;
+        for (const Rect& r : parts) total += area(r);
+        partly = total * 10 <= area(on) * 9;  // else about all of it: drawn whole
+    }
+    if (keyed) keep_key(src, k);
+    if (partly) {
+        for (const Rect& r : parts) {
+            blit_part(dst, source, rect, r, keyed);
+            log_rect(dest, r);
+        }
+    } else {
+        if (keyed) {
+            SDL_Rect at = to_sdl(rect);
+            SDL_BlitSurface(src, nullptr, dst, &at);
+        } else if (!empty(on)) {
+            blit_part(dst, source, rect, on, false);
+        }
+        log_rect(dest, on);
+    }
+    tracked_written(dest);
+    BlitMemo memo;
+    if (found != dest.memos.end()) {
+        memo = std::move(*found);
+        dest.memos.erase(found);
+    } else {
+        memo = BlitMemo{source.identity, source.writes, rect, clip, keyed, k};
+    }
+    memo.writes = dest.writes;
+    memo.tracked = dest.tracked;
+    const std::uint64_t now = dest.log_start + dest.log.size();
+    memo.logged = now;
+    dest.memos.insert(dest.memos.begin(), std::move(memo));
+    if (dest.memos.size() > MEMOS_KEPT) dest.memos.pop_back();
+    // What every remembered blit has seen already is of no more use.
+    std::uint64_t oldest = now;
+    for (const BlitMemo& m : dest.memos) oldest = std::min(oldest, std::max(m.logged, dest.log_start));
+    const std::uint64_t drop = std::min<std::uint64_t>(oldest - dest.log_start, dest.log.size());
+    dest.log.erase(dest.log.begin(), dest.log.begin() + static_cast<std::ptrdiff_t>(drop));
+    dest.log_start += drop;
+}
+
 // A solid rectangle. SDL fills with stores that go past the cache, and the
 // glyphs blended onto a text box next read its pixels back from memory; a plain
 // fill keeps them in the cache.
@@ -420,10 +625,19 @@ void blit(Surface* dest, const Surface* source, Rect rect, const ColorKey* key) 
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     if (dest->paths == DrawPaths::Reference) {
         reference_blit(dest, source, rect, key);
-    } else {
-        fast_blit(dest, source, rect, key);
+        pixels_written(*dest);
+        return;
     }
-    pixels_written(*dest);
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    if (w == source->sdl->w && h == source->sdl->h &&
+        std::int64_t{w} * h * 8 >= std::int64_t{dest->sdl->w} * dest->sdl->h) {
+        remembered_blit(*dest, *source, rect, key);
+        return;
+    }
+    fast_blit(dest, source, rect, key);
+    log_rect(*dest, rect);
+    tracked_written(*dest);
 }
 
 }  // namespace
@@ -453,10 +667,25 @@ void draw_text(Surface* dest, TextCache* cache, int x, int y, std::string_view t
     fill(*dest, box, paper);
     if (dest->paths == DrawPaths::Reference) {
         reference_text(dest->sdl, *cache, x, y, text, length, ink);
-    } else {
-        fast_text(dest->sdl, *cache, x, y, text, length, mode);
+        pixels_written(*dest);
+        return;
     }
-    pixels_written(*dest);
+    fast_text(dest->sdl, *cache, x, y, text, length, mode);
+    if (!dest->memos.empty()) {
+        // The box, and every glyph's own box (one may reach past it).
+        Rect written{x, y, x + width, y + cache->height};
+        int pen = x;
+        for (int i = 0; i < length; ++i) {
+            const unsigned char c = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) : 0;
+            if (const SDL_Surface* g = cache->glyphs[c]) {
+                written = Rect{std::min(written.left, pen), std::min(written.top, y), std::max(written.right, pen + g->w),
+                               std::max(written.bottom, y + g->h)};
+            }
+            pen += cache->advance[c];
+        }
+        log_rect(*dest, written);
+    }
+    tracked_written(*dest);
 }
 
 void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
@@ -472,7 +701,12 @@ void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
     SDL_Surface* s = dest->sdl;
     if (mode == 4) {
         fill(*dest, to_sdl(rect), colour);
-        pixels_written(*dest);
+        if (dest->paths == DrawPaths::Fast) {
+            log_rect(*dest, rect);
+            tracked_written(*dest);
+        } else {
+            pixels_written(*dest);
+        }
         return;
     }
     const int w = rect.right - rect.left;
@@ -485,10 +719,14 @@ void draw_rect(Surface* dest, Rect rect, int color_code, int mode) {
     };
     if (dest->paths == DrawPaths::Reference) {
         SDL_FillRects(s, edges, 4, colour);
-    } else {
-        for (const SDL_Rect& edge : edges) fill(*dest, edge, colour);
+        pixels_written(*dest);
+        return;
     }
-    pixels_written(*dest);
+    for (const SDL_Rect& edge : edges) {
+        fill(*dest, edge, colour);
+        log_rect(*dest, Rect{edge.x, edge.y, edge.x + edge.w, edge.y + edge.h});
+    }
+    tracked_written(*dest);
 }
 
 }  // namespace bm

@@ -28,6 +28,7 @@ SurfacePtr own_surface(int width, int height) {
     SurfacePtr result(new (std::nothrow) Surface);
     if (!result) return {};
     try {
+        result->identity = std::make_shared<const bool>(true);
         result->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     } catch (const std::bad_alloc&) {
         return {};

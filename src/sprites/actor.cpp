@@ -151,16 +151,6 @@ int at_last_entry(const Actor& actor) {
     return actor.frame_cursor == actor.sprites->anim_last[static_cast<std::size_t>(anim)] ? 1 : 0;
 }
 
-std::string_view animation_name(Actor& actor) {
-    const int anim = valid_anim(actor);
-    if (anim < 0) {
-        actor.anim_name = nullptr;
-        return {};
-    }
-    actor.anim_name = &actor.sprites->anim_names[static_cast<std::size_t>(anim)];
-    return *actor.anim_name;
-}
-
 std::string_view current_animation_name(const Actor& actor) {
     const int anim = valid_anim(actor);
     if (anim < 0) return {};

@@ -28,9 +28,8 @@ struct Actor {
     float speed = 0;
     int frame_cursor = 0;
     int anim = 0;
-    std::uint8_t animate = 1;
-    std::uint8_t use_gravity = 1;
-    const std::string* anim_name = nullptr;
+    bool animate = true;
+    bool use_gravity = true;
     int frame = 0;
     int frame_tick = 0;
     int knockback_ticks = 0;
@@ -68,10 +67,10 @@ void tick_animation(Actor& actor, std::uint32_t now);
 void set_animation(Actor& actor, std::string_view name);
 int animation_done(const Actor& actor, std::uint32_t now);
 int at_last_entry(const Actor& actor);
-// The current animation's name ("" when the set has none); also stored in anim_name.
-std::string_view animation_name(Actor& actor);
-// Same, without storing it.
+// The current animation's name ("" when the set has none), read from the set
+// by the actor's animation number (the actor keeps no pointer to it).
 std::string_view current_animation_name(const Actor& actor);
+inline std::string_view animation_name(const Actor& actor) { return current_animation_name(actor); }
 
 // One motion step over the elapsed time of the pass, with the horizontal clamp.
 void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick);

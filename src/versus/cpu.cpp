@@ -125,16 +125,16 @@ void cpu_think(Game& game) {
                 break;
             case BAND_MIDDLE:
                 if (v.cpu_plan == PLAN_NONE) {
-                    const int r = game_rand(game) % 10;
+                    const int r = game_rand(game) % T.cpu_middle_choice_range;
                     if (p.state > STATE_WALK_LEFT) {
-                        v.cpu_plan = game_rand(game) % 2 == 1 ? PLAN_JUMP_AWAY : PLAN_JUMP_IN;
+                        v.cpu_plan = game_rand(game) % T.cpu_jump_choice_range == T.cpu_jump_away_is ? PLAN_JUMP_AWAY : PLAN_JUMP_IN;
                     } else {
-                        v.cpu_plan = r < 7 ? PLAN_CLOSE_IN : PLAN_JUMP_IN;
+                        v.cpu_plan = r < T.cpu_close_in_below ? PLAN_CLOSE_IN : PLAN_JUMP_IN;
                     }
                 }
                 break;
             case BAND_NEAR:
-                if (v.cpu_plan == PLAN_NONE) v.cpu_plan = game_rand(game) % 10 < 4 ? PLAN_PUNCH : PLAN_KICK;
+                if (v.cpu_plan == PLAN_NONE) v.cpu_plan = game_rand(game) % T.cpu_near_choice_range < T.cpu_punch_below ? PLAN_PUNCH : PLAN_KICK;
                 break;
         }
     }
@@ -155,7 +155,7 @@ void cpu_act(Game& game) {
                     cpu_command(game, CMD_JUMP_IN);
                 }
             }
-            if (o.airborne && v.fighter_distance < 150) cpu_command(game, CMD_JUMP_KICK);
+            if (o.airborne && v.fighter_distance < T.cpu_jump_kick_distance) cpu_command(game, CMD_JUMP_KICK);
             break;
         case PLAN_PUNCH:
             // Attempts alternate between the heavy and the light punch.

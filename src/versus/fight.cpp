@@ -10,12 +10,15 @@ namespace bm {
 
 namespace {
 
-constexpr std::uint32_t INTRO_STEP_MS = 250;
-constexpr std::uint32_t RESULT_MS = 2500;
+constexpr const VersusTuning& T = VERSUS_TUNING;
+
+// The screen's layout: the pause menu's cursor, the health bars, the banners.
 constexpr float CURSOR_RESUME_Y = 220;
 constexpr float CURSOR_QUIT_Y = 327;
 constexpr float OPPONENT_BAR_X = 680;
 constexpr int BAR_BOTTOM = 40;
+constexpr float BANNER_X = 300;
+constexpr float BANNER_Y = 300;
 
 constexpr SetFiles INTRO_BANNER{"level_start_bitmaps.txt", "level_start_animation_format.txt"};
 constexpr SetFiles WIN_BANNER{"win_bitmaps.txt", "win_animation_format.txt"};
@@ -31,11 +34,12 @@ const SpriteSet& set_of(const Actor& actor) { return actor.sprites ? *actor.spri
 // A banner actor for this tick only, at its place in the middle of the screen.
 Actor make_banner(SpriteSet& set) {
     Actor banner = make_actor(&set);
-    banner.x = 300;
-    banner.y = 300;
+    banner.x = BANNER_X;
+    banner.y = BANNER_Y;
     return banner;
 }
 
+// The bar starts a column right of its left edge and grows with the health.
 int bar_right(int left, int frame_w, int health) {
     return left + 1 + static_cast<int>(static_cast<float>(frame_w) * static_cast<float>(health) / FULL_HEALTH);
 }
@@ -69,7 +73,7 @@ void release_banners(Game& game) {
 }
 
 void training_dummy(Actor& opponent) {
-    opponent.dir_x = opponent.x + static_cast<float>(set_of(opponent).hits.body_right()) >= 450 ? -1.0f : 0.0f;
+    opponent.dir_x = opponent.x + static_cast<float>(set_of(opponent).hits.body_right()) >= T.training_dummy_stop_x ? -1.0f : 0.0f;
     opponent.health = FULL_HEALTH;
 }
 
@@ -108,7 +112,7 @@ int run_intro(Game& game) {
     set_animation(banner, v.intro_count > 5 ? "ready" : "fight");
 
     const std::uint32_t t = now(game);
-    if (t - v.intro_tick > INTRO_STEP_MS && v.intro_count > 0) {
+    if (t - v.intro_tick > T.intro_step_ms && v.intro_count > 0) {
         v.intro_tick = t;
         v.intro_count -= 1;
         if (v.intro_count <= 0) {
@@ -145,7 +149,7 @@ int run_result(Game& game) {
     tick_animation(banner, now(game));
     show(game, banner);
 
-    if (now(game) - v.result_start_tick > RESULT_MS) {
+    if (now(game) - v.result_start_tick > T.result_ms) {
         v.result_first = 1;
         v.result_start_tick = 0;
         v.result_banners_loaded = 0;

@@ -47,7 +47,7 @@ TEST(Actor, ConstructedWithStartValues) {
     EXPECT_EQ(a.gravity, 1.5f);
     EXPECT_EQ(a.health, 1500);
     EXPECT_EQ(a.facing, 0);
-    EXPECT_EQ(a.anim_name, nullptr);
+    EXPECT_EQ(animation_name(a), "");
 }
 
 TEST(Actor, FreshActorAdvancesAtOnce) {
@@ -134,8 +134,6 @@ TEST(Actor, SetAnimationByExactName) {
     set_animation(a, "walk");
     EXPECT_EQ(a.anim, 1) << "the first animation of that name";
     EXPECT_EQ(animation_name(a), "walk");
-    ASSERT_NE(a.anim_name, nullptr);
-    EXPECT_EQ(*a.anim_name, "walk");
 }
 
 TEST(Actor, OneEntryAnimation) {

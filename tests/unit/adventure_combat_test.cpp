@@ -59,10 +59,10 @@ TEST(AdventureCombat, BoxByState) {
         Adventure f;
         f.start_level(c.level);
         f.clear_wave();
-        Actor actor = c.set == 'H' ? f.hero() : make_actor(enemy_set(f.a(), c.set));
+        Actor actor = c.set == 'H' ? f.hero() : make_actor(enemy_set(f.game->adventure_art, c.set));
         set_state(actor, c.state);
         set_animation(actor, c.animation);
-        Actor other = make_actor(&f.a().enemy_set_b);
+        Actor other = make_actor(&f.game->adventure_art.enemy_set_b);
         set_state(other, c.other_state);
         EXPECT_EQ(adventure_box(*f.game, actor, c.first, other), c.box);
     }

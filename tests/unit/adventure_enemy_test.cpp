@@ -527,7 +527,7 @@ TEST(AdventureBodies, HeldOnTheScreenByTheirFacing) {
         Adventure f;
         f.start_level(1);
         f.clear_wave();
-        test::set_box(f.a().enemy_set_b, BOX_WALK, 20, 20, 80, 180);
+        test::set_box(f.game->adventure_art.enemy_set_b, BOX_WALK, 20, 20, 80, 180);
         test::set_box(f.game->player_sprites, BOX_WALK, 20, 20, 80, 180);
         const int i = f.add_enemy('B', c.x, 400, c.facing);
         Enemy& e = f.enemy(i);

@@ -551,7 +551,7 @@ TEST(AdventureHeroSelect, SpaceLoadsTheChosenHeroAfterALoadingFrame) {
         EXPECT_EQ(f.hero().y, 550.0f);
         EXPECT_EQ(f.hero().health, 600);
         EXPECT_EQ(f.hero().speed, 150.0f);
-        EXPECT_EQ(a.portrait.sprites, &a.portrait_set);
+        EXPECT_EQ(a.portrait.sprites, &f.game->adventure_art.portrait_set);
         EXPECT_EQ(a.portrait.x, 1.0f);
         EXPECT_EQ(a.portrait.y, 600.0f);
         EXPECT_FALSE(f.game->background_surface);

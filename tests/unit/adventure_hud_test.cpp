@@ -234,8 +234,8 @@ TEST(AdventureHud, CountersShowTheirDigits) {
 
 TEST(AdventureHud, FaceFillsTheTopLeftCorner) {
     Adventure f;
-    test::build_adventure_set(f.a().portrait_set, rgb(0, 200, 200));
-    f.a().portrait = make_actor(&f.a().portrait_set);
+    test::build_adventure_set(f.game->adventure_art.portrait_set, rgb(0, 200, 200));
+    f.a().portrait = make_actor(&f.game->adventure_art.portrait_set);
     f.a().portrait.x = 1;
     f.a().portrait.y = 600;
     f.plain_screen();

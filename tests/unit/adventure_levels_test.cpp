@@ -17,7 +17,7 @@ using test::Adventure;
 
 TEST(AdventureSpawn, EnemyTakesSevenDrawsInOrder) {
     Adventure f;
-    AdventureState& a = f.a();
+    AdventureArt& art = f.game->adventure_art;
     int per_set[3] = {0, 0, 0};
     int right_side = 0;
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
@@ -39,7 +39,7 @@ TEST(AdventureSpawn, EnemyTakesSevenDrawsInOrder) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         EXPECT_EQ(f.game->random.state, expected.state);  // exactly seven draws
         const int type = d[0] % 150;
-        SpriteSet* set = type < 50 ? &a.enemy_set_a : type < 100 ? &a.enemy_set_b : &a.enemy_set_c;
+        SpriteSet* set = type < 50 ? &art.enemy_set_a : type < 100 ? &art.enemy_set_b : &art.enemy_set_c;
         EXPECT_EQ(e.actor.sprites, set);
         ++per_set[type / 50];
         // 200 / 3 = 66 past the right edge, or at the left edge.
@@ -51,7 +51,7 @@ TEST(AdventureSpawn, EnemyTakesSevenDrawsInOrder) {
         EXPECT_EQ(e.hp_max, e.hp);
         EXPECT_EQ(e.uid, d[4] % 1231231 + d[5] % 9999);
         const std::string_view name =
-            set == &a.enemy_set_c ? female_names()[static_cast<std::size_t>(d[6] % 15)]
+            set == &art.enemy_set_c ? female_names()[static_cast<std::size_t>(d[6] % 15)]
                                   : male_names()[static_cast<std::size_t>(d[6] % 16)];
         EXPECT_EQ(std::string_view(e.name.data()), name);  // copied with its terminating zero
         EXPECT_EQ(e.name_len, static_cast<int>(name.size()));
@@ -79,9 +79,9 @@ TEST(AdventureSpawn, BossTakesFourDrawsAndKeepsItsDamage) {
     for (int& draw : d) draw = next_random(expected);
     Enemy boss;
     boss.damage = 77;
-    spawn_boss(*f.game, boss, &f.a().enemy_set_b, "Natsuo");
+    spawn_boss(*f.game, boss, &f.game->adventure_art.enemy_set_b, "Natsuo");
     EXPECT_EQ(f.game->random.state, expected.state);
-    EXPECT_EQ(boss.actor.sprites, &f.a().enemy_set_b);
+    EXPECT_EQ(boss.actor.sprites, &f.game->adventure_art.enemy_set_b);
     EXPECT_EQ(boss.actor.x, 900.0f);
     EXPECT_EQ(boss.actor.y, static_cast<float>(d[0] % 50 + 550));
     EXPECT_EQ(boss.hp, d[1] % 50 + 100);
@@ -143,7 +143,7 @@ TEST(AdventureLevels, SetupLoadsTheLevelAndSpawnsItsFirstWave) {
         EXPECT_EQ(a.enemy_count, c.sections[0]);
         EXPECT_EQ(a.enemies.size(), static_cast<std::size_t>(c.sections[0]));
         for (const Enemy& e : a.enemies) EXPECT_EQ(e.active, 1);
-        EXPECT_EQ(std::vector<int>(a.wave_table.begin(), a.wave_table.end()), c.sections);
+        EXPECT_EQ(std::vector<int>(wave_table(a).begin(), wave_table(a).end()), c.sections);
         EXPECT_EQ(a.last_section, static_cast<int>(c.sections.size()) - 1);
         EXPECT_EQ(a.scroll_rect.left, 0);
         EXPECT_EQ(a.scroll_rect.top, 0);
@@ -152,10 +152,10 @@ TEST(AdventureLevels, SetupLoadsTheLevelAndSpawnsItsFirstWave) {
         EXPECT_EQ(landing_line(f.hero()), 0.0f);
         ASSERT_TRUE(a.health_pickup.has_value());
         EXPECT_EQ(a.health_pickup->active, 0);
-        EXPECT_EQ(a.health_pickup->actor.sprites, &a.pickup_set);
+        EXPECT_EQ(a.health_pickup->actor.sprites, &f.game->adventure_art.pickup_set);
         EXPECT_EQ(a.background_key.r + a.background_key.g + a.background_key.b, c.white_key ? 765 : 6);
         if (c.far_layer_y > 0) {
-            EXPECT_EQ(a.far_layer.sprites, &a.layer_set);
+            EXPECT_EQ(a.far_layer.sprites, &f.game->adventure_art.layer_set);
             EXPECT_EQ(a.far_layer.x, 0.0f);
             EXPECT_EQ(a.far_layer.y, c.far_layer_y);
         } else {
@@ -215,7 +215,7 @@ TEST(AdventureLevels, Level3SetAHitsHardOnlyInTheFirstWave) {
         f.start_level(3);
         AdventureState& a = f.a();
         for (const Enemy& e : a.enemies) {
-            const bool set_a = e.actor.sprites == &a.enemy_set_a;
+            const bool set_a = e.actor.sprites == &f.game->adventure_art.enemy_set_a;
             first_wave_a += set_a;
             EXPECT_EQ(e.damage, set_a ? 10 : 2);
         }
@@ -225,7 +225,7 @@ TEST(AdventureLevels, Level3SetAHitsHardOnlyInTheFirstWave) {
         ASSERT_EQ(a.section, 1);
         ASSERT_EQ(a.enemies.size(), 4u);
         for (const Enemy& e : a.enemies) {
-            later_a += e.actor.sprites == &a.enemy_set_a;
+            later_a += e.actor.sprites == &f.game->adventure_art.enemy_set_a;
             EXPECT_EQ(e.damage, 2);
         }
     }
@@ -477,7 +477,7 @@ TEST(AdventureBosses, EachLevelSetsUpItsRoster) {
             SCOPED_TRACE(c.names[i]);
             EXPECT_EQ(std::string_view(boss.name.data()), c.names[i]);
             EXPECT_EQ(boss.name_len, static_cast<int>(c.names[i].size()));
-            EXPECT_EQ(boss.actor.sprites, enemy_set(a, c.sets[i]));
+            EXPECT_EQ(boss.actor.sprites, enemy_set(f.game->adventure_art, c.sets[i]));
             EXPECT_EQ(boss.actor.x, c.xs[i]);
             EXPECT_EQ(boss.actor.y, 550.0f);
             EXPECT_EQ(boss.actor.speed, c.speed);  // the hero's 150 and the level's bonus
@@ -567,9 +567,9 @@ TEST(AdventureLevelComplete, CountsDownThenChangesTheLevel) {
     EXPECT_EQ(a.enemy_count, 0);
     EXPECT_FALSE(a.health_pickup.has_value());
     EXPECT_EQ(a.hud_target, NO_TARGET);
-    EXPECT_FALSE(set_loaded(a.enemy_set_a));
-    EXPECT_FALSE(set_loaded(a.pickup_set));
-    EXPECT_FALSE(set_loaded(a.layer_set));
+    EXPECT_FALSE(set_loaded(f.game->adventure_art.enemy_set_a));
+    EXPECT_FALSE(set_loaded(f.game->adventure_art.pickup_set));
+    EXPECT_FALSE(set_loaded(f.game->adventure_art.layer_set));
     // The next pass loads level 2 and plays it.
     EXPECT_EQ(level_tick(*f.game, 2), SCREEN_ADVENTURE);
     EXPECT_EQ(a.level_loaded, 1);
@@ -815,7 +815,7 @@ TEST(AdventureLeaving, CountersCarryIntoTheNextAdventure) {
     EXPECT_EQ(a.enemy_count, 0);
     EXPECT_EQ(a.scroll_left, 0);
     EXPECT_EQ(a.level_timer, 0u);
-    EXPECT_FALSE(set_loaded(a.enemy_set_a));
+    EXPECT_FALSE(set_loaded(f.game->adventure_art.enemy_set_a));
     EXPECT_FALSE(a.health_pickup.has_value());
     adventure_teardown(*f.game);  // a second release finds nothing to free
 

@@ -100,11 +100,11 @@ public:
         release_background(*game);
     }
     void build_sets() {
-        build_adventure_set(a().enemy_set_a, SET_A_RED);
-        build_adventure_set(a().enemy_set_b, SET_B_GREEN);
-        build_adventure_set(a().enemy_set_c, SET_C_BLUE);
-        build_adventure_set(a().pickup_set, PICKUP_PINK);
-        build_adventure_set(a().layer_set, rgb(10, 10, 10));
+        build_adventure_set(game->adventure_art.enemy_set_a, SET_A_RED);
+        build_adventure_set(game->adventure_art.enemy_set_b, SET_B_GREEN);
+        build_adventure_set(game->adventure_art.enemy_set_c, SET_C_BLUE);
+        build_adventure_set(game->adventure_art.pickup_set, PICKUP_PINK);
+        build_adventure_set(game->adventure_art.layer_set, rgb(10, 10, 10));
     }
 
     // An empty wave: the tests add the enemies they need.
@@ -116,7 +116,7 @@ public:
     // An enemy standing at (x, y) with 100 of 100 hit points, given its own uid.
     int add_enemy(char set, float x, float y, int facing = FACING_LEFT) {
         Enemy e;
-        e.actor = make_actor(enemy_set(a(), set));
+        e.actor = make_actor(enemy_set(game->adventure_art, set));
         set_animation(e.actor, "stand");
         e.actor.x = x;
         e.actor.y = y;
@@ -213,6 +213,7 @@ public:
 
     // The sound events logged since the last call ("stop", "play punch.wav", ...).
     std::vector<std::string> sounds() {
+        play_sound_events(*game);  // as the shell does after each tick
         std::vector<std::string> found;
         std::istringstream lines(log.str());
         std::string line;

@@ -211,6 +211,62 @@ TEST(DrawingPaths, KeysAndPixelsThatChangeBetweenBlits) {
 
 // Every character in both modes over a busy picture, also cut by the screen's
 // edges and overlapping earlier text, and the rectangles of every colour and mode.
+// Frames as level 3 draws them, with what changes between them: a far layer
+// that moves now and then under a keyed picture that scrolls, sprites, text and
+// bars over them in new places, and now and then a pixel set, the whole screen
+// filled, a picture's pixel changed or another key. A large blit drawn again
+// the same is only drawn where the screen was written since; every frame must
+// still come out as SDL draws it.
+TEST(DrawingPaths, LargeBlitsDrawnAgainOverWhatWasDrawnSince) {
+    std::mt19937 rng(13);
+    TextCachePtr text = create_text_cache();
+    ASSERT_TRUE(text) << "the game's font is missing";
+    const SurfacePtr screen = speckled(rng, 1024, 768, MAGENTA, 0.0);
+    const SurfacePtr picture = speckled(rng, 1024, 768, MAGENTA, 0.4);
+    const SurfacePtr layer = speckled(rng, 1024, 230, MAGENTA, 0.0);
+    const SurfacePtr sprite = speckled(rng, 150, 200, MAGENTA, 0.6);
+    Source pictures(*picture), layers(*layer), sprites(*sprite);
+    Pair out(*screen);
+    ColorKey key{255, 0, 255};
+    int layer_x = 0, scroll = 0;
+    std::uniform_int_distribution<int> at(-100, 1000), chance(0, 9);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (chance(rng) < 3) layer_x -= 1 + chance(rng) * 40;
+        if (chance(rng) < 2) scroll -= chance(rng) * 30;
+        if (frame == 17) {
+            set_pixel(*pictures.fast, 500, 400, 0x123456);
+            set_pixel(*pictures.reference, 500, 400, 0x123456);
+        }
+        if (frame == 23) key = ColorKey{0x34, 0x12, 0x56};
+        if (frame == 29) key = ColorKey{255, 0, 255};
+        for (int way = 0; way < 2; ++way) {
+            Surface* dest = way == 0 ? out.fast.get() : out.reference.get();
+            Surface* far = way == 0 ? layers.fast.get() : layers.reference.get();
+            Surface* near = way == 0 ? pictures.fast.get() : pictures.reference.get();
+            Surface* actor = way == 0 ? sprites.fast.get() : sprites.reference.get();
+            std::mt19937 places(static_cast<unsigned>(frame));  // the same places both ways
+            const int lx = layer_x % 1024;
+            blit_keyed(dest, far, Rect{lx, 365, lx + 1024, 595}, key);
+            if (lx < 0) blit_keyed(dest, far, Rect{lx + 1024, 365, lx + 2048, 595}, key);
+            const int sx = scroll % 1024;
+            draw_surface_in_rect(dest, near, Rect{sx, 0, sx + 1024, 768}, &key);
+            if (sx < 0) draw_surface_in_rect(dest, near, Rect{sx + 1023, 0, sx + 2047, 768}, &key);
+            for (int i = 0; i < 8; ++i) {
+                const int x = at(places), y = at(places) * 3 / 4;
+                blit_keyed(dest, actor, Rect{x, y, x + 150, y + 200}, key);
+            }
+            draw_text(dest, text.get(), at(places), at(places) * 3 / 4, "SECTION: ", 9, TEXT_HIGHLIGHTED);
+            const int bx = at(places);
+            draw_rect(dest, Rect{bx, 127, bx + 90, 139}, COLOR_BLUE, RECT_FILL);
+            draw_rect(dest, Rect{bx - 1, 126, bx + 121, 140}, COLOR_WHITE, RECT_FRAME);
+            if (frame % 11 == 5) set_pixel(*dest, at(places), 470, 0xABCDEF);
+            if (frame == 33) fill_surface(*dest, 0x00FF00);
+        }
+        ASSERT_TRUE(out.same());
+    }
+}
+
 TEST(DrawingPaths, TextAndRectangles) {
     std::mt19937 rng(5);
     TextCachePtr text = create_text_cache();

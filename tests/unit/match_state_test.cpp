@@ -126,3 +126,39 @@ TEST(MatchState, TheChecksumReadsNoAddress) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST(LevelState, TheChecksumSeesTheEnemiesThePickupAndTheBlows) {
+    LevelState base;
+    base.adventure.enemies.resize(2);
+    base.adventure.enemy_count = 2;
+    const struct {
+        const char* name;
+        std::function<void(LevelState&)> change;
+    } cases[] = {
+        {"enemies.size", [](LevelState& s) { s.adventure.enemies.pop_back(); }},
+        {"enemy.1.hp", [](LevelState& s) { s.adventure.enemies[1].hp = 3; }},
+        {"enemy.0.actor.y", [](LevelState& s) { s.adventure.enemies[0].actor.y = 551; }},
+        {"enemy.0.name.2", [](LevelState& s) { s.adventure.enemies[0].name[2] = 'x'; }},
+        {"health_pickup.present", [](LevelState& s) { s.adventure.health_pickup.emplace(); }},
+        {"blows.size", [](LevelState& s) { s.adventure.blows.emplace_back(); }},
+        {"scroll_rect.left", [](LevelState& s) { s.adventure.scroll_rect.left = -4; }},
+        {"roll_y", [](LevelState& s) { s.adventure.roll_y += 0.25f; }},
+    };
+    for (const auto& c : cases) {
+        LevelState changed = base;
+        c.change(changed);
+        EXPECT_NE(level_checksum(changed), level_checksum(base)) << c.name;
+        const std::string difference = first_difference(base, changed);
+        EXPECT_EQ(difference.substr(0, difference.find(' ')), c.name);
+    }
+    // A copy is the same level.
+    const LevelState copy = base;
+    EXPECT_EQ(level_checksum(copy), level_checksum(base));
+    EXPECT_EQ(first_difference(copy, base), "");
+}
+
+}  // namespace
+}  // namespace bm

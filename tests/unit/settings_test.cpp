@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -339,6 +340,62 @@ TEST_F(SettingsFolder, WhereTheFilesAre) {
     // A NUL inside the name is no folder: the next place counts.
     { std::ofstream(config + "/user-dirs.dirs") << std::string("XDG_PICTURES_DIR=\"/srv/sh\0ts\"\n", 30); }
     EXPECT_EQ(screenshots_dir({"/home/p", config, ""}), "/home/p/Pictures/brassmoth");
+}
+
+// ---- The second player's keys in the settings ----
+
+TEST(SecondPlayerKeys, TheirSectionBindsOnlyTheKeysTheyHave) {
+    std::vector<SettingsProblem> problems;
+    const Settings s = parse_settings(
+        "[second_player_keys]\n"
+        "left = J\n"
+        "Enter = Right Shift\n"
+        "escape = Backspace   ; their back key is not the way out of the game\n"
+        "d = X\n"
+        "q = no such key\n",
+        problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 5);
+    EXPECT_NE(problems[0].text.find("unknown setting d"), std::string::npos) << problems[0].text;
+    EXPECT_EQ(problems[1].line, 6);
+    const auto second = [&](Key k) { return s.second_key_names[static_cast<std::size_t>(k)]; };
+    EXPECT_EQ(second(Key::Left), "J");
+    EXPECT_EQ(second(Key::Return), "Right Shift");
+    EXPECT_EQ(second(Key::Escape), "Backspace");
+    EXPECT_EQ(second(Key::Q), "");
+    EXPECT_EQ(s.key_names, Settings{}.key_names);  // the first player's keys stay
+    const PlatformOptions options = platform_options(s, CommandLine{}, UserFolders{});
+    EXPECT_EQ(options.second_key_names[static_cast<std::size_t>(Key::Left)], "J");
+}
+
+TEST(SecondPlayerKeys, TheirDefaultsAreWrittenAndKeysTheGameReadsForNothingElse) {
+    // Each of their lines in the written file, once its ; is taken away, binds
+    // their usual key.
+    const std::string text = default_settings_text();
+    std::string uncommented;
+    bool in_section = false;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = text.find('\n', from);
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        if (!line.empty() && line[0] == '[') in_section = line == "[second_player_keys]";
+        if (in_section && line.rfind("; ", 0) == 0 && line.find(" = ") != std::string::npos) line = line.substr(2);
+        uncommented += line + "\n";
+    }
+    std::vector<SettingsProblem> problems;
+    const Settings bound = parse_settings(uncommented, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front().text;
+    std::vector<std::string> taken = {"F11", "F12", "Keypad Enter"};
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) taken.push_back(usual_key_name(static_cast<Key>(k)));
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+        const Key key = static_cast<Key>(k);
+        SCOPED_TRACE(std::string(settings_key_name(key)));
+        EXPECT_EQ(bound.second_key_names[k], usual_second_key_name(key));
+        if (!second_player_has_key(key)) continue;
+        EXPECT_FALSE(usual_second_key_name(key).empty());
+        EXPECT_TRUE(std::find(taken.begin(), taken.end(), usual_second_key_name(key)) == taken.end());
+        taken.push_back(usual_second_key_name(key));  // and no two of their own alike
+    }
 }
 
 TEST(Settings, VolumesAreWholeNumbersFrom0To100AndReachThePlatform) {

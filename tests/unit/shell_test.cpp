@@ -83,14 +83,14 @@ TEST(Shell, ShutdownReleasesAdventureSetsFromAnyScreen) {
     Fixture f;
     auto& g = *f.game;
     g.screen = SCREEN_TITLE;
-    g.adventure.enemy_set_a.frames.push_back(create_surface(4, 4));
-    g.adventure.pickup_set.frames.push_back(create_surface(4, 4));
+    g.adventure_art.enemy_set_a.frames.push_back(create_surface(4, 4));
+    g.adventure_art.pickup_set.frames.push_back(create_surface(4, 4));
     g.player_sprites.frames.push_back(create_surface(4, 4));
     g.player_sprites.frame_count = 1;
     g.background_surface = create_surface(8, 8);
     shutdown(g);
-    EXPECT_FALSE(set_loaded(g.adventure.enemy_set_a));
-    EXPECT_FALSE(set_loaded(g.adventure.pickup_set));
+    EXPECT_FALSE(set_loaded(g.adventure_art.enemy_set_a));
+    EXPECT_FALSE(set_loaded(g.adventure_art.pickup_set));
     EXPECT_TRUE(g.player_sprites.frames.empty());
     EXPECT_FALSE(g.background_surface);
     shutdown(g);  // a second shutdown finds nothing to release

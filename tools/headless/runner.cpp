@@ -191,7 +191,7 @@ private:
     // One pass of the main loop; false once the game has ended, or the script
     // has run past what a script may take.
     bool pass() {
-        if (past_limit_) return false;
+        if (past_limit_ || sync_failed_) return false;
         if (++passes_ > MAX_SCRIPT_PASSES || platform_.elapsed_ms() > MAX_SCRIPT_MS) {
             past_limit_ = true;
             platform_.log_event("fail: the script runs past " + std::to_string(MAX_SCRIPT_MS / 3600000) +
@@ -199,7 +199,7 @@ private:
                                 " passes, more than any script may take");
             return false;
         }
-        if (sync_failed_) return false;
+        if (sync_) sync_->before_pass(*game_);
         if (online_) pace();
         const bool running =
             run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr, online_ ? &*online_ : nullptr);
@@ -397,9 +397,11 @@ int usage() {
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
                  "  --debug        the training aids (F1 to F6) on every screen\n"
-                 "  --synctest N   on every tick of a fight, run the last N ticks (1 to 8) again from the state\n"
-                 "                 saved before them and compare checksums; exits 1 at the first that differs\n"
-                 "  --synctest-wall-clock   (tests of the sync test) let the fight's step read the wall clock\n"
+                 "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
+                 "                 again from the state saved before them and compare checksums; exits 1 at\n"
+                 "                 the first that differs\n"
+                 "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n"
+
                  "       brassmoth-headless [OPTION]... --host ADDR:PORT SCRIPT   (one side of an online session:\n"
                  "       brassmoth-headless [OPTION]... --join ADDR:PORT SCRIPT    the real clock, 60 passes a second)\n";
     return 2;

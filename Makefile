@@ -199,6 +199,7 @@ soak: asan
 
 bench: build
 	$(BUILD_DIR)/brassmoth_bench
+	$(BUILD_DIR)/brassmoth_net_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(LOG_DIR)

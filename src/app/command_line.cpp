@@ -2,8 +2,12 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
+
+#include "net/host_port.h"
+#include "net/packet.h"
 
 namespace bm {
 
@@ -21,6 +25,9 @@ enum OptionCode : int {
     OPTION_DEBUG,
     OPTION_RECORD,
     OPTION_REPLAY,
+    OPTION_HOST,
+    OPTION_JOIN,
+    OPTION_INPUT_DELAY,
 };
 
 constexpr option OPTIONS[] = {
@@ -33,6 +40,9 @@ constexpr option OPTIONS[] = {
     {"debug", no_argument, nullptr, OPTION_DEBUG},
     {"record", required_argument, nullptr, OPTION_RECORD},
     {"replay", required_argument, nullptr, OPTION_REPLAY},
+    {"host", optional_argument, nullptr, OPTION_HOST},
+    {"join", optional_argument, nullptr, OPTION_JOIN},
+    {"input-delay", required_argument, nullptr, OPTION_INPUT_DELAY},
     {"help", no_argument, nullptr, OPTION_HELP},
     {"version", no_argument, nullptr, OPTION_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -59,6 +69,18 @@ std::string refused_option(const std::string& written, int short_option) {
     }
     return short_option != 0 ? std::string("unknown option -") + static_cast<char>(short_option)
                              : "unknown option " + written;
+}
+
+// The value of an option whose value may be left out: --host=7000, or the next
+// word when it is not an option (--host 7000); null when there is none.
+const char* optional_value(int argc, char** argv) {
+    if (optarg) return optarg;
+    if (optind < argc && argv[optind] && argv[optind][0] != '-') return argv[optind++];
+    return nullptr;
+}
+
+void set_error(CommandLine& line, std::string text) {
+    if (line.error.empty()) line.error = std::move(text);
 }
 
 }  // namespace
@@ -107,6 +129,45 @@ CommandLine parse_command_line(int argc, char** argv) {
                                  " needs a file";
                 }
                 break;
+            case OPTION_HOST: {
+                line.host = true;
+                const char* value = optional_value(argc, argv);
+                std::uint16_t port = 0;
+                if (!value) break;
+                if (net::parse_port(value, port)) {
+                    line.host_port = port;
+                } else {
+                    set_error(line, "the option --host takes a port from 1 to 65535, not \"" + std::string(value) + "\"");
+                }
+                break;
+            }
+            case OPTION_JOIN: {
+                line.join = true;
+                const char* value = optional_value(argc, argv);
+                if (!value) break;
+                std::string host;
+                std::uint16_t port = 0;
+                std::string why;
+                if (net::parse_host_port(value, host, port, why)) {
+                    line.join_address = value;
+                } else {
+                    set_error(line, "the option --join takes HOST or HOST:PORT: " + why);
+                }
+                break;
+            }
+            case OPTION_INPUT_DELAY: {
+                const std::string value = optarg ? optarg : "";
+                int delay = -1;
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), delay);
+                if (value.empty() || ec != std::errc{} || end != value.data() + value.size() || delay < 0 ||
+                    delay > net::MAX_INPUT_DELAY) {
+                    set_error(line, "the option --input-delay takes a number of ticks from 0 to " +
+                                        std::to_string(net::MAX_INPUT_DELAY) + ", not \"" + value + "\"");
+                } else {
+                    line.input_delay = delay;
+                }
+                break;
+            }
             case OPTION_HELP: line.help = true; break;
             case OPTION_VERSION: line.version = true; break;
             case ':':
@@ -118,11 +179,17 @@ CommandLine parse_command_line(int argc, char** argv) {
         }
     }
     if (line.error.empty() && optind < argc) line.error = std::string("unexpected argument ") + argv[optind];
+    if (line.host && line.join) set_error(line, "--host and --join go one on each machine, not both on one");
+    if ((line.host || line.join) && !line.replay_file.empty())
+        set_error(line, "--replay plays a recording on this machine; it cannot be played online");
+    // A recording replays one machine's keys; an online session's other side is not in it.
+    if ((line.host || line.join) && !line.record_file.empty())
+        set_error(line, "--record does not record online play: a replay would not have the other game's inputs");
     return line;
 }
 
 std::string usage_text() {
-    return "Usage: brassmoth [OPTION]...\n"
+    return std::string() + "Usage: brassmoth [OPTION]...\n"
            "A two-dimensional fighting game: adventure and versus modes.\n"
            "\n"
            "  --data DIR        read the game's data from DIR\n"
@@ -142,6 +209,14 @@ std::string usage_text() {
            "                    (brassmoth-headless FILE, or --replay FILE); a file that\n"
            "                    exists and is not a recording is never written over\n"
            "  --replay FILE     replay a recording in the window (Escape ends it)\n"
+           "  --host [PORT]     play online: wait for a player to join on UDP port PORT\n"
+           "                    (default " + std::to_string(net::DEFAULT_PORT) + ", or the settings' port); the host plays\n"
+           "                    the first fighter and picks the stage\n"
+           "  --join [HOST[:PORT]]  play online: join the game hosted at HOST (default\n"
+           "                    port " + std::to_string(net::DEFAULT_PORT) + "; without HOST, the settings' peer)\n"
+           "  --input-delay N   online: hold your own inputs back N ticks, 0 to " + std::to_string(net::MAX_INPUT_DELAY) + "\n"
+           "                    (default " + std::to_string(net::DEFAULT_INPUT_DELAY) + "): less waiting on a slow line,\n"
+           "                    but a later feel; F4 shows the line's readout\n"
            "  -h, --help        show this help and quit\n"
            "  -V, --version     show the version and quit\n"
            "\n"

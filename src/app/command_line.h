@@ -17,6 +17,13 @@ struct CommandLine {
     bool debug = false;        // --debug: the training aids on every screen
     std::string record_file;   // --record FILE
     std::string replay_file;   // --replay FILE
+    // Online play: --host [PORT] waits for a player to join, --join [HOST[:PORT]]
+    // joins a host (the settings' peer and port when they are not given).
+    bool host = false;
+    int host_port = 0;          // 1..65535; 0 when not given
+    bool join = false;
+    std::string join_address;   // HOST[:PORT] as given; empty when not given
+    int input_delay = -1;       // --input-delay N, 0..8; -1 when not given
     bool help = false;
     bool version = false;
     // Why the command line cannot be used, in words for a person; empty when it can.

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/online.h"
 #include "app/recording.h"
 #include "app/settings.h"
 #include "app/shell.h"
@@ -160,6 +162,18 @@ int main(int argc, char** argv) {
     }
 
     const bm::Settings settings = read_settings(folders);
+    // Online play: what the command line and the settings ask for, checked
+    // before any window opens; the data's checksum goes in the hello.
+    std::optional<bm::OnlinePlay> online;
+    if (line.host || line.join) {
+        online.emplace();
+        online->request = bm::online_request(settings, line);
+        if (!online->request.error.empty()) {
+            say(online->request.error);
+            return EXIT_USAGE;
+        }
+        online->data_checksum = bm::game_data_checksum(".");
+    }
     auto platform = bm::create_sdl_platform(bm::platform_options(settings, line, folders));
     if (!platform) return 1;
     if (data.dir.empty()) {
@@ -171,5 +185,5 @@ int main(int argc, char** argv) {
 
     // The shell's program, with the player's options in the game record, the
     // training aids, and the recording or the replay when asked for.
-    return bm::run_prepared(*platform, run, bm::game_options(settings, line));
+    return bm::run_prepared(*platform, run, bm::game_options(settings, line), online ? &*online : nullptr);
 }

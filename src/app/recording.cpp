@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "game/screens.h"
+#include "app/online.h"
 #include "app/shell.h"
 #include "app/training_aids.h"
 #include "game/game.h"
@@ -458,7 +459,7 @@ bool prepare_run(const RunRequest& request, PreparedRun& run, std::string& why) 
     return true;
 }
 
-int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& options) {
+int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& options, OnlinePlay* online) {
     int status = 0;
     if (run.replay) {
         if (run.replay_cut_short) {
@@ -480,8 +481,14 @@ int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& option
         aids.debug = run.debug;
         auto game = make_game(clock);
         game->options = options;
-        while (run_pass(*game, &aids)) {
+        if (online) {
+            // The line keeps real time, below the aids' frozen clock.
+            online->clock = recorder ? static_cast<Platform*>(&*recorder) : &platform;
+            start_online(*game, *online);
         }
+        while (run_pass(*game, &aids, nullptr, online)) {
+        }
+        if (online) stop_online(*online);
         if (recorder) recorder->finish(final_checks(*game));
         shutdown(*game);
     }

@@ -44,6 +44,7 @@ namespace bm {
 
 struct Game;
 struct GameOptions;
+struct OnlinePlay;
 
 class Recorder final : public PlatformLayer {
 public:
@@ -110,7 +111,8 @@ struct PreparedRun {
 // On false, `why` says what is wrong in a line for a person.
 bool prepare_run(const RunRequest& request, PreparedRun& run, std::string& why);
 // The game on the platform as the run asks (recording, replaying or neither),
-// with the training aids and the player's options. Returns the exit status.
-int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& options);
+// with the training aids and the player's options; with `online`, the game
+// starts on the online screen (app/online.h). Returns the exit status.
+int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& options, OnlinePlay* online = nullptr);
 
 }  // namespace bm

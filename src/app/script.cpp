@@ -80,7 +80,7 @@ constexpr KeyName KEY_NAMES[] = {
     {"Down", Key::Down},     {"Left", Key::Left},   {"Right", Key::Right},   {"A", Key::A},
     {"S", Key::S},           {"D", Key::D},         {"Q", Key::Q},           {"G", Key::G},
     {"F1", Key::F1},         {"F2", Key::F2},       {"F3", Key::F3},         {"F5", Key::F5},
-    {"F6", Key::F6},
+    {"F6", Key::F6},         {"F4", Key::F4},
 };
 static_assert(std::size(KEY_NAMES) == static_cast<std::size_t>(Key::Count), "every key has a name");
 

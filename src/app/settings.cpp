@@ -15,6 +15,8 @@
 #include <optional>
 #include <system_error>
 
+#include "net/host_port.h"
+#include "net/packet.h"
 #include "platform/data_file.h"
 
 namespace bm {
@@ -28,6 +30,7 @@ constexpr std::size_t MAX_USER_DIRS_FILE = 64 * 1024;
 constexpr std::array<std::string_view, KEY_COUNT> KEY_SETTING_NAMES = {
     "enter", "space", "escape", "up", "down", "left", "right", "a", "s", "d", "q", "g",
     "f1", "f2", "f3", "f5", "f6",  // the training aids' keys
+    "f4",                          // the online readout
 };
 
 bool absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
@@ -220,8 +223,42 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
             set_volume(*p, p->settings.effects_volume, name, value);
             return 1;
         }
+    } else if (section == "online") {
+        if (name == "port") {
+            std::uint16_t port = 0;
+            if (net::parse_port(std::string(trimmed(value)), port)) {
+                p->settings.online_port = port;
+            } else {
+                p->problem("port is a number from 1 to 65535, not \"" + std::string(value) + "\"");
+            }
+            return 1;
+        }
+        if (name == "peer") {
+            const std::string text(trimmed(value));
+            std::string host;
+            std::uint16_t port = 0;
+            std::string why;
+            if (text.empty() || net::parse_host_port(text, host, port, why)) {
+                p->settings.online_peer = text;
+            } else {
+                p->problem("peer is HOST or HOST:PORT: " + why);
+            }
+            return 1;
+        }
+        if (name == "input_delay") {
+            const std::string v(trimmed(value));
+            if (v.size() == 1 && v[0] >= '0' && v[0] - '0' <= net::MAX_INPUT_DELAY) {
+                p->settings.input_delay = v[0] - '0';
+            } else {
+                p->problem("input_delay is a number of ticks from 0 to " + std::to_string(net::MAX_INPUT_DELAY) +
+                           ", not \"" + std::string(value) + "\"");
+            }
+            return 1;
+        }
     } else {
-        p->problem(section.empty() ? "the setting " + name + " is outside any section ([keys], [second_player_keys], [display], [game], [sound])"
+        p->problem(section.empty() ? "the setting " + name +
+                                         " is outside any section ([keys], [second_player_keys], [display], [game], "
+                                         "[sound], [online])"
                                    : "unknown section [" + section + "]");
         return 1;
     }
@@ -400,7 +437,19 @@ std::string default_settings_text() {
         "; Volumes from 0 (off) to 100: the music, which has a channel of its own,\n"
         "; and the sound effects.\n"
         "music_volume = 100\n"
-        "effects_volume = 100\n";
+        "effects_volume = 100\n"
+        "\n"
+        "[online]\n"
+        "; port: the UDP port brassmoth --host waits on for a player (the host's\n"
+        "; firewall must let it in); --host PORT wins over it.\n"
+        "port = 7000\n"
+        "; peer: the host brassmoth --join joins when it is given none, as HOST or\n"
+        "; HOST:PORT (port 7000 when left out).\n"
+        "; peer = 192.168.1.20:7000\n"
+        "; input_delay: ticks (0 to 8) your own inputs are held back online. More\n"
+        "; means less waiting on a slow line, but a later feel (also\n"
+        "; --input-delay N).\n"
+        "input_delay = 2\n";
     return text;
 }
 
@@ -466,6 +515,26 @@ GameOptions game_options(const Settings& settings, const CommandLine& line) {
         options.mirror_colours = settings.mirror_colours || !settings.classic_colours;
     }
     return options;
+}
+
+OnlineRequest online_request(const Settings& settings, const CommandLine& line) {
+    OnlineRequest request;
+    request.host = line.host;
+    request.join = line.join;
+    request.input_delay = line.input_delay >= 0 ? line.input_delay : settings.input_delay;
+    if (line.host) {
+        request.port = static_cast<std::uint16_t>(line.host_port > 0 ? line.host_port : settings.online_port);
+    } else if (line.join) {
+        const std::string& peer = line.join_address.empty() ? settings.online_peer : line.join_address;
+        std::string why;
+        if (peer.empty()) {
+            request.error = "--join needs the host to join (--join HOST[:PORT], or peer = HOST in the settings' "
+                            "[online] section)";
+        } else if (!net::parse_host_port(peer, request.peer_host, request.port, why)) {
+            request.error = "cannot join " + peer + ": " + why;
+        }
+    }
+    return request;
 }
 
 }  // namespace bm

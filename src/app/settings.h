@@ -6,12 +6,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "game/game.h"
+#include "net/host_port.h"
+#include "net/packet.h"
 #include "platform/platform.h"
 
 namespace bm {
@@ -30,6 +33,11 @@ struct Settings {
     bool classic_colours = false;
     int music_volume = 100;    // 0 (off) to 100
     int effects_volume = 100;  // 0 (off) to 100
+    // Online play: the port --host listens on, the peer --join joins
+    // (HOST[:PORT]; empty: none), and the input delay in ticks.
+    int online_port = net::DEFAULT_PORT;
+    std::string online_peer;
+    int input_delay = net::DEFAULT_INPUT_DELAY;
 };
 
 // A line that was not used, and why.
@@ -86,5 +94,19 @@ bool write_default_settings(const std::string& path, std::string* why);
 PlatformOptions platform_options(const Settings& settings, const CommandLine& line, const UserFolders& folders);
 // The game record's options: each is on when the settings or the command line ask for it.
 GameOptions game_options(const Settings& settings, const CommandLine& line);
+
+// What --host or --join asks for, with the settings filling in what the
+// command line leaves out.
+struct OnlineRequest {
+    bool host = false;
+    bool join = false;
+    std::uint16_t port = net::DEFAULT_PORT;  // hosting: the port to listen on; joining: the host's port
+    std::string peer_host;      // joining: the host's name or address
+    std::string listen_host;    // hosting: the numeric address to listen on (empty: every one)
+    int input_delay = net::DEFAULT_INPUT_DELAY;
+    // Why the request cannot be used (joining with no peer anywhere); empty when it can.
+    std::string error;
+};
+OnlineRequest online_request(const Settings& settings, const CommandLine& line);
 
 }  // namespace bm

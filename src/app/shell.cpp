@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "game/screens.h"
+#include "app/online.h"
 #include "app/training_aids.h"
 #include "versus/versus.h"
 
@@ -23,6 +24,14 @@ void window_proc(Game& game, const Message& message) {
             break;
     }
 }
+// The aids' readout shows the session there is now (on from its start in --debug).
+void show_session(TrainingAids* aids, const OnlinePlay* online) {
+    if (!aids || !online) return;
+    const net::NetSession* session = online->session ? &*online->session : nullptr;
+    if (session && !aids->session) aids->readout = aids->readout || aids->debug;
+    aids->session = session;
+}
+
 }  // namespace
 
 int run_screen(Game& game) {
@@ -103,11 +112,15 @@ void run_match_ticks(Game& game, const FightWatch* watch) {
 
 }  // namespace
 
-bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr); }
+bool run_pass(Game& game) { return run_pass(game, nullptr, nullptr, nullptr); }
 
-bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr); }
+bool run_pass(Game& game, TrainingAids* aids) { return run_pass(game, aids, nullptr, nullptr); }
 
 bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch) {
+    return run_pass(game, aids, watch, nullptr);
+}
+
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePlay* online) {
     if (game.loop_ended) return false;
     Platform& platform = *game.platform;
 
@@ -120,13 +133,27 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch) {
         window_proc(game, message);
     }
 
-    // Escape ends the game from every screen, through the window's destroy message.
-    if (platform.key_down(Key::Escape)) platform.post_message(Message::Type::Destroy);
+    // Escape ends the game from every screen, through the window's destroy
+    // message; on the online screen it gives up waiting instead.
+    const bool online_screen = online && game.screen == SCREEN_ONLINE;
+    if (platform.key_down(Key::Escape) && !online_screen) platform.post_message(Message::Type::Destroy);
+    show_session(aids, online);
 
     if (game.screen == SCREEN_QUIT) {
         game.loop_ended = true;
         return false;
     }
+    // Online, the versus screens run in step with the other game: a pass whose
+    // tick cannot run yet shows the last frame again and moves no clock.
+    if (online && online->phase == OnlinePhase::playing && !lockstep_before_tick(game, *online)) {
+        if (aids) aids_before_tick(game, *aids);
+        lockstep_overlay(game, *online);
+        show_session(aids, online);
+        if (aids) aids_after_tick(game, *aids, false);
+        game.platform->flip();  // the layer may be gone: the session ended
+        return true;
+    }
+    const bool in_step = online && online->phase == OnlinePhase::playing;
     const bool tick = aids == nullptr || aids_before_tick(game, *aids);
     const bool match = tick && on_match_clock(game);
     if (match) {
@@ -140,7 +167,7 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch) {
         change_screen(game, next);
     } else if (tick) {
         take_input(game);
-        const int next = run_screen(game);
+        const int next = online_screen ? online_tick(game, *online) : run_screen(game);
         play_sound_events(game);
         change_screen(game, next);
     }
@@ -153,15 +180,20 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch) {
                                game.versus.players < 2;
         platform.seats_changed(join_open, game.versus.players == 2);
     }
+    if (in_step && tick) lockstep_after_tick(game, *online);
+    // The tick may have ended the session or started one.
+    show_session(aids, online);
     if (aids) aids_after_tick(game, *aids, tick);
 
-    platform.flip();
+    // The platform the game is on now: a tick may have put it on the online
+    // layer or taken it off.
+    game.platform->flip();
     if (match && on_match_clock(game)) {
         // The frame clock stays at the match's newest tick: the match holds
         // nothing of how long the passes took.
-        game.platform_tick = platform.tick_count();
+        game.platform_tick = game.platform->tick_count();
     } else {
-        advance_clock(game, platform.tick_count());
+        advance_clock(game, game.platform->tick_count());
     }
     return true;
 }

@@ -8,6 +8,7 @@
 namespace bm {
 
 struct TrainingAids;
+struct OnlinePlay;
 
 // Runs the tick of the current screen and returns the screen to run next.
 int run_screen(Game& game);
@@ -40,6 +41,10 @@ struct FightWatch {
     std::function<void(const Game&)> after_step;
 };
 bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch);
+// The same in online play (app/online.h): the online screen runs its own
+// tick, where Escape gives up instead of quitting, the versus screens run in
+// step with the other game, and the readout (F4) shows the session's line.
+bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePlay* online);
 // Releases everything that is still present, in the shell's fixed order.
 void shutdown(Game& game);
 // The program, with its training aids (on every screen when `debug`): loop

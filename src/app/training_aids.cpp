@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "game/game.h"
+#include "net/readout.h"
 
 namespace bm {
 
@@ -35,7 +36,7 @@ void FrozenClock::step(std::uint32_t ms) {
 
 namespace {
 
-constexpr Key AID_KEYS[AID_KEY_COUNT] = {Key::F1, Key::F2, Key::F3, Key::F5, Key::F6};
+constexpr Key AID_KEYS[AID_KEY_COUNT] = {Key::F1, Key::F2, Key::F3, Key::F5, Key::F6, Key::F4};
 // The game keys the input display shows, in the order it names them.
 constexpr Key SHOWN_KEYS[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::A, Key::S,
                               Key::D,    Key::Q,     Key::G,  Key::Space, Key::Return};
@@ -113,6 +114,7 @@ bool aids_before_tick(Game& game, TrainingAids& aids) {
         aids.held[i] = down;
     }
     aids.adventure_ticked = false;
+    if (pressed[AID_READOUT] && aids.session) aids.readout = !aids.readout;
     FrozenClock* clock = aids.clock;
     const bool frozen = clock && clock->frozen();
     if (!aids_active(game, aids)) {
@@ -156,11 +158,20 @@ bool aids_before_tick(Game& game, TrainingAids& aids) {
 }
 
 void aids_after_tick(Game& game, TrainingAids& aids, bool ticked) {
-    if (!aids_active(game, aids)) return;
-    if (ticked) count_input(aids, keys_held(game));
+    const bool readout = aids.session && aids.readout;
+    const bool active = aids_active(game, aids);
+    if (!active && !readout) return;
+    if (active && ticked) count_input(aids, keys_held(game));
     const bool frozen = aids.clock && aids.clock->frozen();
-    if (!aids.boxes && !aids.panel && !aids.inputs && !frozen) return;
+    const bool overlays = active && (aids.boxes || aids.panel || aids.inputs || frozen);
+    if (!overlays && !readout) return;
     if (!save_frame(game, aids)) return;
+    if (readout) {
+        const std::vector<std::string> lines = net::readout_lines(aids.session->stats());
+        const int step = std::max(text_height(game.platform->text()), 12) + 1;
+        draw_lines(game, 8, SCREEN_HEIGHT - 8 - step * static_cast<int>(lines.size()), lines);
+    }
+    if (!overlays) return;
     Surface& back = *screen_surface(game);
     const int top = panel_top(game);
 

@@ -1,7 +1,9 @@
 // The training aids: hit boxes (F1), a state panel (F2), an input display (F3),
 // a frozen game clock (F5) and, while frozen, one tick of 16 ms at a time (F6).
 // They answer in training (the versus fight against the dummy) and, in a game
-// started with --debug, on every screen.
+// started with --debug, on every screen. In online play, F4 switches the
+// readout of the line (ping, input delay, rollbacks, ticks ahead) on every
+// screen; --debug starts with it on.
 //
 // The overlays are drawn over the finished frame just before the flip and taken
 // off again before the next tick draws, so the game itself never sees them: the
@@ -21,6 +23,7 @@
 
 #include "adventure/debug_view.h"
 #include "app/platform_layer.h"
+#include "net/session.h"
 #include "platform/surface.h"
 #include "versus/debug_view.h"
 
@@ -63,7 +66,7 @@ struct InputRun {
 inline constexpr std::size_t INPUT_RUNS_SHOWN = 14;
 
 // The function keys, in the order the aids read them.
-enum AidKey : int { AID_BOXES, AID_PANEL, AID_INPUTS, AID_FREEZE, AID_STEP, AID_KEY_COUNT };
+enum AidKey : int { AID_BOXES, AID_PANEL, AID_INPUTS, AID_FREEZE, AID_STEP, AID_READOUT, AID_KEY_COUNT };
 
 struct TrainingAids {
     // The clock that freezes; without one (tests of the overlays alone) F5 and F6 do nothing.
@@ -77,6 +80,10 @@ struct TrainingAids {
     std::array<bool, AID_KEY_COUNT> held{};  // function keys down on the last pass
 
     std::deque<InputRun> input_runs;  // newest first
+
+    // Online play: the session the readout reads (none offline), and whether it shows.
+    const net::NetSession* session = nullptr;
+    bool readout = false;
 
     // A level tick of adventure mode runs this pass: the blows it records are this pass's.
     bool adventure_ticked = false;

@@ -42,15 +42,6 @@ bool older_than(std::uint32_t now_tick, std::uint32_t then, std::uint32_t delay)
     return static_cast<std::uint32_t>(now_tick - then) > delay;
 }
 
-void set_up_devices(Game& game) {
-    Platform& platform = *game.platform;
-    platform.init_sound();
-    platform.init_display();
-    platform.init_clipper();
-    game_srand(game, static_cast<std::uint32_t>(calendar_now(game)));
-    game.frontend.title.title_state = 0;
-    platform.show_cursor(false);
-}
 
 // One splash step per tick: show a picture, or put up the loading notice.
 void splash_step(Game& game) {
@@ -104,6 +95,16 @@ void play_click(Game& game) {
 }
 
 }  // namespace
+
+void set_up_devices(Game& game) {
+    Platform& platform = *game.platform;
+    platform.init_sound();
+    platform.init_display();
+    platform.init_clipper();
+    game_srand(game, static_cast<std::uint32_t>(calendar_now(game)));
+    game.frontend.title.title_state = 0;
+    platform.show_cursor(false);
+}
 
 void release_frontend(Game& game) {
     TitleState& t = game.frontend.title;

@@ -31,6 +31,7 @@ enum ScreenNumber : int {
     SCREEN_FIGHT = 3,
     SCREEN_ADVENTURE = 4,
     SCREEN_OPTIONS = 5,
+    SCREEN_ONLINE = 6,  // online play: waiting for or connecting to the other player, and why a session ended
     SCREEN_QUIT = 10,
 };
 

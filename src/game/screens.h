@@ -19,6 +19,11 @@ int fight_tick(Game& game);                        // 3 (versus)
 int level_tick(Game& game, int level);             // 4 (adventure), level 1, 2 or 3
 int options_tick(Game& game);                      // 5 (frontend)
 
+// The first tick's set-up of the sound, the display and the clipper, and the
+// random generator seeded from the calendar (front end): the title's first
+// tick does it, or a screen the game starts on instead (online play).
+void set_up_devices(Game& game);
+
 // Releases what adventure mode holds (only what is present).
 void adventure_teardown(Game& game);
 // Releases the stage decorations (versus).

@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <enet/enet.h>
 
-#include <charconv>
-
 namespace bm::net {
 
 namespace {
@@ -159,27 +157,5 @@ void EnetTransport::flush() {
 }
 
 std::uint64_t EnetTransport::bytes_sent() const { return state_->counted_bytes + state_->host->totalSentData; }
-
-bool parse_host_port(const std::string& text, std::string& host, std::uint16_t& port, std::string& error) {
-    const std::size_t colon = text.rfind(':');
-    host = text.substr(0, colon);
-    port = DEFAULT_PORT;
-    if (colon != std::string::npos) {
-        const std::string digits = text.substr(colon + 1);
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || value == 0 ||
-            value > 65535) {
-            error = "not a port: " + digits;
-            return false;
-        }
-        port = static_cast<std::uint16_t>(value);
-    }
-    if (host.empty()) {
-        error = "no host in " + text;
-        return false;
-    }
-    return true;
-}
 
 }  // namespace bm::net

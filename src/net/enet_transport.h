@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "net/host_port.h"
 #include "net/transport.h"
 
 namespace bm::net {
 
-// The port a host listens on when none is given.
-inline constexpr std::uint16_t DEFAULT_PORT = 7000;
 // A joiner gives up when the host has not answered in this time (the session
 // then says connection_closed); ENet drops a connected peer it has not heard
 // from in LOST_TIMEOUT_MS, after the session has timed it out itself.
@@ -48,9 +47,5 @@ private:
     explicit EnetTransport(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
-
-// "HOST[:PORT]" into its parts; the port is DEFAULT_PORT when not given. False
-// (and a message) for an empty host or a port that is not 1..65535.
-bool parse_host_port(const std::string& text, std::string& host, std::uint16_t& port, std::string& error);
 
 }  // namespace bm::net

@@ -41,6 +41,7 @@ bool pad_key_down(const PadSnapshot& pads, const PadChord& chord, Key key, std::
         case Key::F3:
         case Key::F5:
         case Key::F6:
+        case Key::F4:
         case Key::Count: break;
     }
     return false;

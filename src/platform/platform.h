@@ -21,8 +21,9 @@ inline constexpr int SCREEN_WIDTH = 1024;
 inline constexpr int SCREEN_HEIGHT = 768;
 
 // The game's keys, then the function keys of the training aids (hit boxes,
-// state panel, input display, freeze and one step), which no screen reads.
-enum class Key { Return, Space, Escape, Up, Down, Left, Right, A, S, D, Q, G, F1, F2, F3, F5, F6, Count };
+// state panel, input display, freeze and one step) and of the online readout,
+// which no screen reads.
+enum class Key { Return, Space, Escape, Up, Down, Left, Right, A, S, D, Q, G, F1, F2, F3, F5, F6, F4, Count };
 
 // One message of the window's queue, as the main loop takes them one per pass.
 struct Message {

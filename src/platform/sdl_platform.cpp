@@ -67,6 +67,7 @@ SDL_Scancode scancode_of(Key key) {
         case Key::F3: return SDL_SCANCODE_F3;
         case Key::F5: return SDL_SCANCODE_F5;
         case Key::F6: return SDL_SCANCODE_F6;
+        case Key::F4: return SDL_SCANCODE_F4;
         case Key::Count: break;
     }
     return SDL_SCANCODE_UNKNOWN;

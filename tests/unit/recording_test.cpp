@@ -286,7 +286,8 @@ TEST(Recording, TheScriptsNewCommandsAndTheirMistakes) {
         {"debug", ""},
         {"debug on", "1: debug takes nothing"},
         {"hold F1 f2 F3 F5 F6", ""},
-        {"hold F4", "1: unknown key 'F4'"},
+        {"hold F4", ""},  // the online readout
+        {"hold F7", "1: unknown key 'F7'"},
         {"pass 16\nstart-tick 5", "2: start-tick must come before the first pass"},
     };
     for (const ScriptCase& c : cases) {

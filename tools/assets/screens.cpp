@@ -216,6 +216,19 @@ Image options_picture() {
     return to_image(cv);
 }
 
+// Online play: the game writes what is going on (waiting, connecting, why a
+// session ended) on the plate, a line every 40 pixels from y 300.
+Image online_picture() {
+    Canvas cv(SCREEN_W, SCREEN_H);
+    cairo_t* cr = cv.cr();
+    study_backdrop(cr, "ONLINE");
+    panel(cr, 112, 250, 800, 260, 16);
+    draw_moth(cr, 300, 620, 0.42);
+    draw_moth(cr, 724, 620, 0.42);
+    hint(cr, "Esc gives up and goes back to the title", 740, 18);
+    return to_image(cv);
+}
+
 void key_row(cairo_t* cr, double x, double y, const std::vector<std::string>& keys, const std::string& action) {
     double kx = x;
     for (const std::string& k : keys) {
@@ -662,6 +675,7 @@ void add_screen_tasks(std::vector<std::function<void(Output&)>>& tasks) {
     tasks.push_back([](Output& out) { out.picture("art/title.bmp", title_picture()); });
     tasks.push_back([](Output& out) { out.picture("art/options.bmp", options_picture()); });
     tasks.push_back([](Output& out) { out.picture("art/controls.bmp", controls_picture()); });
+    tasks.push_back([](Output& out) { out.picture("art/online.bmp", online_picture()); });
     tasks.push_back([](Output& out) { out.picture("art/team.bmp", team_picture()); });
     tasks.push_back([](Output& out) { out.picture("art/adv_char_select2.bmp", hero_select_picture()); });
     tasks.push_back([](Output& out) { out.picture("art/char_select.bmp", fighter_select_picture()); });

@@ -153,7 +153,7 @@ struct PictureRule {
 const std::vector<PictureRule>& picture_rules() {
     static const std::vector<PictureRule> rules = {
         {"art/splash1.bmp"},       {"art/splash2.bmp"},     {"art/title.bmp"},
-        {"art/options.bmp"},       {"art/controls.bmp"},    {"art/team.bmp"},
+        {"art/options.bmp"},       {"art/controls.bmp"},    {"art/online.bmp"},  {"art/team.bmp"},
         {"art/adv_char_select2.bmp"}, {"art/char_select.bmp"}, {"art/level_select.bmp"},
         {"art/angkor.bmp"},        {"art/island.bmp"},      {"art/forest.bmp"},
         {"art/forest2.bmp", true},  // level 1: keyed black or white depending on what ran before

@@ -2,9 +2,14 @@
 // on the headless back end, driven by a script (see README.md for the commands),
 // with the training aids as the real game has them. --record writes the run as
 // a recording that replays it; --names lists every name a script can read.
+// --host ADDR:PORT and --join ADDR:PORT run one side of an online session, on
+// the real clock at 60 passes a second.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <deque>
 #include <cstdlib>
@@ -13,6 +18,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/online.h"
 #include "app/recording.h"
 #include "game/screens.h"
 #include "app/shell.h"
@@ -20,6 +26,7 @@
 #include "game/game.h"
 #include "game/match_state.h"
 #include "game/values.h"
+#include "net/readout.h"
 #include "platform/headless_platform.h"
 #include "app/script.h"
 #include "platform/printable.h"
@@ -60,7 +67,21 @@ const Fields<Watched>& watched_fields() {
     return fields;
 }
 
-std::optional<std::string> lookup(const Game& game, HeadlessPlatform& platform, const std::string& name) {
+// The names of online play: net.NAME of the session (net.state is "off" with
+// none), and online.line, the online screen's first line ("" when it shows none).
+constexpr std::string_view NET_PREFIX = "net.";
+constexpr std::string_view ONLINE_LINE = "online.line";
+
+std::optional<std::string> lookup(const Game& game, HeadlessPlatform& platform, const OnlinePlay* online,
+                                  const std::string& name) {
+    if (name.rfind(NET_PREFIX, 0) == 0) {
+        const net::NetSession* session = online && online->session ? &*online->session : nullptr;
+        return net::net_value(session, std::string_view(name).substr(NET_PREFIX.size()));
+    }
+    if (name == ONLINE_LINE) {
+        const std::vector<std::string> lines = online ? online_lines(*online) : std::vector<std::string>{};
+        return lines.empty() ? std::string() : lines.front();
+    }
     return find_text(watched_fields(), Watched{&game, &platform}, name);
 }
 
@@ -123,8 +144,9 @@ private:
 class Runner {
 public:
     Runner(std::ostream& out, std::string shot_dir, std::ostream* record, bool debug, int synctest = 0,
-           bool wall_clock = false)
-        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record), wall_clock_(wall_clock) {
+           bool wall_clock = false, std::optional<OnlinePlay> online = std::nullopt)
+        : platform_(out), taken_(platform_), shot_dir_(std::move(shot_dir)), record_(record), online_(std::move(online)),
+          wall_clock_(wall_clock) {
         aids_.debug = debug;
         if (synctest > 0) sync_.emplace(synctest);
     }
@@ -145,6 +167,10 @@ public:
         aids_.clock = &*clock_;
         game_ = make_game(*clock_);
         game_->step_reads_wall_clock = wall_clock_;
+        if (online_) {
+            online_->clock = below;
+            start_online(*game_, *online_);
+        }
         int status = 0;
         ScriptReader reader(text);
         ScriptCommand c;
@@ -174,7 +200,9 @@ private:
             return false;
         }
         if (sync_) sync_->before_pass(*game_);
-        const bool running = run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr);
+        if (online_) pace();
+        const bool running =
+            run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr, online_ ? &*online_ : nullptr);
         std::string failure;
         if (running && sync_ && !sync_->after_pass(*game_, failure)) {
             platform_.log_event(failure);
@@ -189,10 +217,29 @@ private:
         return true;
     }
 
+    // Online, the clock follows the real one: each pass starts a 60th of a
+    // second after the one before (later when a pass took longer: a slow
+    // pass is not caught up with passes of no time) and moves the game's clock
+    // on by the real time since the last.
+    void pace() {
+        using Clock = std::chrono::steady_clock;
+        if (!paced_from_) {
+            paced_from_ = Clock::now();
+            last_pass_ = *paced_from_;
+        }
+        std::this_thread::sleep_until(last_pass_ + std::chrono::microseconds(1000000 / 60));
+        last_pass_ = Clock::now();
+        const auto real_ms = static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(last_pass_ - *paced_from_).count());
+        platform_.set_frame_ms(static_cast<int>(std::clamp<long long>(real_ms - paced_ms_, 1, 1000)));
+        paced_ms_ = std::max(paced_ms_ + 1, real_ms);
+    }
+
     void finish() {
         if (finished_) return;
         finished_ = true;
         if (game_->loop_ended) platform_.log_event("quit");
+        if (online_) stop_online(*online_);
         if (recorder_) recorder_->finish(final_checks(*game_));
         shutdown(*game_);
     }
@@ -205,7 +252,7 @@ private:
 
     // The condition of an until/expect; `why` says what was seen.
     bool holds(const ScriptCommand& c, std::string& why, bool& known) {
-        const std::optional<std::string> value = lookup(*game_, platform_, c.names[0]);
+        const std::optional<std::string> value = lookup(*game_, platform_, online_ ? &*online_ : nullptr, c.names[0]);
         known = value.has_value();
         if (!known) {
             why = "unknown name " + c.names[0];
@@ -299,7 +346,7 @@ private:
                 note(c.text);
                 std::string line = "print";
                 for (const std::string& name : c.names) {
-                    line += " " + name + "=" + lookup(*game_, platform_, name).value_or("?");
+                    line += " " + name + "=" + lookup(*game_, platform_, online_ ? &*online_ : nullptr, name).value_or("?");
                 }
                 platform_.log_event(printable(line));
                 return 0;
@@ -334,6 +381,10 @@ private:
     int frame_ms_ = 16;
     bool finished_ = false;
     long long passes_ = 0;
+    std::optional<OnlinePlay> online_;
+    std::optional<std::chrono::steady_clock::time_point> paced_from_;
+    std::chrono::steady_clock::time_point last_pass_;
+    long long paced_ms_ = 0;
     bool past_limit_ = false;
     bool wall_clock_ = false;
     std::optional<SyncTest> sync_;
@@ -349,12 +400,18 @@ int usage() {
                  "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
                  "                 again from the state saved before them and compare checksums; exits 1 at\n"
                  "                 the first that differs\n"
-                 "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n";
+                 "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n"
+
+                 "       brassmoth-headless [OPTION]... --host ADDR:PORT SCRIPT   (one side of an online session:\n"
+                 "       brassmoth-headless [OPTION]... --join ADDR:PORT SCRIPT    the real clock, 60 passes a second)\n";
     return 2;
 }
 
 int print_names() {
     for (const std::string& name : all_names(watched_fields())) std::cout << name << "\n";
+    for (const char* name : {"net.state", "net.side", "net.ping", "net.input_delay", "net.rollbacks", "net.max_rollback",
+                             "net.desyncs", "net.confirmed_tick", "net.checksum.N", "online.line"})
+        std::cout << name << "\n";
     return 0;
 }
 
@@ -367,6 +424,7 @@ int main(int argc, char** argv) {
     std::string record_path;
     std::string shots_dir;
     bool debug = false;
+    std::optional<bm::OnlinePlay> online;
     int synctest = 0;
     bool wall_clock = false;
     for (int i = 1; i < argc; ++i) {
@@ -380,6 +438,19 @@ int main(int argc, char** argv) {
             (arg == "--data" ? data_dir : arg == "--record" ? record_path : shots_dir) = argv[++i];
         } else if (arg == "--debug") {
             debug = true;
+        } else if (arg == "--host" || arg == "--join") {
+            if (online || i + 1 >= argc) return bm::usage();
+            online.emplace();
+            bm::OnlineRequest& r = online->request;
+            r.host = arg == "--host";
+            r.join = !r.host;
+            std::string host;
+            std::string why;
+            if (!bm::net::parse_host_port(argv[++i], host, r.port, why)) {
+                std::cerr << "brassmoth-headless: " << arg << " takes ADDR:PORT: " << bm::printable(why) << "\n";
+                return 2;
+            }
+            (r.host ? r.listen_host : r.peer_host) = host;
         } else if (arg == "--synctest") {
             if (i + 1 >= argc) return bm::usage();
             const std::string n = argv[++i];
@@ -396,6 +467,11 @@ int main(int argc, char** argv) {
         }
     }
     if (script_path.empty()) return bm::usage();
+    if (online && !record_path.empty()) {
+        std::cerr << "brassmoth-headless: --record does not record online play: a replay would not have the other "
+                     "game's inputs\n";
+        return 2;
+    }
     auto say = [](const std::string& text) {
         std::cerr << "brassmoth-headless: " << bm::printable(text) << "\n";
         return 2;
@@ -405,7 +481,13 @@ int main(int argc, char** argv) {
     std::string text;
     std::string why;
     if (!bm::read_script_file(script_path, false, text, why)) return say("cannot read script " + script_path + ": " + why);
-    const bm::ScriptOutline outline = bm::outline_script(text);
+    // Online, the clock is the real one: a script cannot set how long a pass takes.
+    const bm::ScriptOutline outline = bm::outline_script(text, [&](const bm::ScriptCommand& c) {
+        using Kind = bm::ScriptCommand::Kind;
+        if (online && (c.kind == Kind::Pass || c.kind == Kind::FrameMs))
+            return std::string("an online run keeps the real clock: no pass or frame-ms lines");
+        return std::string();
+    });
     if (!outline.error.empty()) return say(script_path + ":" + outline.error);
     // The recording opens where the runner was started, before it enters the data directory.
     bm::RunRequest request;
@@ -424,7 +506,8 @@ int main(int argc, char** argv) {
         shots_dir = start_dir + "/" + shots_dir;
     }
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) return say("cannot enter data directory " + data_dir);
-    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock);
+    if (online) online->data_checksum = bm::game_data_checksum(".");
+    bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock, std::move(online));
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();

@@ -1,0 +1,453 @@
+#include "app/online.h"
+
+#include <xxhash.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "game/game.h"
+#include "game/match_state.h"
+#include "game/screens.h"
+#include "net/enet_transport.h"
+#include "net/readout.h"
+
+namespace bm {
+
+namespace {
+
+constexpr const char* ONLINE_PICTURE = "art\\online.bmp";
+// The plate of the picture the lines are written on: a line every LINE_STEP
+// pixels from LINES_TOP, each centred on the screen.
+constexpr int LINES_TOP = 300;
+constexpr int LINE_STEP = 40;
+// How much of a picture file the data's checksum reads: its headers.
+constexpr std::size_t PICTURE_HEADER_BYTES = 138;
+// The clock and calendar of a game in step start here on both sides.
+constexpr std::uint32_t LOCKSTEP_START_TICK = 100000;
+constexpr std::int64_t LOCKSTEP_START_CALENDAR = 1000000000;
+
+bool is_game_button(Key key) { return (button_bit(key) & GAME_BUTTONS) != 0 && key != Key::Escape; }
+
+// This side's own first-player keys now, as the buttons it sends.
+net::Buttons local_buttons(Platform& platform) {
+    net::Buttons buttons = 0;
+    for (std::size_t k = 0; k < KEY_COUNT; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (is_game_button(key) && platform.key_down(key)) buttons |= static_cast<net::Buttons>(button_bit(key));
+    }
+    return buttons;
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
+    return text;
+}
+
+std::string host_and_port(const OnlineRequest& request) {
+    return request.peer_host + ":" + std::to_string(request.port);
+}
+
+std::uint64_t now_ms(Game& game, const OnlinePlay& online) {
+    return online.clock ? online.clock->tick_count() : game.platform->tick_count();
+}
+
+void set_phase(Game& game, OnlinePlay& online, OnlinePhase phase) {
+    online.phase = phase;
+    online.phase_tick = game.platform->tick_count();  // the platform's: the phase may begin as a match in step ends
+}
+
+void end_with(Game& game, OnlinePlay& online, std::vector<std::string> lines) {
+    online.message = std::move(lines);
+    set_phase(game, online, OnlinePhase::ended);
+}
+
+void draw_lines(Game& game, const std::vector<std::string>& lines) {
+    TextCache* text = game.platform->text();
+    int y = LINES_TOP;
+    for (const std::string& line : lines) {
+        const int width = text ? text_width(text, line) : 0;
+        draw_text(game, (SCREEN_WIDTH - width) / 2, y, line, static_cast<int>(line.size()), TEXT_NORMAL);
+        y += LINE_STEP;
+    }
+}
+
+// Off the layer: the game runs on its own platform again, its clock from there.
+void leave_lockstep(Game& game, OnlinePlay& online) {
+    if (!online.layer) return;
+    game.platform = online.game_platform;
+    online.layer.reset();
+    game.current_tick = game.platform->tick_count();
+    game.previous_tick = game.current_tick;
+    game.platform_tick = game.current_tick;
+    game.match_clock = false;
+    game.match_tick = 0;
+}
+
+// A session that ends in the middle of the versus screens: what they hold goes.
+void release_match(Game& game) {
+    release_actor(game.player_sprites, game.player);
+    release_versus(game);
+    release_scenery(game);
+    release_background(game);
+    VersusState& v = game.versus;
+    v.players = 1;
+    v.round_number = 1;
+    v.fighter_select.fighter_select_loaded = 0;
+    game.stage_select_loaded = 0;
+}
+
+// Both games go to the fighter select in two-player form, from the same state:
+// the host's seed, the clock at the same tick.
+int start_lockstep(Game& game, OnlinePlay& online, std::uint64_t seed) {
+    online.session->begin_match(1);
+    online.pending_buttons = 0;
+    online.game_platform = game.platform;
+    online.layer = std::make_unique<LockstepLayer>(*game.platform);
+    online.layer->start_tick = LOCKSTEP_START_TICK;
+    online.layer->start_calendar = LOCKSTEP_START_CALENDAR;
+    game.platform = online.layer.get();
+    set_phase(game, online, OnlinePhase::playing);
+    release_background(game);
+    online.background_shown = false;
+    game_srand(game, static_cast<std::uint32_t>(seed));
+    game.current_tick = online.layer->tick_count();
+    game.previous_tick = game.current_tick;
+    game.platform_tick = game.current_tick;
+    game.input = TickInput{};
+    game.input.tick_ms = game.current_tick;
+    game.match_tick = 0;
+    game.match_clock = false;
+    VersusState& v = game.versus;
+    v.training = 0;
+    v.players = 2;
+    v.fighter_select.p2_join_latch = 1;  // the second player stays joined
+    return SCREEN_FIGHTER_SELECT;
+}
+
+// Back to the title menu: its picture and its girls load on its next tick.
+int to_title(Game& game, OnlinePlay& online) {
+    leave_lockstep(game, online);
+    stop_online(online);
+    online.session.reset();
+    online.phase = OnlinePhase::off;
+    online.background_shown = false;
+    release_background(game);
+    TitleState& t = game.frontend.title;
+    t.title_state = 0;
+    t.menu_item = 0;
+    t.menu_tick = now(game);
+    return SCREEN_TITLE;
+}
+
+}  // namespace
+
+std::vector<std::string> online_lines(const OnlinePlay& online) {
+    if (online.phase == OnlinePhase::ended) return online.message;
+    if (!online.session) return {};
+    const net::NetSession& session = *online.session;
+    const bool host = online.request.host;
+    switch (session.state()) {
+        case net::NetState::waiting:
+            return {waiting_line(online.request)};
+        case net::NetState::synchronizing:
+            return {host ? "A PLAYER IS JOINING" : waiting_line(online.request)};
+        case net::NetState::interrupted:
+            return {"CONNECTION INTERRUPTED"};
+        default: break;
+    }
+    std::vector<std::string> lines;
+    lines.push_back(host ? "A PLAYER JOINED" : "JOINED " + upper(host_and_port(online.request)));
+    lines.push_back("PING " + std::to_string(session.stats().ping_ms) + " MS");
+    return lines;
+}
+
+std::string waiting_line(const OnlineRequest& request) {
+    if (request.host) return "WAITING FOR A PLAYER ON PORT " + std::to_string(request.port);
+    return "CONNECTING TO " + upper(host_and_port(request));
+}
+
+std::vector<std::string> ended_lines(const net::NetSession& session, const OnlineRequest& request) {
+    const std::string same_data = "BOTH PLAYERS NEED THE SAME BUILD OF THE GAME";
+    // A desync seen here is said with its tick, whoever stopped first.
+    if (const std::optional<std::uint32_t> tick = session.stats().desync_tick)
+        return {"THE GAMES WENT OUT OF STEP AT TICK " + std::to_string(*tick), "THE MATCH IS STOPPED"};
+    switch (session.end_reason()) {
+        case net::EndReason::data_mismatch:
+            return {"THE OTHER GAME HAS DIFFERENT GAME DATA", same_data};
+        case net::EndReason::version_mismatch:
+            return {"THE OTHER GAME IS ANOTHER VERSION", same_data};
+        case net::EndReason::peer_quit:
+            switch (session.peer_quit_reason()) {
+                case net::QuitReason::data_mismatch: return {"THE OTHER GAME HAS DIFFERENT GAME DATA", same_data};
+                case net::QuitReason::version_mismatch: return {"THE OTHER GAME IS ANOTHER VERSION", same_data};
+                case net::QuitReason::desync: return {"THE GAMES WENT OUT OF STEP", "THE MATCH IS STOPPED"};
+                default: return {"THE OTHER PLAYER LEFT"};
+            }
+        case net::EndReason::timed_out:
+            return {"CONNECTION LOST", "NOTHING CAME FROM THE OTHER GAME FOR 3 SECONDS"};
+        case net::EndReason::connection_closed:
+            if (!session.peer_hello() && !request.host)
+                return {"NO GAME ANSWERED AT " + upper(host_and_port(request))};
+            return {"THE CONNECTION CLOSED"};
+        case net::EndReason::local_quit:
+        case net::EndReason::none: break;
+    }
+    return {"THE SESSION ENDED"};
+}
+
+std::uint64_t game_data_checksum(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const fs::path base(dir.empty() ? "." : dir);
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code type_error;
+        if (it->is_regular_file(type_error)) names.push_back(fs::relative(it->path(), base, type_error).generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    XXH3_state_t* state = XXH3_createState();
+    if (!state) return 0;
+    XXH3_64bits_reset(state);
+    std::vector<char> buffer(1 << 20);
+    for (const std::string& name : names) {
+        XXH3_64bits_update(state, name.c_str(), name.size() + 1);  // with its NUL: names never run together
+        std::ifstream in(base / name, std::ios::binary);
+        // A picture counts by its size and its header (its dimensions and
+        // format, which the frames and boxes are cut by), not pixel by pixel:
+        // the pictures are nearly all of the data, and the rules never read a
+        // pixel. Every other file counts whole.
+        const bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
+        std::uint64_t size = 0;
+        while (in) {
+            in.read(buffer.data(), static_cast<std::streamsize>(picture ? PICTURE_HEADER_BYTES : buffer.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (got == 0) break;
+            XXH3_64bits_update(state, buffer.data(), got);
+            size += got;
+            if (picture) break;
+        }
+        if (picture) {
+            std::error_code size_error;
+            size = std::filesystem::file_size(base / name, size_error);
+        }
+        std::array<unsigned char, 8> size_bytes{};
+        for (std::size_t i = 0; i < size_bytes.size(); ++i) size_bytes[i] = static_cast<unsigned char>(size >> (8 * i));
+        XXH3_64bits_update(state, size_bytes.data(), size_bytes.size());
+    }
+    const std::uint64_t checksum = XXH3_64bits_digest(state);
+    XXH3_freeState(state);
+    return checksum;
+}
+
+std::uint32_t LockstepLayer::tick_count() {
+    return start_tick + static_cast<std::uint32_t>(std::uint64_t{ticks} * 1000 / net::TICKS_PER_SECOND);
+}
+
+std::int64_t LockstepLayer::calendar_time() { return start_calendar + ticks / net::TICKS_PER_SECOND; }
+
+bool LockstepLayer::key_down(Key key) {
+    if (is_game_button(key)) return (first & button_bit(key)) != 0;
+    if (key == Key::Escape || key == Key::F5 || key == Key::F6) return false;
+    return below().key_down(key);
+}
+
+bool LockstepLayer::second_player_key_down(Key key) {
+    return is_game_button(key) && (second & button_bit(key)) != 0;
+}
+
+std::uint64_t lockstep_checksum(const Game& game) {
+    const VersusState& v = game.versus;
+    const FighterSelectState& s = v.fighter_select;
+    struct Digest {
+        std::int32_t screen, players, cursor, p2_cursor, p1_confirmed, p2_confirmed, stage_cursor, round;
+        std::uint32_t random, current_tick, previous_tick, match_tick;
+        float player_x, player_y, opponent_x, opponent_y;
+        std::int32_t player_health, player_state, opponent_health, opponent_state;
+    } d{};
+    d.screen = game.screen;
+    d.players = v.players;
+    d.cursor = s.fighter_cursor;
+    d.p2_cursor = s.p2_cursor;
+    d.p1_confirmed = s.p1_confirmed;
+    d.p2_confirmed = s.p2_confirmed;
+    d.stage_cursor = v.stage_select.stage_cursor;
+    d.round = v.round_number;
+    d.random = game.random.state;
+    d.current_tick = game.current_tick;
+    d.previous_tick = game.previous_tick;
+    d.match_tick = game.match_tick;
+    d.player_x = game.player.x;
+    d.player_y = game.player.y;
+    d.opponent_x = v.opponent.x;
+    d.opponent_y = v.opponent.y;
+    d.player_health = game.player.health;
+    d.player_state = game.player.state;
+    d.opponent_health = v.opponent.health;
+    d.opponent_state = v.opponent.state;
+    const std::uint64_t shell = XXH3_64bits(&d, sizeof d);  // every field is 4 bytes: no padding
+    // In the fight, the whole match state counts.
+    return game.screen == SCREEN_FIGHT ? shell ^ match_checksum(game) : shell;
+}
+
+bool lockstep_before_tick(Game& game, OnlinePlay& online) {
+    net::NetSession& session = *online.session;
+    net::Transport& transport = *online.transport;
+    Platform& own = online.layer->below();
+    const std::uint64_t at = now_ms(game, online);
+    session.update(transport, at);
+    session.take_events();
+    if (session.stats().desync_tick && session.state() != net::NetState::disconnected)
+        session.quit(transport, net::QuitReason::desync);
+    const bool escape = own.key_down(Key::Escape);
+    const bool escape_pressed = escape && !online.escape_held;
+    online.escape_held = escape;
+    if (session.state() == net::NetState::disconnected || escape_pressed) {
+        leave_lockstep(game, online);
+        release_match(game);
+        if (escape_pressed) {
+            game.screen = to_title(game, online);
+        } else {
+            end_with(game, online, ended_lines(session, online.request));
+            game.screen = SCREEN_ONLINE;
+        }
+        return false;
+    }
+    if (session.state() != net::NetState::running) {
+        session.send_inputs(transport, at);  // interrupted: the fight stays frozen
+        return false;
+    }
+    const std::uint32_t k = online.layer->ticks;
+    online.pending_buttons |= local_buttons(own);
+    if (session.local_count() <= k + static_cast<std::uint32_t>(session.stats().input_delay)) {
+        session.add_local_input(online.pending_buttons);
+        online.pending_buttons = 0;
+    }
+    if (session.remote_count() <= k || session.local_count() <= k) {
+        session.note_stall();
+        session.send_inputs(transport, at);
+        return false;
+    }
+    const bool host = session.side() == net::Side::host;
+    online.layer->first = host ? session.local_input(k) : session.remote_input(k);
+    online.layer->second = host ? session.remote_input(k) : session.local_input(k);
+    return true;
+}
+
+void lockstep_after_tick(Game& game, OnlinePlay& online) {
+    net::NetSession& session = *online.session;
+    const std::uint32_t k = online.layer->ticks;
+    if (online.desync_after_tick == k) game.random.state ^= 0x5A5A;
+    session.confirm_checksum(k, lockstep_checksum(game));
+    online.layer->ticks = k + 1;
+    session.set_current_tick(k + 1);
+    session.send_inputs(*online.transport, now_ms(game, online));
+    // The match is over (or given up from the pause menu) on both games at this tick.
+    if (game.screen == SCREEN_TITLE) {
+        leave_lockstep(game, online);
+        stop_online(online);
+        online.session.reset();
+        online.phase = OnlinePhase::off;
+    }
+}
+
+void lockstep_overlay(Game& game, const OnlinePlay& online) {
+    if (online.phase != OnlinePhase::playing || !online.session) return;
+    if (online.session->state() != net::NetState::interrupted) return;
+    const std::string line = "CONNECTION INTERRUPTED";
+    TextCache* text = game.platform->text();
+    const int width = text ? text_width(text, line) : 0;
+    draw_text(game, (SCREEN_WIDTH - width) / 2, 360, line, static_cast<int>(line.size()), TEXT_NORMAL);
+}
+
+void start_online(Game& game, OnlinePlay& online) {
+    online.message.clear();
+    online.background_shown = false;
+    online.escape_held = true;
+    game.screen = SCREEN_ONLINE;
+    set_phase(game, online, OnlinePhase::waiting);
+    std::string why;
+    std::unique_ptr<net::EnetTransport> transport;
+    if (online.request.host) {
+        transport = net::EnetTransport::listen(online.request.port, online.request.listen_host, why);
+        if (transport) online.request.port = transport->port();  // port 0: the one the system gave
+    } else {
+        transport = net::EnetTransport::connect(online.request.peer_host, online.request.port, why);
+    }
+    if (!transport) {
+        end_with(game, online,
+                 {online.request.host ? "CANNOT WAIT ON PORT " + std::to_string(online.request.port)
+                                      : "CANNOT CONNECT TO " + upper(host_and_port(online.request)),
+                  upper(why)});
+        return;
+    }
+    online.transport = std::move(transport);
+    net::SessionConfig config;
+    config.side = online.request.host ? net::Side::host : net::Side::join;
+    config.input_delay = online.request.input_delay;
+    config.data_checksum = online.data_checksum;
+    online.session.emplace(config);
+}
+
+void stop_online(OnlinePlay& online) {
+    if (online.session && online.transport) {
+        const net::NetState state = online.session->state();
+        if (state != net::NetState::disconnected && state != net::NetState::off)
+            online.session->quit(*online.transport, net::QuitReason::player_left);
+    }
+    online.transport.reset();
+}
+
+int online_tick(Game& game, OnlinePlay& online) {
+    if (game.frontend.title.title_state == -1) set_up_devices(game);
+    if (!online.background_shown) {
+        load_bitmap(game, ONLINE_PICTURE);
+        online.background_shown = true;
+    }
+    const bool escape = key_down(game, Key::Escape);
+    const bool escape_pressed = escape && !online.escape_held;
+    online.escape_held = escape;
+
+    if (online.phase != OnlinePhase::ended && online.session && online.transport) {
+        net::NetSession& session = *online.session;
+        session.idle(*online.transport, now_ms(game, online));
+        std::optional<std::uint64_t> start_seed;
+        for (const net::NetEvent& event : session.take_events())
+            if (event.kind == net::NetEventKind::match_start) start_seed = event.start.seed;
+        // A desync stops the match on both sides: the other game is told, in
+        // case it has not seen it itself.
+        if (session.stats().desync_tick && session.state() != net::NetState::disconnected)
+            session.quit(*online.transport, net::QuitReason::desync);
+        if (session.state() == net::NetState::disconnected) {
+            end_with(game, online, ended_lines(session, online.request));
+        } else if (escape_pressed) {
+            return to_title(game, online);
+        } else if (session.state() == net::NetState::running && online.phase == OnlinePhase::waiting) {
+            set_phase(game, online, OnlinePhase::connected);
+            if (online.request.host) {
+                // The host starts both games in step, with a seed of its own.
+                net::MatchStart start;
+                start.seed = static_cast<std::uint32_t>(calendar_now(game)) ^ (now_ms(game, online) << 8);
+                session.send_start(*online.transport, start);
+                return start_lockstep(game, online, start.seed);
+            }
+        }
+        if (start_seed && online.phase == OnlinePhase::connected && !online.request.host)
+            return start_lockstep(game, online, *start_seed);
+    }
+
+    draw_background(game);
+    draw_lines(game, online_lines(online));
+    if (online.phase == OnlinePhase::ended) {
+        const std::uint32_t shown = game.platform->tick_count() - online.phase_tick;
+        const bool key = escape_pressed || key_down(game, Key::Return);
+        if (shown >= ENDED_SHOW_MS || (key && shown >= ENDED_KEY_DELAY_MS)) return to_title(game, online);
+    }
+    return SCREEN_ONLINE;
+}
+
+}  // namespace bm

@@ -1,0 +1,128 @@
+// Online play in the shell: the screen a game started with --host or --join
+// opens on ("WAITING FOR A PLAYER ON PORT 7000", "CONNECTING TO HOST:PORT"),
+// the session with the other game and its transport, and the words for why a
+// session ended, each followed by the title menu. The session and the transport
+// are devices beside the game record, like the window: nothing of them is in
+// the game's state.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/platform_layer.h"
+#include "app/settings.h"
+#include "net/session.h"
+#include "net/transport.h"
+
+namespace bm {
+
+struct Game;
+class Platform;
+
+enum class OnlinePhase : std::uint8_t {
+    off,        // no online play
+    waiting,    // hosting: no player yet; joining: connecting
+    connected,  // both games speak to each other
+    playing,    // the versus screens, run in step on both games
+    ended,      // the session is over: the screen says why, then the title
+};
+
+// How long the screen saying why a session ended stays up before the title
+// (Enter or Escape go on at once), and how long a key held when it came is
+// not taken as a press.
+inline constexpr std::uint32_t ENDED_SHOW_MS = 6000;
+inline constexpr std::uint32_t ENDED_KEY_DELAY_MS = 400;
+
+// What the game sees while the two games play in step: tick by tick, the
+// host's buttons as the first player's keys and the joiner's as the second's,
+// and a clock and a calendar that move on by a 60th of a second with each tick
+// (a loading flip moves nothing). Escape is neither player's: each game gives
+// up on its own. The keys no screen reads (the aids') come from below, but for
+// freezing and stepping, which would stop one game only.
+class LockstepLayer final : public PlatformLayer {
+public:
+    using PlatformLayer::PlatformLayer;
+
+    std::uint32_t tick_count() override;
+    std::int64_t calendar_time() override;
+    bool key_down(Key key) override;
+    bool second_player_key_down(Key key) override;
+
+    std::uint32_t ticks = 0;  // the ticks run in step so far
+    std::uint32_t start_tick = 0;
+    std::int64_t start_calendar = 0;
+    net::Buttons first = 0;   // this tick's buttons of the host
+    net::Buttons second = 0;  // and of the joiner
+};
+
+struct OnlinePlay {
+    OnlineRequest request;
+    std::uint64_t data_checksum = 0;  // of the game data this side loaded
+    // The real clock the session keeps its time by (the training aids' frozen
+    // clock must not stop the line); the game's platform when not set.
+    Platform* clock = nullptr;
+
+    std::unique_ptr<net::Transport> transport;
+    std::optional<net::NetSession> session;
+    OnlinePhase phase = OnlinePhase::off;
+    std::vector<std::string> message;  // ended: the lines saying why
+    std::uint32_t phase_tick = 0;      // the game's clock when the phase began
+    bool background_shown = false;     // the screen's picture is loaded
+    bool escape_held = true;           // Escape was down on the last pass (the first one does not count)
+
+    // Tests only: after this tick in step, this side's random generator is
+    // knocked off its course, so the two games go apart.
+    std::optional<std::uint32_t> desync_after_tick;
+
+    // Playing: the layer the game runs on, and the platform it ran on before.
+    std::unique_ptr<LockstepLayer> layer;
+    Platform* game_platform = nullptr;
+    // The buttons held on the passes since this side's last input was taken:
+    // a press while the game waits for the other is not lost.
+    net::Buttons pending_buttons = 0;
+};
+
+// Playing, before a pass's tick: takes what came, sends this side's buttons,
+// and says whether the next tick in step can run now (false: the pass waits,
+// draws nothing new and moves no clock). Ends the session (the online screen
+// says why) when it has ended, and gives up on Escape (the title).
+bool lockstep_before_tick(Game& game, OnlinePlay& online);
+// After a tick that ran: its checksum to the session, the clock a tick on,
+// and the end of playing in step when the match is over (the title).
+void lockstep_after_tick(Game& game, OnlinePlay& online);
+// Over the frame while playing: "CONNECTION INTERRUPTED" while the line is.
+void lockstep_overlay(Game& game, const OnlinePlay& online);
+// A checksum of what the two games must agree on after each tick in step: the
+// screen, the cursors, the clock, the random generator and the fighters, and
+// in the fight the whole match state (match_checksum).
+std::uint64_t lockstep_checksum(const Game& game);
+
+// The line of the waiting screen: "WAITING FOR A PLAYER ON PORT 7000" or
+// "CONNECTING TO HOST:PORT".
+std::string waiting_line(const OnlineRequest& request);
+// The lines the online screen shows now: what it waits for, that the other
+// player is there (and the ping), "CONNECTION INTERRUPTED", or why the session ended.
+std::vector<std::string> online_lines(const OnlinePlay& online);
+// The lines saying why a session ended.
+std::vector<std::string> ended_lines(const net::NetSession& session, const OnlineRequest& request);
+
+// A checksum of the game data in `dir` (every file under it, by name, size and
+// bytes, in the order of their names): two games with different data would
+// play different fights, so they do not play each other.
+std::uint64_t game_data_checksum(const std::string& dir);
+
+// Opens the transport (listening, or connecting to the host) and the session,
+// and puts the game on the online screen. A transport that cannot open ends
+// the session at once, with the reason on the screen.
+void start_online(Game& game, OnlinePlay& online);
+// The online screen's tick: keeps the session going, draws what is going on,
+// and returns the screen to run next (the title once the player gives up or
+// the session has ended and been said).
+int online_tick(Game& game, OnlinePlay& online);
+// Says goodbye to the other game (when a session is on) and closes the transport.
+void stop_online(OnlinePlay& online);
+
+}  // namespace bm

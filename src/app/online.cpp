@@ -13,6 +13,7 @@
 #include "game/screens.h"
 #include "net/enet_transport.h"
 #include "net/readout.h"
+#include "versus/versus.h"
 
 namespace bm {
 
@@ -353,6 +354,116 @@ void lockstep_after_tick(Game& game, OnlinePlay& online) {
         online.session.reset();
         online.phase = OnlinePhase::off;
     }
+}
+
+FightSnapshot FightAdapter::save() const {
+    FightSnapshot snapshot;
+    snapshot.match = save_match(*game);
+    snapshot.match_tick = game->match_tick;
+    snapshot.release_due = game->versus_art.release_due;
+    snapshot.next_screen = next_screen;
+    snapshot.tick = tick;
+    return snapshot;
+}
+
+void FightAdapter::load(const FightSnapshot& snapshot) {
+    load_match(*game, snapshot.match);
+    game->match_tick = snapshot.match_tick;
+    game->versus_art.release_due = snapshot.release_due;
+    next_screen = snapshot.next_screen;
+    tick = snapshot.tick;
+}
+
+void FightAdapter::step(net::Buttons first, net::Buttons second, std::vector<SoundId>& sounds) {
+    Game& g = *game;
+    LockstepLayer& layer = *online->layer;
+    if (next_screen == SCREEN_FIGHT) {
+        // The clock of the session's tick, the same on both games however the passes went.
+        layer.ticks = tick;
+        layer.first = first;
+        layer.second = second;
+        g.current_tick = layer.tick_count();
+        layer.ticks = tick == 0 ? 0 : tick - 1;
+        g.previous_tick = g.match_tick == 0 ? g.current_tick : layer.tick_count();
+        layer.ticks = tick;
+        g.input = read_tick_input(layer);
+        g.input.tick_ms = g.current_tick;
+        g.match_tick += 1;
+        g.sounds.clear();
+        const int next = fight_step(g);
+        if (online->desync_after_tick == tick) g.random.state ^= 0x5A5A;
+        sounds.insert(sounds.end(), g.sounds.begin(), g.sounds.end());
+        g.sounds.clear();
+        next_screen = next;
+    }
+    ++tick;
+}
+
+std::uint64_t FightAdapter::checksum() const {
+    return lockstep_checksum(*game) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(next_screen)) << 40);
+}
+
+bool rollback_fight_pass(Game& game, OnlinePlay& online) {
+    net::NetSession& session = *online.session;
+    net::Transport& transport = *online.transport;
+    Platform& own = online.layer->below();
+    FightAdapter& fight = online.fight;
+    if (!online.in_rollback) {
+        fight.game = &game;
+        fight.online = &online;
+        fight.next_screen = SCREEN_FIGHT;
+        fight.tick = online.layer->ticks;
+        online.rollback.begin(fight, online.layer->ticks);
+        online.in_rollback = true;
+    }
+    game.match_clock = false;
+    const std::uint64_t at = now_ms(game, online);
+    const bool escape = own.key_down(Key::Escape);
+    const bool escape_pressed = escape && !online.escape_held;
+    online.escape_held = escape;
+    const net::Buttons mine = online.pending_buttons | local_buttons(own);
+    const bool hold = fight.next_screen != SCREEN_FIGHT;
+    net::TickResult<SoundId> result = online.rollback.tick(fight, session, transport, mine, at, hold);
+    online.pending_buttons = result.outcome == net::TickOutcome::ran ? 0 : mine;
+    session.take_events();
+    if (session.stats().desync_tick && session.state() != net::NetState::disconnected)
+        session.quit(transport, net::QuitReason::desync);
+    if (session.state() == net::NetState::disconnected || escape_pressed) {
+        online.in_rollback = false;
+        leave_lockstep(game, online);
+        release_match(game);
+        if (escape_pressed) {
+            game.screen = to_title(game, online);
+        } else {
+            end_with(game, online, ended_lines(session, online.request));
+            game.screen = SCREEN_ONLINE;
+        }
+        return false;
+    }
+    if (!result.stop.empty()) game.platform->stop_sound();
+    for (SoundId sound : result.play) {
+        game.platform->stop_sound();
+        game.platform->play_sound(sound_file(sound));
+    }
+    if (result.outcome == net::TickOutcome::ran || result.rolled_back > 0) draw_view(game);
+    // Art goes only once no tick that asked for it can be taken back.
+    const bool confirmed = session.remote_count() >= online.rollback.current_tick();
+    if (confirmed) release_due_art(game);
+    if (fight.next_screen != SCREEN_FIGHT && confirmed) {
+        // Both games leave the fight after the same tick: in step again from there.
+        online.in_rollback = false;
+        online.layer->ticks = online.rollback.current_tick();
+        const int next = fight.next_screen;
+        game.platform->screen_changed(game.screen, next);
+        game.screen = next;
+        if (next == SCREEN_TITLE) {
+            leave_lockstep(game, online);
+            stop_online(online);
+            online.session.reset();
+            online.phase = OnlinePhase::off;
+        }
+    }
+    return true;
 }
 
 void lockstep_overlay(Game& game, const OnlinePlay& online) {

@@ -14,6 +14,9 @@
 
 #include "app/platform_layer.h"
 #include "app/settings.h"
+#include "game/game.h"
+#include "game/match_state.h"
+#include "net/rollback.h"
 #include "net/session.h"
 #include "net/transport.h"
 
@@ -58,6 +61,33 @@ public:
     net::Buttons second = 0;  // and of the joiner
 };
 
+struct OnlinePlay;
+
+// The fight as the rollback runs it: one tick of the rules on given buttons,
+// nothing drawn to the screen, nothing played; its state saved and restored
+// whole. A tick that ends the fight (the round or the match is over) is kept,
+// and the ticks after it run nothing until it is confirmed.
+struct FightSnapshot {
+    MatchState match;
+    std::uint32_t match_tick = 0;
+    std::uint8_t release_due = 0;
+    int next_screen = 0;    // the screen the fight asked for; the fight's own while it goes on
+    std::uint32_t tick = 0;  // the session's tick the next step runs
+};
+struct FightAdapter {
+    using Snapshot = FightSnapshot;
+    using Sound = SoundId;
+    Game* game = nullptr;
+    OnlinePlay* online = nullptr;
+    int next_screen = 0;
+    std::uint32_t tick = 0;  // the session's tick the next step runs
+
+    Snapshot save() const;
+    void load(const Snapshot& snapshot);
+    void step(net::Buttons first, net::Buttons second, std::vector<Sound>& sounds);
+    std::uint64_t checksum() const;
+};
+
 struct OnlinePlay {
     OnlineRequest request;
     std::uint64_t data_checksum = 0;  // of the game data this side loaded
@@ -83,6 +113,10 @@ struct OnlinePlay {
     // The buttons held on the passes since this side's last input was taken:
     // a press while the game waits for the other is not lost.
     net::Buttons pending_buttons = 0;
+    // The fight runs ahead on a guess of the other game's buttons and rolls back.
+    FightAdapter fight;
+    net::Rollback<FightAdapter> rollback;
+    bool in_rollback = false;
 };
 
 // Playing, before a pass's tick: takes what came, sends this side's buttons,
@@ -93,6 +127,11 @@ bool lockstep_before_tick(Game& game, OnlinePlay& online);
 // After a tick that ran: its checksum to the session, the clock a tick on,
 // and the end of playing in step when the match is over (the title).
 void lockstep_after_tick(Game& game, OnlinePlay& online);
+// Playing, a pass in the fight: the fight's next tick on this side's buttons
+// and a guess of the other's, rolled back and run again when the guess was
+// wrong, then drawn; back in step with the other game once the tick that ends
+// the fight is confirmed on both. False when the session ended (nothing ran).
+bool rollback_fight_pass(Game& game, OnlinePlay& online);
 // Over the frame while playing: "CONNECTION INTERRUPTED" while the line is.
 void lockstep_overlay(Game& game, const OnlinePlay& online);
 // A checksum of what the two games must agree on after each tick in step: the

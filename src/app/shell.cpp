@@ -143,6 +143,15 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePla
         game.loop_ended = true;
         return false;
     }
+    // Online, the fight runs ahead of the other game and rolls back.
+    if (online && online->phase == OnlinePhase::playing && game.screen == SCREEN_FIGHT) {
+        rollback_fight_pass(game, *online);
+        lockstep_overlay(game, *online);
+        show_session(aids, online);
+        game.platform->flip();
+        game.platform_tick = game.platform->tick_count();
+        return true;
+    }
     // Online, the versus screens run in step with the other game: a pass whose
     // tick cannot run yet shows the last frame again and moves no clock.
     if (online && online->phase == OnlinePhase::playing && !lockstep_before_tick(game, *online)) {

@@ -48,6 +48,7 @@ enum class TickOutcome : std::uint8_t {
     stalled,      // the peer's inputs are PREDICTION_WINDOW ticks behind: waiting for them
     synced,       // left out to let the peer catch up
     stopped,      // the checksums went apart: the match goes no further
+    held,         // the game asked to run no tick now (its match is over, waiting to be confirmed)
 };
 
 template <class Sound>
@@ -64,20 +65,24 @@ public:
     using Snapshot = typename G::Snapshot;
     using Sound = typename G::Sound;
 
-    // Starts the match at tick 0 from the game's state now; after session.begin_match.
-    void begin(const G&) {
+    // Starts the match at tick `at` (0 after session.begin_match, or the tick
+    // the session's inputs have reached when the game ran in step before it)
+    // from the game's state now.
+    void begin(const G&, std::uint32_t at = 0) {
         for (auto& saved : saved_) saved.reset();
         for (auto& sounds : playing_) sounds.clear();
-        current_ = 0;
-        checked_ = 0;
+        current_ = at;
+        checked_ = at;
     }
 
     std::uint32_t current_tick() const { return current_; }
 
     // One pass's tick: takes what the network brought, rolls back when a
     // prediction was wrong, and runs the next tick with this side's buttons
-    // now (they apply input_delay ticks later) unless it has to wait.
-    TickResult<Sound> tick(G& game, NetSession& session, Transport& transport, Buttons local, std::uint64_t now_ms) {
+    // now (they apply input_delay ticks later) unless it has to wait. Held,
+    // it only takes what came and rolls back: the game runs no new tick.
+    TickResult<Sound> tick(G& game, NetSession& session, Transport& transport, Buttons local, std::uint64_t now_ms,
+                           bool hold = false) {
         TickResult<Sound> result;
         session.update(transport, now_ms);
         const NetState state = session.state();
@@ -89,6 +94,8 @@ public:
         confirm(session);
         if (session.stats().desync_tick) {
             result.outcome = TickOutcome::stopped;
+        } else if (hold) {
+            result.outcome = TickOutcome::held;
         } else if (static_cast<std::int64_t>(current_) - session.remote_count() >= PREDICTION_WINDOW) {
             session.note_stall();
             result.outcome = TickOutcome::stalled;

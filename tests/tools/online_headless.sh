@@ -20,8 +20,8 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 # Ports of our own for this run, clear of the usual 7000.
 base=$((20000 + ($$ % 2000) * 8))
 
-run_side() {  # NAME ROLE ADDR:PORT: the runner on $work/NAME.bms, its output in $work/NAME.out
-    "$runner" --data "$data" --shots "$work" "--$2" "$3" "$work/$1.bms" > "$work/$1.out" 2>&1
+run_side() {  # NAME ROLE ADDR:PORT [OPTION...]: the runner on $work/NAME.bms, its output in $work/NAME.out
+    "$runner" --data "$data" --shots "$work" "${@:4}" "--$2" "$3" "$work/$1.bms" > "$work/$1.out" 2>&1
     echo $? > "$work/$1.status"
 }
 status_of() { cat "$work/$1.status" 2>/dev/null || echo none; }
@@ -64,6 +64,7 @@ until net.checksum.600 != unconfirmed within 60000
 expect screen == 3
 expect players == 2
 print net.checksum.300 net.checksum.600 net.desyncs
+print net.rollbacks
 shot host.png
 # The other side may be a few ticks behind: it is not left before it is there too.
 wait 5000
@@ -86,6 +87,7 @@ release left down q
 until net.checksum.600 != unconfirmed within 60000
 expect screen == 3
 print net.checksum.300 net.checksum.600 net.desyncs
+print net.rollbacks
 wait 5000
 SCRIPT
 for i in "${!conditions[@]}"; do
@@ -100,10 +102,11 @@ for i in "${!conditions[@]}"; do
     cp "$work/a_host.bms" "$work/a${i}_host.bms"
     cp "$work/a_join.bms" "$work/a${i}_join.bms"
     sed -i "s/shot host.png/shot host$i.png/" "$work/a${i}_host.bms"
-    run_side a${i}_host host 127.0.0.1:$host_port &
+    # No input delay: every change of buttons reaches the other game late and is guessed.
+    run_side a${i}_host host 127.0.0.1:$host_port --input-delay 0 &
     pids+=($!)
     match_pids+=($!)
-    run_side a${i}_join join 127.0.0.1:$port &
+    run_side a${i}_join join 127.0.0.1:$port --input-delay 0 &
     pids+=($!)
     match_pids+=($!)
 done
@@ -164,6 +167,12 @@ for i in "${!conditions[@]}"; do
     [ "$host_line" = "$join_line" ] || fail "$what: the sides differ: host '$host_line', joiner '$join_line'"
     case $host_line in *net.desyncs=0) ;; *) fail "$what: a desync: $host_line" ;; esac
     [ -s "$work/host$i.png" ] || fail "$what: no shot of the host's fight"
+    # The fight runs ahead on a guess of the other's buttons: with a delay or
+    # a loss on the line some guesses were wrong and run again.
+    rollbacks=$(( $(grep -o 'print net.rollbacks=[0-9]*' "$work/a${i}_host.out" | grep -o '[0-9]*$' || echo 0) +
+                  $(grep -o 'print net.rollbacks=[0-9]*' "$work/a${i}_join.out" | grep -o '[0-9]*$' || echo 0) ))
+    echo "$what: net.rollbacks $(grep -o 'print net.rollbacks=[0-9]*' "$work/a${i}_host.out" | grep -o '[0-9]*$') (host) $(grep -o 'print net.rollbacks=[0-9]*' "$work/a${i}_join.out" | grep -o '[0-9]*$') (joiner)"
+    if [ -n "${conditions[$i]}" ] && [ "$rollbacks" -eq 0 ]; then fail "$what: it never rolled back"; fi
 done
 
 [ "$(status_of b_host)" = 0 ] || { fail "B: the host's script"; cat "$work/b_host.out"; }

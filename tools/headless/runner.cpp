@@ -402,6 +402,7 @@ int usage() {
                  "                 the first that differs\n"
                  "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n"
 
+                 "  --input-delay N   online: hold this side's inputs back N ticks (0 to 8)\n"
                  "       brassmoth-headless [OPTION]... --host ADDR:PORT SCRIPT   (one side of an online session:\n"
                  "       brassmoth-headless [OPTION]... --join ADDR:PORT SCRIPT    the real clock, 60 passes a second)\n";
     return 2;
@@ -425,6 +426,7 @@ int main(int argc, char** argv) {
     std::string shots_dir;
     bool debug = false;
     std::optional<bm::OnlinePlay> online;
+    int input_delay = -1;  // the session's own unless given
     int synctest = 0;
     bool wall_clock = false;
     for (int i = 1; i < argc; ++i) {
@@ -451,6 +453,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
             (r.host ? r.listen_host : r.peer_host) = host;
+        } else if (arg == "--input-delay") {
+            if (i + 1 >= argc) return bm::usage();
+            const std::string n = argv[++i];
+            if (n.size() != 1 || n[0] < '0' || n[0] > '0' + bm::net::MAX_INPUT_DELAY) return bm::usage();
+            input_delay = n[0] - '0';
         } else if (arg == "--synctest") {
             if (i + 1 >= argc) return bm::usage();
             const std::string n = argv[++i];
@@ -507,6 +514,7 @@ int main(int argc, char** argv) {
     }
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) return say("cannot enter data directory " + data_dir);
     if (online) online->data_checksum = bm::game_data_checksum(".");
+    if (online && input_delay >= 0) online->request.input_delay = input_delay;
     bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock, std::move(online));
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {

@@ -52,6 +52,15 @@ struct LevelRules {
     }
 };
 
+// "NAME OLD NEW" from first_difference, as a mismatch line says it.
+inline std::string describe_difference(const std::string& difference) {
+    if (difference.empty()) return "none of the listed values (the checksum alone)";
+    const std::size_t first = difference.find(' ');
+    const std::size_t second = difference.find(' ', first + 1);
+    return difference.substr(0, first) + " was " + difference.substr(first + 1, second - first - 1) +
+           ", is " + difference.substr(second + 1);
+}
+
 template <class Rules>
 class SyncRing {
 public:
@@ -89,7 +98,7 @@ public:
                 failure = "synctest " + std::to_string(depth) + ": " + Rules::NAME + " tick " +
                           std::to_string(tick.tick) + " (pass " + std::to_string(tick.pass) +
                           ") differs when run again from " + std::to_string(ticks_.size() - k) +
-                          " ticks back; first value: " + describe(first_difference(tick.after, again));
+                          " ticks back; first value: " + describe_difference(first_difference(tick.after, again));
                 return false;
             }
             ++checked_;
@@ -113,14 +122,6 @@ private:
         long long tick;
         long long pass;
     };
-
-    static std::string describe(const std::string& difference) {
-        if (difference.empty()) return "none of the listed values (the checksum alone)";
-        const std::size_t first = difference.find(' ');
-        const std::size_t second = difference.find(' ', first + 1);
-        return difference.substr(0, first) + " was " + difference.substr(first + 1, second - first - 1) +
-               ", is " + difference.substr(second + 1);
-    }
 
     bool in_ = false;
     State saved_;
@@ -181,7 +182,7 @@ public:
                     failure = "synctest " + std::to_string(depth) + ": " + FightRules::NAME + " tick " +
                               std::to_string(tick.tick) + " (pass " + std::to_string(tick.pass) +
                               ") differs when run again from " + std::to_string(end - k) +
-                              " ticks back; first value: " + describe(first_difference(tick.after, again));
+                              " ticks back; first value: " + describe_difference(first_difference(tick.after, again));
                     return false;
                 }
                 ++checked_;
@@ -209,14 +210,6 @@ private:
         long long tick;
         long long pass;
     };
-
-    static std::string describe(const std::string& difference) {
-        if (difference.empty()) return "none of the listed values (the checksum alone)";
-        const std::size_t first = difference.find(' ');
-        const std::size_t second = difference.find(' ', first + 1);
-        return difference.substr(0, first) + " was " + difference.substr(first + 1, second - first - 1) +
-               ", is " + difference.substr(second + 1);
-    }
 
     FightWatch watch_;
     MatchState before_;

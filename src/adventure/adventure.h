@@ -75,17 +75,30 @@ void release_enemies(AdventureState& a);
 void release_set(SpriteSet& set);
 // Releases the bosses' own sets.
 void release_boss_sets(AdventureArt& art);
-// Teardown, then the flags that say where adventure mode was: the next
-// adventure starts with hero select.
+// The flags that say where adventure mode was (the next adventure starts with
+// hero select), with the level's enemies and pickup gone; the art goes after
+// the frame is drawn (ADVENTURE_DUE_TEARDOWN).
 void leave_adventure(Game& game);
+
+// ---- The level's tick: its step, then its frame ----
+
+// One tick of a loaded level (hero chosen): changes the state from the input
+// record, fills the frame view and asks for its sounds (game.sounds); it
+// draws, loads, frees and plays nothing, but leaves what is due for the art
+// and the devices in game.adventure_art. Returns the next screen.
+int level_step(Game& game, int level);
+// Before the frame is drawn: the picture the step asked for.
+void load_due_picture(Game& game);
+// After it: the art the step is done with, and the mouse pointer.
+void release_due_adventure_art(Game& game);
 
 // ---- Level loop ----
 
-// One frame of a loaded level. True on the tick it leaves adventure mode
-// (Enter after the game is over).
+// One frame of a loaded level, into a fresh frame view. True on the tick it
+// leaves adventure mode (Enter after the game is over).
 bool level_loop(Game& game);
 // The far layer and the level background at their scroll positions.
-void draw_level_scenery(Game& game);
+void show_level_scenery(Game& game);
 void section_advance(Game& game);
 void place_pickup(AdventureState& a);
 void walk_and_scroll(Game& game);
@@ -170,23 +183,25 @@ void resolve_blows(Game& game, int index);
 void knock_down_enemy(Game& game, Enemy& enemy);
 bool is_enemy_of_set_a(const Game& game, const Actor& actor);
 
-// ---- Head-up display and depth-ordered drawing ----
+// ---- Head-up display and depth-ordered drawing, into the frame view ----
 
 // The order the enemies are drawn in, from the highest depth line to the lowest (indexes).
 std::vector<int> depth_order(AdventureState& a);
 float depth_line(const Actor& actor);
 float hero_depth_line(const Actor& hero);
-void draw_fighters(Game& game);
-void draw_enemy_bar(Game& game);
-void draw_hero_panel(Game& game);
-void draw_number(Game& game, int value, int x, int y, int length);
+void show_fighters(Game& game);
+void show_enemy_bar(Game& game);
+// The hero's bar, then the knock-down check (hero_down_check), then its face and counters.
+void show_hero_panel(Game& game);
+void show_number(Game& game, int value, int x, int y, int length);
 int decimal_digits(int value);
 
 // ---- Hero select, pause menu, credits roll ----
 
 void hero_select_tick(Game& game);
-// Non-zero on the tick that leaves adventure mode.
-int pause_menu_tick(Game& game);
-int credits_roll_tick(Game& game);
+// Steps of the level, each into a fresh frame view: non-zero on the tick that
+// leaves adventure mode.
+int pause_menu_step(Game& game);
+int credits_roll_step(Game& game);
 
 }  // namespace bm

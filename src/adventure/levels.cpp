@@ -1,7 +1,8 @@
 // The three adventure levels: what makes each differ (background, enemy sets,
 // far layer, floor, waves, bosses), the level tick that loads a level and
-// chooses between hero select, the level loop, the pause menu and the credits
-// roll, the spawning of enemies and bosses, and the teardown.
+// chooses between hero select and the level's step (the level loop, the pause
+// menu or the credits roll) with its frame, the spawning of enemies and
+// bosses, and the teardown.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -292,26 +293,62 @@ void level_setup(Game& game, int level) {
     if (def.keyed_background) a.background_key = WHITE_KEY;
 }
 
-int level_tick(Game& game, int level) {
+int level_step(Game& game, int level) {
     AdventureState& a = game.adventure;
     a.blows.clear();
-    if (a.level_loaded == 0) {
-        if (level == 1 && a.hero_chosen == 0) {
-            hero_select_tick(game);
-            return SCREEN_ADVENTURE;
-        }
-        level_setup(game, level);
-    }
     if (level == 3) {
         drift_far_layer(game);
-        if (a.adventure_won) return credits_roll_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+        if (a.adventure_won) return credits_roll_step(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
     }
     if (game.step_reads_wall_clock) {  // the sync test's own check
         const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
         game.player.x += static_cast<float>(ns % 7);
     }
     if (a.paused == 0) return level_loop(game) ? SCREEN_TITLE : SCREEN_ADVENTURE;
-    return pause_menu_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+    return pause_menu_step(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+}
+
+void load_due_picture(Game& game) {
+    AdventureArt& art = game.adventure_art;
+    if (art.picture_due.empty()) return;
+    release_background(game);
+    load_bitmap(game, art.picture_due);
+    art.picture_due = {};
+}
+
+void release_due_adventure_art(Game& game) {
+    AdventureArt& art = game.adventure_art;
+    const std::uint8_t due = art.due;
+    art.due = 0;
+    if (due & ADVENTURE_DUE_SHOW_CURSOR) game.platform->show_cursor(true);
+    if (due & ADVENTURE_DUE_LEVEL_ART) {
+        release_background(game);
+        release_set(art.enemy_set_a);
+        release_set(art.enemy_set_b);
+        release_set(art.enemy_set_c);
+        release_boss_sets(art);
+        release_set(art.pickup_set);
+        release_set(art.layer_set);
+    }
+    if (due & ADVENTURE_DUE_TEARDOWN) adventure_teardown(game);
+    if (due & ADVENTURE_DUE_HIDE_CURSOR) game.platform->show_cursor(false);
+}
+
+int level_tick(Game& game, int level) {
+    AdventureState& a = game.adventure;
+    if (a.level_loaded == 0) {
+        if (level == 1 && a.hero_chosen == 0) {
+            a.blows.clear();
+            hero_select_tick(game);
+            return SCREEN_ADVENTURE;
+        }
+        level_setup(game, level);
+    }
+    const int next = level_step(game, level);
+    load_due_picture(game);
+    draw_view(game);
+    release_due_adventure_art(game);
+    return next;
 }
 
 void adventure_teardown(Game& game) {
@@ -331,7 +368,10 @@ void adventure_teardown(Game& game) {
 
 void leave_adventure(Game& game) {
     AdventureState& a = game.adventure;
-    adventure_teardown(game);
+    // The art goes once this frame is drawn; the state at once.
+    game.adventure_art.due |= ADVENTURE_DUE_TEARDOWN;
+    release_enemies(a);
+    a.health_pickup.reset();
     a.hero_chosen = 0;
     a.level_loaded = 0;
     a.enemy_count = 0;

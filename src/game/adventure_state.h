@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "game/adventure_tuning.h"
@@ -118,6 +119,21 @@ struct AdventureArt {
     SpriteSet layer_set;
     SpriteSet select_set_d;  // the hero select's fourth slot
     SpriteSet portrait_set;  // the hero's face in the HUD
+
+    // What a level's step leaves for its tick to do with the art and the
+    // devices (ADVENTURE_DUE_*): the step draws, loads and frees nothing, and
+    // a frame shows the art of the moment it was stepped.
+    std::uint8_t due = 0;
+    // The picture the credits roll moves on to, loaded before its frame is drawn ("": none).
+    std::string_view picture_due;
 };
+
+// After the frame is drawn: the level's own art goes (the next level is due);
+// all of adventure mode's art goes (adventure_teardown); the mouse pointer shows
+// (the team photo) or hides again.
+inline constexpr std::uint8_t ADVENTURE_DUE_LEVEL_ART = 1;
+inline constexpr std::uint8_t ADVENTURE_DUE_TEARDOWN = 2;
+inline constexpr std::uint8_t ADVENTURE_DUE_SHOW_CURSOR = 4;
+inline constexpr std::uint8_t ADVENTURE_DUE_HIDE_CURSOR = 8;
 
 }  // namespace bm

@@ -303,6 +303,7 @@ TEST(AdventureSections, WalkLastsItsStepsThenTheNextWaveComes) {
             f.advance(16);
             f.plain_screen();
             level_loop(*f.game);
+            f.finish_frame();
             moved += a.scroll_rect.left != left;
             ++ticks;
             if (a.section == c.section && ticks % 50 == 1) {
@@ -330,6 +331,7 @@ TEST(AdventureSections, SectionsWithoutAWalkFollowOnTheSameTick) {
         f.advance(16);
         f.plain_screen();
         level_loop(*f.game);
+        f.finish_frame();
         EXPECT_EQ(a.section, c[1] + 1);
         EXPECT_EQ(a.enemy_count, c[2]);
         EXPECT_EQ(a.scroll_left, 0);
@@ -388,6 +390,7 @@ TEST(AdventureSections, WalkScrollsOnlyWhileTheHeroWalksRightPastTheMiddle) {
         f.advance(c.frame_ms);
         f.plain_screen();
         walk_and_scroll(*f.game);
+        f.finish_frame();
         EXPECT_EQ(a.scroll_left, c.step > 0 ? 99 : 100);
         EXPECT_EQ(a.scroll_rect.left, -c.step);
         EXPECT_EQ(a.scroll_rect.right, 1024 - c.step);
@@ -422,7 +425,8 @@ TEST(AdventureSections, BackgroundWrapsAndRepeatsToItsRight) {
     set_pixel(*f.game->background_surface, 0, 10, rgb(0, 0, 200));
     a.scroll_rect = Rect{-600, 0, 424, 768};
     f.plain_screen();
-    draw_level_scenery(*f.game);
+    show_level_scenery(*f.game);
+    f.finish_frame();
     for (int x : {0, 423, 424, 1023}) EXPECT_NE(f.pixel(x, 300), test::SCREEN_GREY) << x;
     EXPECT_EQ(f.pixel(423, 10), rgb(0, 0, 200));  // the copy's first column over the last of the first
 }
@@ -524,8 +528,10 @@ TEST(AdventureBosses, WearTheirOwnSetsUnlessClassicColours) {
             if (level < 3) {
                 a.section = SECTION_LEVEL_COMPLETE;
                 level_complete(*f.game);
+                f.finish_frame();
                 f.advance(3001);
                 level_complete(*f.game);
+                f.finish_frame();
             } else {
                 adventure_teardown(*f.game);
             }
@@ -542,6 +548,7 @@ TEST(AdventureBosses, FightEndsTwoAndAHalfSecondsAfterTheFirstTwoFall) {
     boss_setup(*f.game);
     f.plain_screen();
     boss_fight(*f.game);
+    f.finish_frame();
     EXPECT_TRUE(f.shows(500, 200, "BOSS FIGHT", 0));
     EXPECT_EQ(a.level_timer, 0u);
 
@@ -585,6 +592,7 @@ TEST(AdventureLevelComplete, CountsDownThenChangesTheLevel) {
         f.advance(static_cast<int>(start + s.at - f.tick()));
         f.plain_screen();
         EXPECT_FALSE(level_loop(*f.game));
+        f.finish_frame();
         SCOPED_TRACE(s.at);
         EXPECT_EQ(a.level, 1);
         EXPECT_EQ(a.scroll_left, 0);
@@ -599,9 +607,11 @@ TEST(AdventureLevelComplete, CountsDownThenChangesTheLevel) {
     }
     f.advance(static_cast<int>(start + 3000 - f.tick()));
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.level, 1);
     f.advance(1);
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.level, 2);
     EXPECT_EQ(a.level_loaded, 0);
     EXPECT_EQ(a.section, 0);
@@ -628,6 +638,7 @@ TEST(AdventureLevelComplete, Level3GoesOnToTheCredits) {
     a.section = SECTION_LEVEL_COMPLETE;
     f.plain_screen();
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.adventure_won, 1);
     EXPECT_EQ(a.level, 3);
     EXPECT_TRUE(f.shows(480, 300, "LEVEL COMPLETE", 0));
@@ -641,6 +652,7 @@ TEST(AdventureLevelComplete, GKeyEndsTheLevelAtOnce) {
     f.hold(Key::G);
     f.plain_screen();
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.section, SECTION_LEVEL_COMPLETE);
     EXPECT_TRUE(f.shows(480, 300, "LEVEL COMPLETE", 0));
     // The enemies stop: the next tick neither updates nor draws them.
@@ -649,6 +661,7 @@ TEST(AdventureLevelComplete, GKeyEndsTheLevelAtOnce) {
     f.advance(16);
     f.plain_screen();
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(f.enemy(i).decide_tick, 0u);
     EXPECT_EQ(f.game->random.state, before.state);
     EXPECT_EQ(f.pixel(350, 600), test::SCREEN_GREY);
@@ -685,6 +698,7 @@ TEST(AdventurePickup, AnAttackCloseByTakesIt) {
         f.sounds();
         f.plain_screen();
         pickup_step(*f.game);
+        f.finish_frame();
         EXPECT_EQ(a.health_pickup->active, c.taken ? 0 : 1);
         EXPECT_EQ(f.hero().health, c.taken ? 600 : 120);
         const std::vector<std::string> sounds =
@@ -724,15 +738,18 @@ TEST(AdventureTarget, EveryReleaseOfTheEnemiesClearsTheTarget) {
          [](Adventure& f) {
              f.a().section = SECTION_LEVEL_COMPLETE;
              level_complete(*f.game);
+             f.finish_frame();
              f.advance(3001);
              level_complete(*f.game);
+             f.finish_frame();
          }},
         {"level set-up", [](Adventure& f) { level_setup(*f.game, 1); }},
         {"pause menu exit",
          [](Adventure& f) {
              f.a().paused = 1;
              f.hold(Key::Space);
-             pause_menu_tick(*f.game);
+             pause_menu_step(*f.game);
+             f.finish_frame();
          }},
         {"teardown", [](Adventure& f) { adventure_teardown(*f.game); }},
     };

@@ -58,17 +58,16 @@ std::span<const std::string_view> female_names();
 void level_setup(Game& game, int level);
 void reset_scroll_rect(AdventureState& a, int x);
 void spawn_enemy(Game& game, Enemy& enemy);
-void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name);
+void spawn_boss(Game& game, Enemy& enemy, EnemyKind kind, SpriteSet* set, std::string_view name);
 void pick_male_name(Game& game, Enemy& enemy);
 void pick_female_name(Game& game, Enemy& enemy);
-// The set of boss-roster letter 'A', 'B' or 'C'.
+// The kind of boss-roster letter 'A', 'B' or 'C', and the set it shows.
+EnemyKind enemy_kind(char letter);
+SpriteSet* enemy_set(AdventureArt& art, EnemyKind kind);
 SpriteSet* enemy_set(AdventureArt& art, char letter);
 // The art boss `index` of the level wears: its own set when the level loaded
 // it (the second colour sets are on), else the set of its roster letter.
 SpriteSet* boss_set(AdventureArt& art, int level, int index);
-// Whether an actor shows the set of a roster letter, or a boss's own set in
-// its place (a boss of set A fights as set A does).
-bool shows_set(const AdventureArt& art, int level, const Actor& actor, char letter);
 // Frees the enemy array; the HUD's target went with it.
 void release_enemies(AdventureState& a);
 // Releases a set and leaves a fresh, empty record in its place.
@@ -159,12 +158,13 @@ float hero_reference_line(const Game& game);
 // ---- Combat ----
 
 int boxes_meet(Rect p, Rect q);
-// Which box of its hit record an actor offers in a test; `first` is the first
-// actor of the test, `other` the second.
-int adventure_box(const Game& game, const Actor& actor, bool first, const Actor& other);
-// One test of `a` (first) against `b`: the box each offers, where it is placed
-// and whether they meet (the boxes, within the height limit of b: the hero's
-// or an enemy's).
+// Which box of its hit record an actor offers in a test against `other`: the
+// first actor of a test is always an enemy, the second the hero or an enemy.
+int first_box(const Game& game, const Enemy& first, const Actor& other);
+int second_box(const Game& game, const Actor& second, const Actor& other);
+// One test of enemy `a` (first) against `b`: the box each offers, where it is
+// placed and whether they meet (the boxes, within the height limit of b: the
+// hero's or an enemy's).
 struct AdventureHit {
     int a_box = BOX_STAND;
     int b_box = BOX_STAND;
@@ -172,16 +172,18 @@ struct AdventureHit {
     Rect b_rect;
     bool meets = false;
 };
-AdventureHit adventure_hit(const Game& game, const Actor& a, const Actor& b);
+AdventureHit adventure_hit(const Game& game, const Enemy& a, const Actor& b);
 // adventure_hit(game, a, b).meets, as 1 or 0.
-int hit_test_actors(const Game& game, const Actor& a, const Actor& b);
+int hit_test_actors(const Game& game, const Enemy& a, const Actor& b);
 // Where `box` of the actor's hit record lies on the screen.
 Rect placed_box(const Actor& actor, int box);
 // Whether the box an actor offers is its attack's reach: a punch's fist, a jump kick's foot.
 bool is_reach_box(const Actor& actor, int box);
 void resolve_blows(Game& game, int index);
 void knock_down_enemy(Game& game, Enemy& enemy);
-bool is_enemy_of_set_a(const Game& game, const Actor& actor);
+// Level 3's enemies of set A (and their boss) throw the hero and fight an
+// attacker with their body.
+bool throws_hero(const Game& game, const Enemy& enemy);
 
 // ---- Head-up display and depth-ordered drawing, into the frame view ----
 

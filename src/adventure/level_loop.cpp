@@ -158,7 +158,7 @@ void boss_setup(Game& game) {
     for (int i = 0; i < a.enemy_count; ++i) {
         Enemy& boss = a.enemies[static_cast<std::size_t>(i)];
         const BossEntry& entry = def.bosses[static_cast<std::size_t>(i) % def.bosses.size()];
-        spawn_boss(game, boss, boss_set(game.adventure_art, a.level, i), entry.name);
+        spawn_boss(game, boss, enemy_kind(entry.set), boss_set(game.adventure_art, a.level, i), entry.name);
         boss.actor.x = entry.x;
         boss.actor.y = T.boss_y;
         boss.actor.speed = game.player.speed + def.boss_speed_bonus;

@@ -131,26 +131,28 @@ std::span<const int> wave_table(const AdventureState& a) {
 std::span<const std::string_view> male_names() { return MALE_NAMES; }
 std::span<const std::string_view> female_names() { return FEMALE_NAMES; }
 
-SpriteSet* enemy_set(AdventureArt& art, char letter) {
-    if (letter == 'A') return &art.enemy_set_a;
-    if (letter == 'B') return &art.enemy_set_b;
+EnemyKind enemy_kind(char letter) {
+    if (letter == 'A') return EnemyKind::A;
+    if (letter == 'B') return EnemyKind::B;
+    return EnemyKind::C;
+}
+
+SpriteSet* enemy_set(AdventureArt& art, EnemyKind kind) {
+    switch (kind) {
+        case EnemyKind::A: return &art.enemy_set_a;
+        case EnemyKind::B: return &art.enemy_set_b;
+        case EnemyKind::C: return &art.enemy_set_c;
+    }
     return &art.enemy_set_c;
 }
+
+SpriteSet* enemy_set(AdventureArt& art, char letter) { return enemy_set(art, enemy_kind(letter)); }
 
 SpriteSet* boss_set(AdventureArt& art, int level, int index) {
     const std::span<const BossEntry> bosses = level_definition(level).bosses;
     const auto i = static_cast<std::size_t>(index) % bosses.size();
     if (i < art.boss_sets.size() && set_loaded(art.boss_sets[i])) return &art.boss_sets[i];
     return enemy_set(art, bosses[i].set);
-}
-
-bool shows_set(const AdventureArt& art, int level, const Actor& actor, char letter) {
-    const SpriteSet* set = letter == 'A' ? &art.enemy_set_a : letter == 'B' ? &art.enemy_set_b : &art.enemy_set_c;
-    if (actor.sprites == set) return true;
-    const std::span<const BossEntry> bosses = level_definition(level).bosses;
-    for (std::size_t i = 0; i < bosses.size() && i < art.boss_sets.size(); ++i)
-        if (bosses[i].set == letter && actor.sprites == &art.boss_sets[i]) return true;
-    return false;
 }
 
 void release_boss_sets(AdventureArt& art) {
@@ -208,8 +210,10 @@ void enter_play(Game& game, Enemy& enemy) {
 void spawn_enemy(Game& game, Enemy& enemy) {
     AdventureArt& art = game.adventure_art;
     const int type = game_rand(game) % T.kind_range;
-    SpriteSet* set = type < T.kind_a_below ? &art.enemy_set_a : type < T.kind_b_below ? &art.enemy_set_b : &art.enemy_set_c;
+    const EnemyKind kind = type < T.kind_a_below ? EnemyKind::A : type < T.kind_b_below ? EnemyKind::B : EnemyKind::C;
+    SpriteSet* set = enemy_set(art, kind);
     enemy.actor = make_actor(set);
+    enemy.kind = kind;
     if (game_rand(game) % T.spawn_side_range <= T.spawn_right_upto) {
         enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
     } else {
@@ -217,7 +221,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
     }
     enter_play(game, enemy);
     enemy.damage = T.spawn_damage;
-    if (set == &art.enemy_set_c) {
+    if (kind == EnemyKind::C) {
         pick_female_name(game, enemy);
     } else {
         pick_male_name(game, enemy);
@@ -225,8 +229,9 @@ void spawn_enemy(Game& game, Enemy& enemy) {
 }
 
 // A boss keeps the damage its record held; the roster sets it.
-void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name) {
+void spawn_boss(Game& game, Enemy& enemy, EnemyKind kind, SpriteSet* set, std::string_view name) {
     enemy.actor = make_actor(set);
+    enemy.kind = kind;
     enemy.actor.x = T.boss_x;
     enter_play(game, enemy);
     set_name(enemy, name, static_cast<int>(name.size()));
@@ -283,7 +288,7 @@ void level_setup(Game& game, int level) {
 
     for (Enemy& enemy : a.enemies) {
         spawn_enemy(game, enemy);
-        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = T.set_a_hard_damage;
+        if (def.set_a_hits_hard && enemy.kind == EnemyKind::A) enemy.damage = T.set_a_hard_damage;
     }
 
     reset_scroll_rect(a, 0);

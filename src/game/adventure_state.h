@@ -17,11 +17,16 @@ namespace bm {
 // Longest enemy display name, without its terminating zero.
 inline constexpr int ENEMY_NAME_MAX = 15;
 
+// Which of the level's three enemy sets an enemy fights as: a boss fights as
+// the set of its roster letter, whatever colours it wears.
+enum class EnemyKind : std::uint8_t { A, B, C };
+
 // An enemy of the current wave (or a boss): its actor and what the fight
 // needs to know about it. The health pickup is one of these too, of which only
 // the actor and `active` are used.
 struct Enemy {
     Actor actor;
+    EnemyKind kind = EnemyKind::A;
     bool active = false;              // in play: updated, drawn, counted as alive
     std::uint32_t decide_tick = 0;    // last decision
     std::uint32_t react_tick = 0;     // when the current stun or knock-down began
@@ -108,8 +113,8 @@ struct AdventureState {
     int roll_latch = 0;
 };
 
-// Adventure mode's art, beside its state: the sets its actors show. An enemy's
-// kind is the set it shows (set A, B or the female set C).
+// Adventure mode's art, beside its state: the sets its actors show (an
+// enemy of kind A shows set A, or its own colours as a boss).
 struct AdventureArt {
     SpriteSet enemy_set_a;
     SpriteSet enemy_set_b;

@@ -80,7 +80,7 @@ TEST(AdventureSpawn, BossTakesFourDrawsAndKeepsItsDamage) {
     for (int& draw : d) draw = next_random(expected);
     Enemy boss;
     boss.damage = 77;
-    spawn_boss(*f.game, boss, &f.game->adventure_art.enemy_set_b, "Natsuo");
+    spawn_boss(*f.game, boss, EnemyKind::B, &f.game->adventure_art.enemy_set_b, "Natsuo");
     EXPECT_EQ(f.game->random.state, expected.state);
     EXPECT_EQ(boss.actor.sprites, &f.game->adventure_art.enemy_set_b);
     EXPECT_EQ(boss.actor.x, 900.0f);
@@ -523,7 +523,9 @@ TEST(AdventureBosses, WearTheirOwnSetsUnlessClassicColours) {
                 const char letter = def.bosses[i].set;
                 EXPECT_EQ(boss.sprites, second_colours ? &art.boss_sets[i] : enemy_set(art, letter));
                 EXPECT_EQ(set_loaded(art.boss_sets[i]), second_colours);
-                for (const char other : {'A', 'B', 'C'}) EXPECT_EQ(shows_set(art, level, boss, other), other == letter);
+                // Whatever its colours, a boss fights as the set of its roster letter.
+                EXPECT_EQ(a.enemies[i].kind, enemy_kind(letter));
+                EXPECT_EQ(throws_hero(*f.game, a.enemies[i]), level == 3 && letter == 'A');
             }
             if (level < 3) {
                 a.section = SECTION_LEVEL_COMPLETE;
@@ -819,7 +821,7 @@ TEST(AdventureGameOver, NothingFightsWhileTheGameIsOver) {
     // An enemy frozen on its last punch frame right next to the respawned hero.
     const int i = f.add_enemy('A', 520, 550);
     f.on_last_entry(f.enemy(i).actor, ENEMY_ATTACK, "l_punch");
-    ASSERT_EQ(hit_test_actors(*f.game, f.enemy(i).actor, f.hero()), 1);
+    ASSERT_EQ(hit_test_actors(*f.game, f.enemy(i), f.hero()), 1);
     f.sounds();
     for (int t = 0; t < 5; ++t) {
         f.advance(16);

@@ -117,6 +117,7 @@ public:
     int add_enemy(char set, float x, float y, int facing = FACING_LEFT) {
         Enemy e;
         e.actor = make_actor(enemy_set(game->adventure_art, set));
+        e.kind = enemy_kind(set);
         set_animation(e.actor, "stand");
         e.actor.x = x;
         e.actor.y = y;

@@ -201,6 +201,9 @@ int decimal_digits(int value);
 // ---- Hero select, pause menu, credits roll ----
 
 void hero_select_tick(Game& game);
+// Its rules for one tick, into the frame view: true on the tick Space picks
+// the hero (the view is then the loading notice).
+bool hero_select_step(Game& game);
 // Steps of the level, each into a fresh frame view: non-zero on the tick that
 // leaves adventure mode.
 int pause_menu_step(Game& game);

@@ -158,6 +158,7 @@ std::string_view sound_file(SoundId sound) {
     switch (sound) {
         case SoundId::Punch: return "punch.wav";
         case SoundId::Health: return "health.wav";
+        case SoundId::Select: return "select.wav";
     }
     return "punch.wav";
 }

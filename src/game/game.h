@@ -82,7 +82,7 @@ struct FrameView {
 
 // A sound a tick asks for. Each one cuts the sound that is playing and starts
 // its own, in the order asked, once the tick is over.
-enum class SoundId : std::uint8_t { Punch, Health };
+enum class SoundId : std::uint8_t { Punch, Health, Select };
 // The file a sound plays.
 std::string_view sound_file(SoundId sound);
 

@@ -1,6 +1,9 @@
-// The tick function of every screen. Each updates and draws one frame and returns
-// the number of the screen to run on the next pass. The modes define them and the
-// shell calls them, so they are declared here, below both.
+// The tick function of every screen. Each loads what the screen needs as it is
+// entered, runs the screen's step (which changes the state from the input
+// record and fills the frame view, drawing nothing), draws the view, frees what
+// the step is done with, and returns the number of the screen to run on the
+// next pass. The modes define them and the shell calls them, so they are
+// declared here, below both.
 #pragma once
 
 #include <string>

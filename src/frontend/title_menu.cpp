@@ -78,7 +78,7 @@ void load_title(Game& game) {
     TitleState& t = game.frontend.title;
     game.platform->stop_music();  // the title menu is quiet, whatever played before it
     load_bitmap(game, "art\\title.bmp");
-    load_actor(t.title_girls_sprites, t.title_girls, GIRLS);
+    load_actor(game.frontend_art.title_girls_sprites, t.title_girls, GIRLS);
     t.title_girls.x = GIRLS_X;
     t.title_girls.y = static_cast<float>(ROWS[ITEM_ADVENTURE].girls_y);
     t.title_state = 1;
@@ -174,7 +174,7 @@ void set_up_devices(Game& game) {
 
 void release_frontend(Game& game) {
     TitleState& t = game.frontend.title;
-    destroy_sprite_set(t.title_girls_sprites);  // an empty set: nothing happens
+    destroy_sprite_set(game.frontend_art.title_girls_sprites);  // an empty set: nothing happens
     t.title_girls.sprites = nullptr;
 }
 

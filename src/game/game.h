@@ -131,6 +131,7 @@ struct Game {
     int player_character = 0;
 
     FrontendState frontend;
+    FrontendArt frontend_art;  // beside the state, not in it
     VersusState versus;
     VersusArt versus_art;  // beside the state, not in it
     FrameView view;        // what the last tick of a screen that draws from a view showed

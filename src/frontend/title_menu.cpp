@@ -178,21 +178,23 @@ void release_frontend(Game& game) {
     t.title_girls.sprites = nullptr;
 }
 
+int title_step(Game& game) {
+    if (game.frontend.title.menu_item < 0) {
+        splash_step(game);
+        return SCREEN_TITLE;
+    }
+    return title_menu_step(game);
+}
+
 int title_tick(Game& game) {
     TitleState& t = game.frontend.title;
 
     if (t.title_state == -1) set_up_devices(game);
 
     enter_splash_step(game);
-    if (t.menu_item < 0) {
-        splash_step(game);
-        draw_view(game);
-        return SCREEN_TITLE;
-    }
-
-    if (t.title_state == 0) load_title(game);
+    if (t.menu_item >= 0 && t.title_state == 0) load_title(game);
     const int menu_item = t.menu_item;
-    const int next = title_menu_step(game);
+    const int next = title_step(game);
     draw_view(game);
     if (next != SCREEN_TITLE) {
         // The menu's art goes once its last frame is drawn.

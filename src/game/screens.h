@@ -22,6 +22,11 @@ int fight_tick(Game& game);                        // 3 (versus)
 int level_tick(Game& game, int level);             // 4 (adventure), level 1, 2 or 3
 int options_tick(Game& game);                      // 5 (frontend)
 
+// The front end's steps (the versus and adventure ones are in their modes'
+// headers): the screen's rules for one tick, into the frame view.
+int title_step(Game& game);    // the splash screens, or the title menu once loaded
+int options_step(Game& game);
+
 // The first tick's set-up of the sound, the display and the clipper, and the
 // random generator seeded from the calendar (front end): the title's first
 // tick does it, or a screen the game starts on instead (online play).

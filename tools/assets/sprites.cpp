@@ -195,7 +195,7 @@ void pompom(cairo_t* cr, Pt p, double r, Rgb c) {
 }
 
 Image girls_frame(int i, int n) {
-    const int w = 130, h = 80;
+    const int w = 130, h = 84;  // the pom-poms thrown highest stay inside the top row
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
     const Build b = character("mary").build;
@@ -215,7 +215,7 @@ Image girls_frame(int i, int n) {
         p.hair_swing = g ? -1 : 1;
         Style s = g ? cheer_style({40, 90, 200}, {240, 190, 60}, {230, 190, 90}, Hair::Ponytail)
                     : cheer_style({210, 40, 60}, {250, 240, 236}, {120, 60, 40}, Hair::Ponytail);
-        double hx = g ? 92 : 38, hy = 24 - 6 * jump;
+        double hx = g ? 92 : 38, hy = 28 - 6 * jump;
         draw_scaled(cr, b, s, p, hx, hy, 0.37, g == 1, 3.8);
         // pom-poms at the hands
         Joints j = place(b, p, FRAME_W / 2.0);
@@ -364,17 +364,17 @@ Style dancer_style(Rgb top, Rgb skirt, Rgb trim, Rgb skin, Rgb hair) {
 }
 
 // Two dancers facing each other half a beat apart, in jade and saffron and in
-// violet and rose, so the row of copies alternates; 116 x 130, drawn at y 410
-// with their feet on the stage floor.
+// violet and rose, so the row of copies alternates; 119 x 130, drawn at y 410
+// with their feet on the stage floor, the raised feet and hands inside the frame.
 Image dancer_frame(int i, int n) {
-    const int w = 116, h = 130;
+    const int w = 119, h = 130;
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
     const double ph = 2 * PI * i / n;
     static const Style jade = dancer_style({40, 138, 128}, {232, 158, 44}, {240, 206, 96}, {204, 150, 112}, {36, 24, 30});
     static const Style violet = dancer_style({118, 62, 150}, {214, 80, 110}, {214, 214, 226}, {226, 178, 140},
                                              {70, 40, 36});
-    draw_dancer(cr, 34, 112, ph, false, jade);
+    draw_dancer(cr, 36, 112, ph, false, jade);
     draw_dancer(cr, 84, 112, ph + PI * 0.75, true, violet);
     return flatten_keyed(cv, {255, 255, 255}, {70, 30, 40});
 }
@@ -829,11 +829,11 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         };
         const Babe babes[] = {
             {"babe1", swimsuit({220, 50, 60}, {236, 200, 110}, Hair::Ponytail, {240, 196, 160}), {60, 140, 220},
-             {250, 236, 120}, 116, 64, 4, false, 0.0, 150},
+             {250, 236, 120}, 122, 64, 11, false, 0.0, 150},
             {"babe2", swimsuit({40, 170, 160}, {50, 34, 40}, Hair::LongStraight, {220, 170, 130}), {240, 150, 60},
-             {250, 240, 220}, 126, 64, 8, false, 1.3, 170},
+             {250, 240, 220}, 126, 64, 11, false, 1.3, 170},
             {"babe3", swimsuit({240, 200, 40}, {170, 60, 40}, Hair::Bob, {236, 186, 150}), {150, 60, 170},
-             {240, 200, 240}, 156, 72, 52, true, 2.4, 135},
+             {240, 200, 240}, 160, 72, 52, true, 2.4, 135},
         };
         const int n = 6;
         for (int k = 0; k < 3; ++k) {

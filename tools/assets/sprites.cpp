@@ -108,17 +108,81 @@ void draw_bust(cairo_t* cr, const Character& c, double x0, double y0, double x1,
     draw_scaled(cr, c.build, c.style, p, hx, hy, scale, mirror, 1.6);
 }
 
+// A brass frame `rim` pixels wide round a w x h card, bevelled: lit along its
+// top and left, in shadow along its bottom and right, inked on both edges.
+void bevel_frame(cairo_t* cr, double w, double h, double rim) {
+    auto ring = [&] {
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_rectangle(cr, rim, rim, w - 2 * rim, h - 2 * rim);
+    };
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    ring();
+    set_rgb(cr, BRASS);
+    cairo_fill(cr);
+    // the lit faces, top and left, and the shaded ones, bottom and right
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w - rim, rim);
+    cairo_line_to(cr, rim, rim);
+    cairo_line_to(cr, rim, h - rim);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    set_rgb(cr, BRASS_LIGHT, 0.55);
+    cairo_fill(cr);
+    cairo_move_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_line_to(cr, rim, h - rim);
+    cairo_line_to(cr, w - rim, h - rim);
+    cairo_line_to(cr, w - rim, rim);
+    cairo_line_to(cr, w, 0);
+    cairo_close_path(cr);
+    set_rgb(cr, BRASS_DARK, 0.8);
+    cairo_fill(cr);
+    // a groove along the middle of the rim
+    cairo_rectangle(cr, rim / 2, rim / 2, w - rim, h - rim);
+    set_rgb(cr, BRASS_DARK, 0.7);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
+    cairo_rectangle(cr, rim - 1, rim - 1, w - 2 * rim + 2, h - 2 * rim + 2);
+    set_rgb(cr, INK);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // A fighter's card, 200 x 280 on its key colour: the bust with both fists
-// inside the card, above a name card along its foot.
+// inside a bevelled brass frame, a faint brass halo behind the head, and a name
+// plate riveted across the frame's foot. The key shows only inside the frame,
+// so on the select screens the flame still burns round the bust, and the head-up
+// display, which shows the card whole, shows a framed portrait.
 Image face_card(const Character& c, const std::string& name, Rgb background, bool mirror) {
-    Canvas cv(200, 280);
+    constexpr double W = 200, H = 280, RIM = 11;
+    Canvas cv(static_cast<int>(W), static_cast<int>(H));
     cairo_t* cr = cv.cr();
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 200, 252);
+    cairo_rectangle(cr, RIM, RIM, W - 2 * RIM, H - 2 * RIM);
     cairo_clip(cr);
-    draw_bust(cr, c, 12, 12, 188, 236, mirror);
+    cairo_arc(cr, W / 2, 92, 66, 0, 2 * PI);
+    set_rgb(cr, BRASS_DARK, 0.9);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    set_rgb(cr, BRASS_LIGHT, 0.9);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    draw_bust(cr, c, 14, 14, 186, 236, mirror);
     cairo_restore(cr);
-    name_card(cr, name, 10, 236, 180, 36, 22);
+    bevel_frame(cr, W, H, RIM);
+    name_card(cr, name, 6, 232, W - 12, 40, 22);
+    for (double x : {14.0, W - 14.0}) {  // the plate's rivets
+        cairo_arc(cr, x, 252, 3, 0, 2 * PI);
+        set_rgb(cr, BRASS_LIGHT);
+        cairo_fill_preserve(cr);
+        set_rgb(cr, INK);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     return flatten_keyed(cv, background, c.style.outline);
 }
 

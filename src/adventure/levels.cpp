@@ -166,7 +166,6 @@ void release_set(SpriteSet& set) {
 
 void release_enemies(AdventureState& a) {
     a.enemies.clear();
-    a.enemies.shrink_to_fit();
     a.hud_target = NO_TARGET;
 }
 

@@ -43,8 +43,7 @@ std::uint64_t match_checksum(const Game& game);
 std::string first_difference(const MatchState& a, const MatchState& b);
 
 // An adventure level the same way: the frame clock, the random generator, the
-// hero and adventure mode's state. Not trivially copyable (the level's enemies
-// are a list), but a copy all the same: its sets are in the art record.
+// hero and adventure mode's state; its sets are in the art record.
 struct LevelState {
     std::uint32_t current_tick = 0;
     std::uint32_t previous_tick = 0;
@@ -53,6 +52,7 @@ struct LevelState {
     int player_character = 0;
     AdventureState adventure;
 };
+static_assert(std::is_trivially_copyable_v<LevelState>);
 
 LevelState save_level(const Game& game);
 void load_level(Game& game, const LevelState& state);

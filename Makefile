@@ -56,8 +56,11 @@ fuzz-deps: deps
 	$(call install_missing,$(FUZZ_DEPS))
 
 # How each build is configured (make test configures them the same way).
-# The normal build is GCC's, optimised, as a player builds it.
-CONFIGURE_NORMAL = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The normal build is GCC's, optimised, as a player builds it, with line tables
+# (-g1) for a crash's backtrace: full debug information would take half as long
+# again to build (configure a build of your own with -g to step through it).
+CONFIGURE_NORMAL = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 # The second build is Clang's, with AddressSanitizer and UBSan, on the normal
 # build's data: the whole game and its tests are built and run with both
 # compilers, warnings as errors in each, and under the sanitizers. It is built

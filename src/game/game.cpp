@@ -77,7 +77,11 @@ void draw(Game& game, const Actor& actor) { draw(actor, screen_surface(game)); }
 
 void draw_in_rect(Game& game, const Actor& actor, Rect rect) { draw_in_rect(actor, screen_surface(game), rect); }
 
-void clear_view(Game& game) { game.view.count = 0; }
+void clear_view(Game& game) {
+    game.view.count = 0;
+    game.view.offset_x = 0;
+    game.view.offset_y = 0;
+}
 
 namespace {
 void add_to_view(Game& game, FrameView::Item::Kind kind, const Actor& actor, Rect rect) {
@@ -98,12 +102,40 @@ void show_in_rect(Game& game, const Actor& actor, Rect rect) {
 }
 
 void draw_view(Game& game) {
+    const int dx = game.view.offset_x;
+    const int dy = game.view.offset_y;
+    const bool moved = dx != 0 || dy != 0;
+    Surface* screen = screen_surface(game);
     for (int i = 0; i < game.view.count; ++i) {
         const FrameView::Item& item = game.view.items[static_cast<std::size_t>(i)];
+        if (!moved) {
+            switch (item.kind) {
+                case FrameView::Item::Kind::Background: draw_background(game); break;
+                case FrameView::Item::Kind::Actor: draw(game, item.actor); break;
+                case FrameView::Item::Kind::ActorInRect: draw_in_rect(game, item.actor, item.rect); break;
+            }
+            continue;
+        }
+        // A shaken picture: everything moved by the offset, black where the
+        // background has moved away from the edge.
         switch (item.kind) {
-            case FrameView::Item::Kind::Background: draw_background(game); break;
-            case FrameView::Item::Kind::Actor: draw(game, item.actor); break;
-            case FrameView::Item::Kind::ActorInRect: draw_in_rect(game, item.actor, item.rect); break;
+            case FrameView::Item::Kind::Background:
+                if (!screen) break;
+                draw_rect(game, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOR_BLACK, RECT_FILL);
+                draw_surface_in_rect(screen, game.background_surface.get(),
+                                     Rect{dx, dy, SCREEN_WIDTH + dx, SCREEN_HEIGHT + dy}, nullptr);
+                break;
+            case FrameView::Item::Kind::Actor: {
+                Actor moved_actor = item.actor;
+                moved_actor.x += static_cast<float>(dx);
+                moved_actor.y += static_cast<float>(dy);
+                draw(game, moved_actor);
+                break;
+            }
+            case FrameView::Item::Kind::ActorInRect:
+                draw_in_rect(game, item.actor,
+                             Rect{item.rect.left + dx, item.rect.top + dy, item.rect.right + dx, item.rect.bottom + dy});
+                break;
         }
     }
 }
@@ -112,6 +144,9 @@ std::string_view sound_file(SoundId sound) {
     switch (sound) {
         case SoundId::Punch: return "punch.wav";
         case SoundId::Health: return "health.wav";
+        case SoundId::LightHit: return "hit_light.wav";
+        case SoundId::HeavyHit: return "hit_heavy.wav";
+        case SoundId::Miss: return "miss.wav";
     }
     return "punch.wav";
 }

@@ -54,12 +54,18 @@ void feel_the_blows(Game& game, const VersusHit& hit, const Landed& landed) {
     FeelState& feel = game.versus.feel;
     const Actor* fighters[2] = {&game.player, &game.versus.opponent};
     const bool strikes[2] = {hit.player_strikes, hit.opponent_strikes};
+    // A blow that arrives touching the other fighter is no miss, even when it
+    // does nothing (the other is already reeling from the last one).
+    const int touches[2] = {PLAYER_LANDS, OPPONENT_LANDS};
     bool missed = false;
     for (int i = 0; i < 2; ++i) {
         const bool arrived = strikes[i] && at_last_entry(*fighters[i]) == 1;
         const auto k = static_cast<std::size_t>(i);
-        if (arrived && !feel.at_last[k]) missed = true;
-        feel.at_last[k] = arrived ? 1 : 0;
+        if (arrived && !feel.at_last[k] && hit.result != touches[i]) missed = true;
+        // A punch or kick held on starts again, and is heard again; a jump
+        // kick is one blow for the whole flight.
+        const bool flying = fighters[i]->state == STATE_JUMP_KICK || fighters[i]->state == STATE_RUNNING_JUMP_KICK;
+        feel.at_last[k] = arrived || (strikes[i] && flying && feel.at_last[k]) ? 1 : 0;
     }
     if (landed.fighter < 0) {
         if (missed) ask_sound(game, SoundId::Miss);
@@ -146,6 +152,8 @@ void react_to_hits(Game& game) {
     // striking does nothing.
     const VersusHit hit = versus_hit(game);
     Landed landed;
+    const int player_was = p.state;
+    const int opponent_was = o.state;
     if (hit.result == PLAYER_LANDS && hit.player_strikes) {
         landed.by_state = p.state;
         if (fighter_traits(game.player_character).running_jump_kick_knocks_down && p.state == STATE_RUNNING_JUMP_KICK) {
@@ -167,6 +175,8 @@ void react_to_hits(Game& game) {
                 landed.punched = true;
             }
         }
+        // A kick that throws a falling fighter on is no new blow.
+        if (opponent_was == STATE_FALLING) landed.knocked_down = false;
         landed.fighter = landed.knocked_down || landed.punched ? 0 : -1;
     } else if (hit.result == OPPONENT_LANDS && hit.opponent_strikes) {
         landed.by_state = o.state;
@@ -179,6 +189,7 @@ void react_to_hits(Game& game) {
             punch(p);
             landed.punched = true;
         }
+        if (player_was == STATE_FALLING) landed.knocked_down = false;
         landed.fighter = landed.knocked_down || landed.punched ? 1 : -1;
     }
     if (v.feel.on) feel_the_blows(game, hit, landed);

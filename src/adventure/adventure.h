@@ -84,6 +84,22 @@ void leave_adventure(Game& game);
 // One frame of a loaded level. True on the tick it leaves adventure mode
 // (Enter after the game is over).
 bool level_loop(Game& game);
+// The level drawn as it stands, with no rule run (a tick of the modern feel's hit-stop).
+void draw_level_standing(Game& game);
+// One tick of a level's rules (the screen's tick without the modern feel).
+int level_rules(Game& game, int level);
+
+// ---- The modern feel (adventure/feel.cpp) ----
+
+// A blow landed: the level stands still for a few ticks (longer when heavy or
+// a knock-down), a knock-down shakes the picture, and the blow is heard.
+void feel_blow(Game& game, bool heavy, bool knock_down);
+// The hero was knocked down without a blow of this tick: the picture shakes.
+void feel_knock_down(Game& game);
+// The hero's attack has played out without striking anyone: a miss is heard.
+void feel_hero_miss(Game& game);
+// A level tick with the modern feel: frozen while a hit-stop lasts, shaken after a knock-down.
+int modern_level_tick(Game& game, int level);
 // The far layer and the level background at their scroll positions.
 void draw_level_scenery(Game& game);
 void section_advance(Game& game);

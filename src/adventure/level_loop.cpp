@@ -250,6 +250,20 @@ void next_wave(Game& game) {
     for (Enemy& enemy : a.enemies) spawn_enemy(game, enemy);
 }
 
+void draw_level_standing(Game& game) {
+    AdventureState& a = game.adventure;
+    draw_level_scenery(game);
+    if (a.section == SECTION_BOSS_FIGHT) draw_text(game, BOSS_FIGHT_X, BOSS_FIGHT_Y, "BOSS FIGHT", 10, TEXT_NORMAL);
+    if (a.scroll_left > 0) draw_text(game, GO_X, GO_Y, "GO->", 4, TEXT_NORMAL);
+    if (a.lives < 0) draw_text(game, GAME_OVER_X, GAME_OVER_Y, "GAME OVER", 9, TEXT_HIGHLIGHTED);
+    if (a.health_pickup && a.health_pickup->active == 1) draw(game, a.health_pickup->actor);
+    draw_fighters(game);
+    draw_enemy_bar(game);
+    draw_hero_panel(game);
+    draw_text(game, SECTION_TEXT_X, SECTION_TEXT_Y, "SECTION: ", 9, TEXT_HIGHLIGHTED);
+    draw_number(game, a.section, SECTION_NUMBER_X, SECTION_TEXT_Y, 1);
+}
+
 bool level_loop(Game& game) {
     AdventureState& a = game.adventure;
 
@@ -282,6 +296,7 @@ bool level_loop(Game& game) {
     if (a.lives < 0) {
         if (game_over(game)) return true;
     } else if (game.player.state < HERO_KNOCKED_DOWN) {
+        feel_hero_miss(game);
         hero_control(game);
     }
 

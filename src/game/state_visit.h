@@ -192,6 +192,7 @@ void adventure(V& v, const AdventureState& a) {
     v("roll_y", a.roll_y);
     v("roll_stage", a.roll_stage);
     v("roll_latch", a.roll_latch);
+    feel(v, "feel.", a.feel);
 }
 
 // Feeds every value's bytes, little-endian, into one buffer and hashes it.

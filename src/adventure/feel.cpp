@@ -78,8 +78,10 @@ int modern_level_tick(Game& game, int level) {
     const LevelClock clock(game);
     int next = SCREEN_ADVENTURE;
     // A blow's hit-stop: the level stands as it is, every timer with it, and
-    // only its picture is drawn. The pause menu and the credits never freeze.
-    if (feel.hit_stop > 0 && a.level_loaded && a.paused == 0 && !a.adventure_won) {
+    // only its picture is drawn. The pause menu, the level's end and the
+    // credits never freeze.
+    if (feel.hit_stop > 0 && a.level_loaded && a.paused == 0 && !a.adventure_won &&
+        a.section != SECTION_LEVEL_COMPLETE) {
         feel.frozen_ms = clock.real_ms() - feel.stop_clock;
         game.input.tick_ms = feel.stop_clock;
         feel.hit_stop -= 1;

@@ -310,7 +310,7 @@ int fight_rules(Game& game, bool frozen) {
 // the game's own back when the tick is over.
 class FightClock {
 public:
-    FightClock(Game& game) : game_(game), real_ms_(game.input.tick_ms) {
+    explicit FightClock(Game& game) : game_(game), real_ms_(game.input.tick_ms) {
         game.input.tick_ms = real_ms_ - game.versus.feel.frozen_ms;
     }
     ~FightClock() { game_.input.tick_ms = real_ms_; }

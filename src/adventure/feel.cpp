@@ -1,7 +1,7 @@
 // The modern feel in adventure mode (game/feel_state.h): a blow that lands
 // stops the level for a few ticks, with its clock standing still; a knock-down
-// shakes the picture; light blows, heavy blows and the hero's misses each have
-// their own sound.
+// shakes the picture (the frame view's offset: the step draws nothing); light
+// blows, heavy blows and the hero's misses each have their own sound.
 #include "adventure/adventure.h"
 #include "game/game.h"
 #include "game/screens.h"
@@ -11,19 +11,6 @@ namespace bm {
 namespace {
 
 constexpr const AdventureTuning& T = ADVENTURE_TUNING;
-
-// Moves the picture the tick drew by the shake's offset, black where it has
-// moved away from the edge.
-void shake_picture(Game& game, ShakeOffset offset) {
-    Surface* screen = screen_surface(game);
-    if (!screen || (offset.x == 0 && offset.y == 0)) return;
-    SurfacePtr copy = create_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!copy) return;
-    draw_background(copy.get(), screen);
-    draw_rect(game, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOR_BLACK, RECT_FILL);
-    draw_surface_in_rect(screen, copy.get(),
-                         Rect{offset.x, offset.y, SCREEN_WIDTH + offset.x, SCREEN_HEIGHT + offset.y}, nullptr);
-}
 
 // The rules' clock set back by the time the level has stood frozen, for one tick.
 class LevelClock {
@@ -72,7 +59,7 @@ void feel_hero_miss(Game& game) {
     ask_sound(game, SoundId::Miss);
 }
 
-int modern_level_tick(Game& game, int level) {
+int modern_level_step(Game& game, int level) {
     AdventureState& a = game.adventure;
     FeelState& feel = a.feel;
     const LevelClock clock(game);
@@ -86,13 +73,15 @@ int modern_level_tick(Game& game, int level) {
         game.input.tick_ms = feel.stop_clock;
         feel.hit_stop -= 1;
         a.blows.clear();
-        draw_level_standing(game);
+        show_level_standing(game);
     } else {
         feel.hit_stop = 0;
         next = level_rules(game, level);
     }
     if (feel.shake > 0) {
-        shake_picture(game, shake_offset(feel.shake, T.modern_shake_ticks, T.modern_shake_pixels));
+        const ShakeOffset offset = shake_offset(feel.shake, T.modern_shake_ticks, T.modern_shake_pixels);
+        game.view.offset_x = offset.x;
+        game.view.offset_y = offset.y;
         feel.shake -= 1;
     }
     return next;

@@ -111,6 +111,7 @@ void versus(V& v, const VersusState& s) {
 template <class V>
 void enemy(V& v, const std::string& prefix, const Enemy& e) {
     actor(v, prefix + "actor.", e.actor);
+    v(prefix + "kind", static_cast<std::uint8_t>(e.kind));
     v(prefix + "active", e.active);
     v(prefix + "decide_tick", e.decide_tick);
     v(prefix + "react_tick", e.react_tick);

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "game/adventure_tuning.h"
+#include "game/feel_state.h"
 #include "game/fixed_list.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
@@ -117,6 +118,9 @@ struct AdventureState {
     float roll_y = 888.0f;
     int roll_stage = 0;
     int roll_latch = 0;
+
+    // The modern feel, when the adventure is played with it (set as each level starts).
+    FeelState feel;
 };
 
 // A plain value, as the fight's state is: its art is in AdventureArt.

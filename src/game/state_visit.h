@@ -75,6 +75,20 @@ void versus(V& v, const VersusState& s) {
     actor(v, "second_face.", f.second_face);
     actor(v, "third_face.", f.third_face);
     actor(v, "portrait.", f.portrait);
+    // The second player's values count only in a game of two players, so that
+    // a game of one sums to what it always did.
+    if (s.players == 2) {
+        v("players", s.players);
+        v("opponent_character", s.opponent_character);
+        v("paused_by", s.paused_by);
+        v("p1_confirmed", f.p1_confirmed);
+        v("p2_cursor", f.p2_cursor);
+        v("p2_confirmed", f.p2_confirmed);
+        v("p2_left_latch", f.p2_left_latch);
+        v("p2_right_latch", f.p2_right_latch);
+        v("p2_join_latch", f.p2_join_latch);
+        v("p2_punched_tick", s.p2_punched_tick);
+    }
     const StageSelectState& st = s.stage_select;
     v("stage_cursor", st.stage_cursor);
     v("stage_key_tick", st.stage_key_tick);

@@ -194,7 +194,7 @@ AdventureHit adventure_hit(const Game& game, const Enemy& a, const Actor& b);
 // adventure_hit(game, a, b).meets, as 1 or 0.
 int hit_test_actors(const Game& game, const Enemy& a, const Actor& b);
 // Where `box` of the actor's hit record lies on the screen.
-Rect placed_box(const Actor& actor, int box);
+Rect placed_box(const SpriteSets& sets, const Actor& actor, int box);
 // Whether the box an actor offers is its attack's reach: a punch's fist, a jump kick's foot.
 bool is_reach_box(const Actor& actor, int box);
 void resolve_blows(Game& game, int index);
@@ -206,9 +206,9 @@ bool throws_hero(const Game& game, const Enemy& enemy);
 // ---- Head-up display and depth-ordered drawing, into the frame view ----
 
 // The order the enemies are drawn in, from the highest depth line to the lowest (indexes).
-std::vector<int> depth_order(AdventureState& a);
-float depth_line(const Actor& actor);
-float hero_depth_line(const Actor& hero);
+std::vector<int> depth_order(const SpriteSets& sets, AdventureState& a);
+float depth_line(const SpriteSets& sets, const Actor& actor);
+float hero_depth_line(const SpriteSets& sets, const Actor& hero);
 void show_fighters(Game& game);
 void show_enemy_bar(Game& game);
 // The hero's bar, then the knock-down check (hero_down_check), then its face and counters.

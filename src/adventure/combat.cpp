@@ -13,12 +13,16 @@ namespace {
 
 constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 
-const HitRecord& hits_of(const Actor& actor) {
+const HitRecord& hits_of(const SpriteSets& sets, const Actor& actor) {
     static constexpr HitRecord NO_HITS{};
-    return actor.sprites ? actor.sprites->hits : NO_HITS;
+    const SpriteSet* set = actor_set(sets, actor);
+    return set ? set->hits : NO_HITS;
 }
 
-int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
+int frame_w_of(const SpriteSets& sets, const Actor& actor) {
+    const SpriteSet* set = actor_set(sets, actor);
+    return set ? set->frame_w : 0;
+}
 
 // The punch sound of a blow; with the modern feel, the blow's own (and its hit-stop).
 void play_punch(Game& game, bool heavy = false, bool knock_down = false) {
@@ -31,13 +35,17 @@ void play_punch(Game& game, bool heavy = false, bool knock_down = false) {
 
 // The point the super move measures from: the middle of the body box's right
 // and bottom edges.
-long long reference_x(const Actor& actor) { return pixel_of(actor.x + static_cast<float>(hits_of(actor).body_right() / 2)); }
-long long reference_y(const Actor& actor) { return pixel_of(actor.y + static_cast<float>(hits_of(actor).body_bottom() / 2)); }
+long long reference_x(const SpriteSets& sets, const Actor& actor) {
+    return pixel_of(actor.x + static_cast<float>(hits_of(sets, actor).body_right() / 2));
+}
+long long reference_y(const SpriteSets& sets, const Actor& actor) {
+    return pixel_of(actor.y + static_cast<float>(hits_of(sets, actor).body_bottom() / 2));
+}
 
 }  // namespace
 
-Rect placed_box(const Actor& actor, int box) {
-    return place_box(hits_of(actor).box(box), actor.x, actor.y, frame_w_of(actor), actor.facing);
+Rect placed_box(const SpriteSets& sets, const Actor& actor, int box) {
+    return place_box(hits_of(sets, actor).box(box), actor.x, actor.y, frame_w_of(sets, actor), actor.facing);
 }
 
 bool is_reach_box(const Actor& actor, int box) {
@@ -63,7 +71,7 @@ static_assert(int{HERO_STAND} == int{ENEMY_STAND} && int{HERO_WALK_RIGHT} == int
 namespace {
 
 // `body_against_attack`: the actor fights an attacker with its body, not its fist.
-int box_in_test(const Actor& actor, bool body_against_attack, const Actor& other) {
+int box_in_test(const SpriteSets& sets, const Actor& actor, bool body_against_attack, const Actor& other) {
     switch (actor.state) {
         case HERO_WALK_RIGHT:
         case HERO_WALK_LEFT: return BOX_WALK;
@@ -72,7 +80,7 @@ int box_in_test(const Actor& actor, bool body_against_attack, const Actor& other
             return BOX_LIGHT_PUNCH;
         case HERO_STAND: return BOX_STAND;
         default:
-            if (current_animation_name(actor) == "advfall") return BOX_CROUCH;  // the knocked-down body
+            if (current_animation_name(sets, actor) == "advfall") return BOX_CROUCH;  // the knocked-down body
             if (actor.state == HERO_JUMP_KICK) return BOX_JUMP_KICK;
             return BOX_STAND;
     }
@@ -82,18 +90,20 @@ int box_in_test(const Actor& actor, bool body_against_attack, const Actor& other
 
 // Level 3's first set fights an attacker with its body, when it is the first of the test.
 int first_box(const Game& game, const Enemy& first, const Actor& other) {
-    return box_in_test(first.actor, throws_hero(game, first), other);
+    return box_in_test(game.sets, first.actor, throws_hero(game, first), other);
 }
 
-int second_box(const Game&, const Actor& second, const Actor& other) { return box_in_test(second, false, other); }
+int second_box(const Game& game, const Actor& second, const Actor& other) {
+    return box_in_test(game.sets, second, false, other);
+}
 
 AdventureHit adventure_hit(const Game& game, const Enemy& first, const Actor& b) {
     const Actor& a = first.actor;
     AdventureHit hit;
     hit.b_box = second_box(game, b, a);
     hit.a_box = first_box(game, first, b);
-    hit.b_rect = placed_box(b, hit.b_box);
-    hit.a_rect = placed_box(a, hit.a_box);
+    hit.b_rect = placed_box(game.sets, b, hit.b_box);
+    hit.a_rect = placed_box(game.sets, a, hit.a_box);
     const long long limit = &b == &game.player ? T.hero_height_limit : T.enemy_height_limit;
     hit.meets = std::llabs(pixel_of(b.y) - pixel_of(a.y)) < limit && boxes_meet(hit.b_rect, hit.a_rect);
     return hit;
@@ -123,11 +133,12 @@ void resolve_blows(Game& game, int index) {
         for (int j = 0; j < a.enemy_count && j < static_cast<int>(a.enemies.size()); ++j) {
             Enemy& other = a.enemies[static_cast<std::size_t>(j)];
             if (other.active == 0 || other.actor.state >= ENEMY_KNOCKED_DOWN) continue;
-            if (std::llabs(reference_x(other.actor) - reference_x(hero)) <= T.super_reach &&
-                std::llabs(reference_y(other.actor) - reference_y(hero)) <= T.super_reach) {
+            if (std::llabs(reference_x(game.sets, other.actor) - reference_x(game.sets, hero)) <= T.super_reach &&
+                std::llabs(reference_y(game.sets, other.actor) - reference_y(game.sets, hero)) <= T.super_reach) {
                 other.hp -= T.super_damage;
                 a.hud_target = j;
-                a.blows.push_back(LandedBlow{j, true, false, placed_box(other.actor, first_box(game, other, hero)), Rect{}});
+                const Rect reach = placed_box(game.sets, other.actor, first_box(game, other, hero));
+                a.blows.push_back(LandedBlow{j, true, false, reach, Rect{}});
                 knock_down_enemy(game, other);
                 feel_blow(game, true, true);  // silent but for the modern feel
             }
@@ -144,11 +155,11 @@ void resolve_blows(Game& game, int index) {
         return;
     }
 
-    if (current_animation_name(e) == "l_punch" && at_last_entry(e)) {
+    if (current_animation_name(game.sets, e) == "l_punch" && at_last_entry(game.sets, e)) {
         // The enemy's punch reaches the hero, unless the hero is in the air.
         if (hero.state == HERO_JUMP || hero.state == HERO_JUMP_KICK) return;
         if (throws_hero(game, enemy)) {
-            const HitRecord& e_hits = hits_of(e);
+            const HitRecord& e_hits = hits_of(game.sets, e);
             set_state(hero, HERO_KNOCKED_DOWN);
             if (hero.facing == FACING_LEFT) {
                 hero.dir_x = e.x + static_cast<float>(e_hits.body_right()) <
@@ -162,7 +173,7 @@ void resolve_blows(Game& game, int index) {
                                  : T.level_3_throw_dir_x;
             }
             hero.dir_y = T.level_3_throw_dir_y;
-            set_animation(hero, "advfall");
+            set_animation(game.sets, hero, "advfall");
             landing_line(hero) = hero.y;
             a.hero_fall_tick = t;
             hero.health -= T.level_3_punch_damage;
@@ -182,7 +193,7 @@ void resolve_blows(Game& game, int index) {
     // The hero's blow.
     if (e.state > ENEMY_PUNCHED) return;
     enemy.react_tick = 0;  // a punched enemy stays punched while the hero touches it
-    if (animation_done(hero, t) && hero.state == HERO_ATTACK) {
+    if (animation_done(game.sets, hero, t) && hero.state == HERO_ATTACK) {
         set_state(e, ENEMY_PUNCHED);
         a.points += T.punch_points;
         a.hud_target = index;
@@ -192,10 +203,10 @@ void resolve_blows(Game& game, int index) {
         a.combo_count += 1;
         const bool knocked = a.combo_count > traits.hero_combo_knock_down || enemy.hp <= 0;
         if (knocked) knock_down_enemy(game, enemy);
-        play_punch(game, current_animation_name(hero) != "l_punch", knocked);
+        play_punch(game, current_animation_name(game.sets, hero) != "l_punch", knocked);
     } else if (hero.state == HERO_JUMP_KICK) {
         const float hero_floor = landing_line(hero) + static_cast<float>(hero_hits.body_bottom());
-        const float enemy_floor = e.y + static_cast<float>(hits_of(e).body_bottom());
+        const float enemy_floor = e.y + static_cast<float>(hits_of(game.sets, e).body_bottom());
         if (hero_floor - enemy_floor < T.jump_kick_depth) {
             a.hud_target = index;
             a.points += T.jump_kick_points;

@@ -40,11 +40,11 @@ const char* enemy_state_name(int state) {
 }
 
 // The boxes an actor offers in a test, offering box `hit_box`.
-ActorBoxes actor_boxes(const Actor& actor, int hit_box) {
+ActorBoxes actor_boxes(const SpriteSets& sets, const Actor& actor, int hit_box) {
     ActorBoxes b;
     b.hit_box = hit_box;
-    b.hit = placed_box(actor, b.hit_box);
-    b.body = placed_box(actor, BOX_WALK);
+    b.hit = placed_box(sets, actor, b.hit_box);
+    b.body = placed_box(sets, actor, BOX_WALK);
     b.attack = is_reach_box(actor, b.hit_box);
     return b;
 }
@@ -56,11 +56,11 @@ AdventureBoxes adventure_boxes(const Game& game, bool ticked) {
     const Actor& hero = game.player;
     AdventureBoxes b;
     // The hero is always the second actor of a test against an enemy.
-    b.hero = actor_boxes(hero, second_box(game, hero, hero));
+    b.hero = actor_boxes(game.sets, hero, second_box(game, hero, hero));
     for (std::size_t i = 0; i < a.enemies.size(); ++i) {
         const Enemy& e = a.enemies[i];
         if (!e.active) continue;
-        b.enemies.push_back(EnemyBoxes{static_cast<int>(i), actor_boxes(e.actor, first_box(game, e, hero))});
+        b.enemies.push_back(EnemyBoxes{static_cast<int>(i), actor_boxes(game.sets, e.actor, first_box(game, e, hero))});
     }
     if (!ticked) return b;
     for (const LandedBlow& blow : a.blows) {
@@ -86,11 +86,11 @@ PanelBlocks adventure_panel(const Game& game) {
     PanelBlocks blocks;
     const AdventureState& a = game.adventure;
     const Actor& hero = game.player;
-    const ActorBoxes hero_boxes = actor_boxes(hero, second_box(game, hero, hero));
+    const ActorBoxes hero_boxes = actor_boxes(game.sets, hero, second_box(game, hero, hero));
     std::vector<std::string> h;
     h.push_back(panel_format("HERO  %s", fighter_name(game.player_character)));
     h.push_back(panel_format("state %d %s", hero.state, hero_state_name(hero.state)));
-    h.push_back(animation_line(hero));
+    h.push_back(animation_line(game.sets, hero));
     h.push_back(panel_format("health %d  landing line %.1f", hero.health, static_cast<double>(landing_line(hero))));
     h.push_back(panel_format("combo %d  points %d", a.combo_count, a.points));
     h.push_back(place_line(hero));
@@ -102,10 +102,10 @@ PanelBlocks adventure_panel(const Game& game) {
         const std::string name(e.name.data(), static_cast<std::size_t>(std::clamp(e.name_len, 0, ENEMY_NAME_MAX)));
         t.push_back(panel_format("TARGET  enemies[%d] %s%s", a.hud_target, name.c_str(), e.active ? "" : " (gone)"));
         t.push_back(panel_format("state %d %s", e.actor.state, enemy_state_name(e.actor.state)));
-        t.push_back(animation_line(e.actor));
+        t.push_back(animation_line(game.sets, e.actor));
         t.push_back(panel_format("hp %d of %d  damage %d", e.hp, e.hp_max, e.damage));
         t.push_back(place_line(e.actor));
-        t.push_back(box_line(actor_boxes(e.actor, first_box(game, e, hero))));
+        t.push_back(box_line(actor_boxes(game.sets, e.actor, first_box(game, e, hero))));
     } else {
         t.push_back("TARGET  none");
     }

@@ -63,9 +63,9 @@ void update_enemy(Game& game, int index) {
     if (enemy_ai(game, index) == 1) {
         Enemy& e = a.enemies[static_cast<std::size_t>(index)];
         if (e.active) {
-            move(e.actor, game.current_tick, game.previous_tick);
-            hold_on_screen(e.actor);  // by its facing: a left-facing body is drawn mirrored
-            tick_animation(e.actor, now(game));
+            move(game.sets, e.actor, game.current_tick, game.previous_tick);
+            hold_on_screen(game.sets, e.actor);  // by its facing: a left-facing body is drawn mirrored
+            tick_animation(game.sets, e.actor, now(game));
         }
     }
 }
@@ -76,19 +76,20 @@ int enemy_ai(Game& game, int index) {
     Actor& e = enemy.actor;
     const Actor& hero = game.player;
     const SpriteSet& hero_set = game.player_sprites;
-    const int frame_w = e.sprites ? e.sprites->frame_w : 0;
-    const int frame_h = e.sprites ? e.sprites->frame_h : 0;
+    const SpriteSet* e_set = actor_set(game.sets, e);
+    const int frame_w = e_set ? e_set->frame_w : 0;
+    const int frame_h = e_set ? e_set->frame_h : 0;
     const HitRecord no_hits{};
-    const HitRecord& hits = e.sprites ? e.sprites->hits : no_hits;
+    const HitRecord& hits = e_set ? e_set->hits : no_hits;
     const std::uint32_t t = now(game);
     const float ref = hero_reference_line(game);
 
     // 1. Turn toward the hero once it is well over to the other side.
     if (e.state < ENEMY_KNOCKED_DOWN) {
         if (hero.x + T.turn_distance < e.x && e.facing == FACING_RIGHT) {
-            set_facing(e, FACING_LEFT);
+            set_facing(game.sets, e, FACING_LEFT);
         } else if (hero.x - T.turn_distance > e.x && e.facing != FACING_RIGHT) {
-            set_facing(e, FACING_RIGHT);
+            set_facing(game.sets, e, FACING_RIGHT);
         }
     }
 
@@ -171,13 +172,13 @@ int enemy_ai(Game& game, int index) {
                 set_state(e, ENEMY_WALK_LEFT);
             } else if (touching_walker(game, index, true) >= 0) {
                 set_state(e, ENEMY_WALK_LEFT);
-                set_animation(e, "walk");
+                set_animation(game.sets, e, "walk");
                 e.dir_x = -1;
                 e.dir_y = 0;
             } else {
                 e.dir_x = 1;
                 e.dir_y = 0;
-                set_animation(e, "walk");
+                set_animation(game.sets, e, "walk");
             }
             break;
         case ENEMY_WALK_LEFT:
@@ -188,7 +189,7 @@ int enemy_ai(Game& game, int index) {
             } else if (const int j = touching_walker(game, index, false); j >= 0) {
                 // Records out of play count too: a walker may turn where a beaten enemy lay.
                 set_state(e, ENEMY_WALK_RIGHT);
-                set_animation(e, "walk");
+                set_animation(game.sets, e, "walk");
                 e.dir_x = 1;
                 e.dir_y = 0;
                 enemy.pair_mark = 1;
@@ -196,27 +197,27 @@ int enemy_ai(Game& game, int index) {
             } else {
                 e.dir_x = -1;
                 e.dir_y = 0;
-                set_animation(e, "walk");
+                set_animation(game.sets, e, "walk");
             }
             break;
         case ENEMY_MOVE_UP:
             if (static_cast<float>(a.ground_y) >= e.y + static_cast<float>(hits.feet_line())) {
                 stand_still(e);
                 set_state(e, ENEMY_STAND);
-                set_animation(e, "stand");
+                set_animation(game.sets, e, "stand");
             } else {
                 e.dir_y = -1;
-                set_animation(e, "walk");
+                set_animation(game.sets, e, "walk");
             }
             break;
         case ENEMY_MOVE_DOWN:
             if (static_cast<float>(SCREEN_HEIGHT - frame_h) > e.y) {
                 e.dir_y = 1;
-                set_animation(e, "walk");
+                set_animation(game.sets, e, "walk");
             } else {
                 stand_still(e);
                 set_state(e, ENEMY_STAND);
-                set_animation(e, "stand");
+                set_animation(game.sets, e, "stand");
             }
             break;
         case ENEMY_ATTACK: {
@@ -225,19 +226,19 @@ int enemy_ai(Game& game, int index) {
             if (enemy.attack_tick == 0) {
                 enemy.attack_tick = static_cast<int>(t);
             } else if (static_cast<std::int32_t>(t - static_cast<std::uint32_t>(enemy.attack_tick)) > enemy.windup_ms) {
-                set_animation(e, "l_punch");
+                set_animation(game.sets, e, "l_punch");
             } else {
-                set_animation(e, "stand");
+                set_animation(game.sets, e, "stand");
             }
             break;
         }
         case ENEMY_PUNCHED:
             stand_still(e);
-            set_animation(e, "punched");
+            set_animation(game.sets, e, "punched");
             break;
         case ENEMY_KNOCKED_DOWN: {
             const auto down_for = static_cast<std::int32_t>(t - static_cast<std::uint32_t>(enemy.down_tick));
-            set_animation(e, "advfall");
+            set_animation(game.sets, e, "advfall");
             if (e.y <= enemy.land_y) {
                 if (t - enemy.react_tick >= 1) {  // at least a millisecond since the blow
                     // The order of the operations stays as it is: it rounds unlike the hero's.
@@ -262,13 +263,13 @@ int enemy_ai(Game& game, int index) {
             break;
         }
         case ENEMY_STAND:
-            set_animation(e, "stand");
+            set_animation(game.sets, e, "stand");
             stand_still(e);
             break;
         default:
             stand_still(e);
             set_state(e, ENEMY_STAND);
-            set_animation(e, "stand");
+            set_animation(game.sets, e, "stand");
             break;
     }
 

@@ -52,7 +52,7 @@ void feel_knock_down(Game& game) {
 
 void feel_hero_miss(Game& game) {
     const AdventureState& a = game.adventure;
-    if (!a.feel.on || game.player.state != HERO_ATTACK || !animation_done(game.player, now(game))) return;
+    if (!a.feel.on || game.player.state != HERO_ATTACK || !animation_done(game.sets, game.player, now(game))) return;
     for (const LandedBlow& blow : a.blows) {
         if (blow.by_hero) return;
     }

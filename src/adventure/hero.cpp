@@ -40,7 +40,7 @@ void hero_control(Game& game) {
     const bool punched = hero.state == HERO_PUNCHED;
     if (punched) {
         // Only the super move can interrupt being punched.
-        set_animation(hero, "punched");
+        set_animation(game.sets, hero, "punched");
         hero.dir_x = 0;
         hero.dir_y = 0;
         busy = true;
@@ -59,7 +59,7 @@ void hero_control(Game& game) {
             if (up || down) {
                 if (!left && !right) hero.dir_x = 0;
                 hero.dir_y = up ? -T.walk_dir_y : T.walk_dir_y;
-                set_animation(hero, "walk");
+                set_animation(game.sets, hero, "walk");
                 set_state(hero, up ? HERO_WALK_LEFT : HERO_WALK_RIGHT);
                 if (body_left <= 0 || body_right > SCREEN_WIDTH) hero.dir_x = 0;
                 busy = true;
@@ -69,18 +69,18 @@ void hero_control(Game& game) {
                 if (!up && feet > T.floor_bottom) hero.dir_y = 0;
             }
             if (left) {
-                if (hero.facing == FACING_RIGHT) set_facing(hero, FACING_LEFT);
+                if (hero.facing == FACING_RIGHT) set_facing(game.sets, hero, FACING_LEFT);
                 if (!up && !down) hero.dir_y = 0;
                 hero.dir_x = -1;
-                set_animation(hero, "walk");
+                set_animation(game.sets, hero, "walk");
                 set_state(hero, HERO_WALK_LEFT);
                 if (hero.x + static_cast<float>(hits.body_left()) <= 0) hero.dir_x = 0;
                 busy = true;
             } else if (right) {
-                if (hero.facing != FACING_RIGHT) set_facing(hero, FACING_RIGHT);
+                if (hero.facing != FACING_RIGHT) set_facing(game.sets, hero, FACING_RIGHT);
                 if (!up && !down) hero.dir_y = 0;
                 hero.dir_x = 1;
-                set_animation(hero, "walk");
+                set_animation(game.sets, hero, "walk");
                 set_state(hero, HERO_WALK_RIGHT);
                 if (hero.x + static_cast<float>(hits.body_right()) > SCREEN_WIDTH) hero.dir_x = 0;
                 busy = true;
@@ -90,7 +90,7 @@ void hero_control(Game& game) {
         const bool attack = key_down(game, Key::A);
         if (attack && a.attack_latch == 0) {
             if (hero.state == HERO_JUMP) {
-                set_animation(hero, "jump_kick");
+                set_animation(game.sets, hero, "jump_kick");
                 set_state(hero, HERO_JUMP_KICK);
             } else if (hero.state != HERO_JUMP_KICK) {
                 hero.dir_x = 0;
@@ -99,7 +99,7 @@ void hero_control(Game& game) {
                 if (move.empty()) {
                     a.combo_count = 0;  // the attack plays whatever animation is current
                 } else {
-                    set_animation(hero, move);
+                    set_animation(game.sets, hero, move);
                 }
                 set_state(hero, HERO_ATTACK);
             }
@@ -112,7 +112,7 @@ void hero_control(Game& game) {
         if (jump && hero.state <= HERO_WALK_LEFT && hero.state >= HERO_STAND && a.jump_latch == 0 && a.jumps > 0) {
             hero.dir_y = T.jump_dir_y;
             set_state(hero, HERO_JUMP);
-            set_animation(hero, "jump1");
+            set_animation(game.sets, hero, "jump1");
             landing_line(hero) = hero.y;
             a.hero_fall_tick = t;
             a.jump_latch = 1;
@@ -129,7 +129,7 @@ void hero_control(Game& game) {
 
     const bool super = key_down(game, Key::D);
     if (super && a.super_latch == 0 && one_of(hero.state, HERO_STAND, HERO_PUNCHED)) {
-        set_animation(hero, "super");
+        set_animation(game.sets, hero, "super");
         set_state(hero, HERO_SUPER);
         if (hero.health > T.super_cost) hero.health -= T.super_cost;
         a.super_latch = 1;
@@ -138,14 +138,14 @@ void hero_control(Game& game) {
     if (!super) a.super_latch = 0;
 
     if (hero.state == HERO_ATTACK || hero.state == HERO_SUPER || hero.state == HERO_PUNCHED) {
-        busy = animation_done(hero, t) == 0;
+        busy = animation_done(game.sets, hero, t) == 0;
     }
     if (one_of(hero.state, HERO_JUMP, HERO_JUMP_KICK)) busy = true;
 
     if (!busy) {
         hero.dir_x = 0;
         hero.dir_y = 0;
-        set_animation(hero, "stand");
+        set_animation(game.sets, hero, "stand");
         set_state(hero, HERO_STAND);
     }
 }
@@ -164,7 +164,7 @@ void hero_fall(Game& game) {
     if (hero.y >= landing) {
         if (hero.state == HERO_KNOCKED_DOWN) {
             set_state(hero, HERO_LYING);
-            set_animation(hero, "laying");
+            set_animation(game.sets, hero, "laying");
             hero.dir_x = 0;
             hero.dir_y = 0;
             return;
@@ -173,15 +173,15 @@ void hero_fall(Game& game) {
             hero.dir_y = 0;
             hero.dir_x = 0;
             landing_line(hero) = 0;
-            set_animation(hero, "stand");
+            set_animation(game.sets, hero, "stand");
             set_state(hero, HERO_STAND);
             return;
         }
     }
 
-    if (hero.state == HERO_LYING && animation_done(hero, t)) {
+    if (hero.state == HERO_LYING && animation_done(game.sets, hero, t)) {
         set_state(hero, HERO_STAND);
-        set_animation(hero, "stand");
+        set_animation(game.sets, hero, "stand");
         landing_line(hero) = 0;
         if (hero.health <= 0) {
             // A life is lost: the hero comes back at the left with full health
@@ -210,7 +210,7 @@ void hero_down_check(Game& game) {
     set_state(hero, HERO_KNOCKED_DOWN);
     hero.dir_x = hero.facing == FACING_LEFT ? T.thrown_dir_x : -T.thrown_dir_x;  // thrown backwards
     hero.dir_y = T.hero_thrown_dir_y;
-    set_animation(hero, "advfall");
+    set_animation(game.sets, hero, "advfall");
     landing_line(hero) = hero.y;
     game.adventure.hero_fall_tick = now(game);
     feel_knock_down(game);

@@ -48,7 +48,7 @@ void load_select(Game& game) {
     const std::array<const SetFiles*, 4> files{&FLAME_FILES, &MING_SELECT_FACE, &FLAME_FILES, &KAZO_SELECT_FACE};
     for (std::size_t i = 0; i < sets.size(); ++i) {
         load_set(*sets[i], *files[i]);
-        a.select_slots[i] = make_actor(sets[i]);
+        a.select_slots[i] = make_actor(set_id(game.sets, *sets[i]));
         a.select_slots[i].x = SLOT_PLACES[i].x;
         a.select_slots[i].y = SLOT_PLACES[i].y;
     }
@@ -77,15 +77,15 @@ void confirm(Game& game) {
 
     const HeroFiles& chosen = HEROES[a.hero_choice == 1 ? 1 : 0];
     load_set(game.player_sprites, fighter_files(chosen.player_character));
-    game.player = make_actor(&game.player_sprites);
-    set_animation(game.player, "stand");
+    game.player = make_actor(set_id(game.sets, game.player_sprites));
+    set_animation(game.sets, game.player, "stand");
     game.player.x = 0;
     game.player.y = 550;
     game.player.speed = HERO_SPEED;
     game.player_character = chosen.player_character;
 
     load_set(game.adventure_art.portrait_set, chosen.face);
-    a.portrait = make_actor(&game.adventure_art.portrait_set);
+    a.portrait = make_actor(set_id(game.sets, game.adventure_art.portrait_set));
     a.portrait.x = 1;
     a.portrait.y = 600;
 
@@ -107,7 +107,7 @@ bool hero_select_step(Game& game) {
     clear_view(game);
 
     // Only the chosen side's flame burns; the other stays on its frame.
-    tick_animation(a.select_slots[a.hero_choice == 1 ? 0 : 2], now(game));
+    tick_animation(game.sets, a.select_slots[a.hero_choice == 1 ? 0 : 2], now(game));
     show_select(game);
 
     if (key_down(game, Key::Space)) {

@@ -11,7 +11,10 @@ namespace bm {
 
 namespace {
 
-int feet_of(const Actor& actor) { return actor.sprites ? actor.sprites->hits.feet_line() : 0; }
+int feet_of(const SpriteSets& sets, const Actor& actor) {
+    const SpriteSet* set = actor_set(sets, actor);
+    return set ? set->hits.feet_line() : 0;
+}
 
 // Shows every enemy of the order whose depth line passes the test.
 template <typename Test>
@@ -19,23 +22,25 @@ void show_enemies(Game& game, const std::vector<int>& order, Test in_layer) {
     AdventureState& a = game.adventure;
     for (int index : order) {
         const Enemy& enemy = a.enemies[static_cast<std::size_t>(index)];
-        if (enemy.active && in_layer(depth_line(enemy.actor))) show(game, enemy.actor);
+        if (enemy.active && in_layer(depth_line(game.sets, enemy.actor))) show(game, enemy.actor);
     }
 }
 
 }  // namespace
 
-float depth_line(const Actor& actor) { return actor.y + static_cast<float>(feet_of(actor)); }
-
-float hero_depth_line(const Actor& hero) {
-    // A jumping hero stays at the depth it jumped from.
-    if (hero.state == HERO_JUMP || hero.state == HERO_JUMP_KICK) {
-        return landing_line(hero) + static_cast<float>(feet_of(hero));
-    }
-    return depth_line(hero);
+float depth_line(const SpriteSets& sets, const Actor& actor) {
+    return actor.y + static_cast<float>(feet_of(sets, actor));
 }
 
-std::vector<int> depth_order(AdventureState& a) {
+float hero_depth_line(const SpriteSets& sets, const Actor& hero) {
+    // A jumping hero stays at the depth it jumped from.
+    if (hero.state == HERO_JUMP || hero.state == HERO_JUMP_KICK) {
+        return landing_line(hero) + static_cast<float>(feet_of(sets, hero));
+    }
+    return depth_line(sets, hero);
+}
+
+std::vector<int> depth_order(const SpriteSets& sets, AdventureState& a) {
     const int count = std::min(a.enemy_count, static_cast<int>(a.enemies.size()));
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
@@ -46,9 +51,9 @@ std::vector<int> depth_order(AdventureState& a) {
             const Enemy& enemy = a.enemies[static_cast<std::size_t>(i)];
             if (enemy.sort_mark == 1) continue;
             // Ties go to the later index.
-            if (depth_line(enemy.actor) <= static_cast<float>(best)) {
+            if (depth_line(sets, enemy.actor) <= static_cast<float>(best)) {
                 pick = i;
-                best = pixel_of(enemy.actor.y) + feet_of(enemy.actor);
+                best = pixel_of(enemy.actor.y) + feet_of(sets, enemy.actor);
             }
         }
         if (pick < 0) break;  // the rest stand further down than any screen
@@ -61,8 +66,8 @@ std::vector<int> depth_order(AdventureState& a) {
 
 void show_fighters(Game& game) {
     AdventureState& a = game.adventure;
-    const std::vector<int> order = depth_order(a);
-    const float hero_line = hero_depth_line(game.player);
+    const std::vector<int> order = depth_order(game.sets, a);
+    const float hero_line = hero_depth_line(game.sets, game.player);
     // An enemy exactly level with the hero goes behind it, so the player's own
     // fighter stays in view.
     show_enemies(game, order, [hero_line](float line) { return line <= hero_line; });
@@ -75,7 +80,8 @@ void show_enemy_bar(Game& game) {
     if (a.hud_target < 0 || a.hud_target >= static_cast<int>(a.enemies.size())) return;
     const Enemy& target = a.enemies[static_cast<std::size_t>(a.hud_target)];
     const float p = target.hp_max > 0 ? static_cast<float>(target.hp) / static_cast<float>(target.hp_max) * 100.0f : 0;
-    const int frame_w = target.actor.sprites ? target.actor.sprites->frame_w : 0;
+    const SpriteSet* target_set = actor_set(game.sets, target.actor);
+    const int frame_w = target_set ? target_set->frame_w : 0;
     const int cx = static_cast<int>(pixel_of(target.actor.x)) + frame_w / 2;
     const int ty = static_cast<int>(pixel_of(target.actor.y));
     if (target.hp < 0) return;

@@ -79,9 +79,10 @@ void show_level_scenery(Game& game) {
     if (a.level != 1) {
         const Actor& layer = a.far_layer;
         show(game, layer);
-        if (layer.x < 0 && layer.sprites) {
+        const SpriteSet* layer_set = actor_set(game.sets, layer);
+        if (layer.x < 0 && layer_set) {
             Actor right = layer;  // the layer again, where the first copy ends
-            right.x += static_cast<float>(layer.sprites->frame_w);
+            right.x += static_cast<float>(layer_set->frame_w);
             show(game, right);
         }
     }
@@ -297,10 +298,10 @@ bool level_loop(Game& game) {
         hero_control(game);
     }
 
-    move(game.player, game.current_tick, game.previous_tick);
-    hold_on_screen(game.player);  // by its facing, as the enemies and the versus fighters
+    move(game.sets, game.player, game.current_tick, game.previous_tick);
+    hold_on_screen(game.sets, game.player);  // by its facing, as the enemies and the versus fighters
     hero_fall(game);
-    tick_animation(game.player, now(game));
+    tick_animation(game.sets, game.player, now(game));
 
     pickup_step(game);
 

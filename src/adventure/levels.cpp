@@ -211,7 +211,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
     const int type = game_rand(game) % T.kind_range;
     const EnemyKind kind = type < T.kind_a_below ? EnemyKind::A : type < T.kind_b_below ? EnemyKind::B : EnemyKind::C;
     SpriteSet* set = enemy_set(art, kind);
-    enemy.actor = make_actor(set);
+    enemy.actor = make_actor(set_id(game.sets, *set));
     enemy.kind = kind;
     if (game_rand(game) % T.spawn_side_range <= T.spawn_right_upto) {
         enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
@@ -229,7 +229,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
 
 // A boss keeps the damage its record held; the roster sets it.
 void spawn_boss(Game& game, Enemy& enemy, EnemyKind kind, SpriteSet* set, std::string_view name) {
-    enemy.actor = make_actor(set);
+    enemy.actor = make_actor(set_id(game.sets, *set));
     enemy.kind = kind;
     enemy.actor.x = T.boss_x;
     enter_play(game, enemy);
@@ -276,12 +276,12 @@ void level_setup(Game& game, int level) {
     // The pickup is spawned like an enemy (drawing its random numbers), then
     // given its own art and hidden until a section places it.
     spawn_enemy(game, *a.health_pickup);
-    a.health_pickup->actor = make_actor(&game.adventure_art.pickup_set);
+    a.health_pickup->actor = make_actor(set_id(game.sets, game.adventure_art.pickup_set));
     a.health_pickup->active = 0;
 
     if (!def.far_layer.bitmaps.empty()) {
         load_set(game.adventure_art.layer_set, def.far_layer);
-        a.far_layer = make_actor(&game.adventure_art.layer_set);
+        a.far_layer = make_actor(set_id(game.sets, game.adventure_art.layer_set));
         a.far_layer.x = 0;
         a.far_layer.y = def.far_layer_y;
     }

@@ -6,11 +6,38 @@
 
 namespace bm {
 
+namespace {
+
+// NAME.anim (or a mounted actor's bare anim): read NAME.anim_index and
+// NAME.sprites and look the name up in the game's sets.
+std::optional<Value> actor_animation_name(const Game& game, std::string_view name) {
+    constexpr std::string_view ANIM = "anim";
+    if (!name.ends_with(ANIM)) return std::nullopt;
+    const std::string_view prefix = name.substr(0, name.size() - ANIM.size());
+    if (!prefix.empty() && prefix.back() != '.') return std::nullopt;
+    const std::optional<Value> index = find_value(game_fields(), game, std::string(prefix) + "anim_index");
+    const std::optional<Value> set = find_value(game_fields(), game, std::string(prefix) + "sprites");
+    if (!index || !set || !std::holds_alternative<int>(*index) || !std::holds_alternative<int>(*set)) {
+        return std::nullopt;
+    }
+    Actor actor;
+    actor.anim = std::get<int>(*index);
+    actor.sprites = static_cast<SetId>(std::get<int>(*set));
+    return std::string(current_animation_name(game.sets, actor));
+}
+
+}  // namespace
+
 const Fields<Game>& game_fields() {
     static const Fields<Game> fields = [] {
         Fields<Game> all{
             "",
             {
+                // Any actor's "anim": the name its set gives its animation number.
+                Field<Game>{[](const Game& g, std::string_view name) -> std::optional<Value> {
+                                return actor_animation_name(g, name);
+                            },
+                            [](const std::string&, NameList&) {}},
                 field("screen", &Game::screen),
                 field("current_tick", &Game::current_tick),
                 field("previous_tick", &Game::previous_tick),

@@ -78,7 +78,7 @@ void load_title(Game& game) {
     TitleState& t = game.frontend.title;
     game.platform->stop_music();  // the title menu is quiet, whatever played before it
     load_bitmap(game, "art\\title.bmp");
-    load_actor(game.frontend_art.title_girls_sprites, t.title_girls, GIRLS);
+    load_actor(game.sets, game.frontend_art.title_girls_sprites, t.title_girls, GIRLS);
     t.title_girls.x = GIRLS_X;
     t.title_girls.y = static_cast<float>(ROWS[ITEM_ADVENTURE].girls_y);
     t.title_state = 1;
@@ -114,7 +114,7 @@ int title_menu_step(Game& game) {
     const MenuRow& row = ROWS[static_cast<std::size_t>(t.menu_item)];
     t.title_girls.y = static_cast<float>(row.girls_y);
     show_rect(game, row.outline, COLOR_BLUE, RECT_FRAME);
-    tick_animation(t.title_girls, now(game));
+    tick_animation(game.sets, t.title_girls, now(game));
     show(game, t.title_girls);
 
     if (key_down(game, Key::Return) && older_than(now(game), t.menu_tick, ENTER_DELAY_MS)) {
@@ -175,7 +175,7 @@ void set_up_devices(Game& game) {
 void release_frontend(Game& game) {
     TitleState& t = game.frontend.title;
     destroy_sprite_set(game.frontend_art.title_girls_sprites);  // an empty set: nothing happens
-    t.title_girls.sprites = nullptr;
+    t.title_girls.sprites = NO_SET;
 }
 
 int title_step(Game& game) {

@@ -96,11 +96,12 @@ std::string panel_format(const char* pattern, ...) {
     return buffer;
 }
 
-std::string animation_line(const Actor& actor) {
-    const std::string name(current_animation_name(actor));
+std::string animation_line(const SpriteSets& sets, const Actor& actor) {
+    const std::string name(current_animation_name(sets, actor));
     int entries = 0;
-    if (actor.sprites && actor.anim >= 0 && actor.anim < static_cast<int>(actor.sprites->anim_last.size())) {
-        entries = actor.sprites->anim_last[static_cast<std::size_t>(actor.anim)] + 1;
+    const SpriteSet* set = actor_set(sets, actor);
+    if (set && actor.anim >= 0 && actor.anim < static_cast<int>(set->anim_last.size())) {
+        entries = set->anim_last[static_cast<std::size_t>(actor.anim)] + 1;
     }
     return panel_format("anim %s entry %d of %d", name.empty() ? "-" : name.c_str(), actor.frame_cursor + 1, entries);
 }

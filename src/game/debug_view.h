@@ -33,7 +33,7 @@ void draw_landed_box(Surface& s, Rect r);
 
 // printf into a string (lines of at most 159 characters).
 std::string panel_format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string animation_line(const Actor& actor);
+std::string animation_line(const SpriteSets& sets, const Actor& actor);
 std::string place_line(const Actor& actor);
 std::string box_line(const ActorBoxes& b);
 const char* fighter_name(int character);

@@ -4,6 +4,28 @@
 
 namespace bm {
 
+void Game::register_sets() {
+    add_set(sets, player_sprites);
+    add_set(sets, frontend_art.title_girls_sprites);
+    VersusArt& v = versus_art;
+    for (SpriteSet* set : {&v.opponent_sprites, &v.health_bar_sprites, &v.pause_menu_sprites, &v.menu_cursor_sprites,
+                           &v.fighter_select.flame_sprites, &v.fighter_select.first_face_sprites,
+                           &v.fighter_select.second_face_sprites, &v.fighter_select.third_face_sprites,
+                           &v.fighter_select.portrait_sprites, &v.stage_select.temple_sprites,
+                           &v.stage_select.island_sprites, &v.stage_select.forest_sprites}) {
+        add_set(sets, *set);
+    }
+    for (SpriteSet& set : v.scenery_sets) add_set(sets, set);
+    for (SpriteSet* set : {&v.intro_banner_sprites, &v.win_banner_sprites, &v.lose_banner_sprites,
+                           &v.p1_win_banner_sprites, &v.p2_win_banner_sprites}) {
+        add_set(sets, *set);
+    }
+    AdventureArt& a = adventure_art;
+    for (SpriteSet* set : {&a.enemy_set_a, &a.enemy_set_b, &a.enemy_set_c}) add_set(sets, *set);
+    for (SpriteSet& set : a.boss_sets) add_set(sets, set);
+    for (SpriteSet* set : {&a.pickup_set, &a.layer_set, &a.select_set_d, &a.portrait_set}) add_set(sets, *set);
+}
+
 std::unique_ptr<Game> make_game(Platform& platform) {
     auto game = std::make_unique<Game>(platform);
     // Both clock values start at the same tick, so the first pass has no elapsed time.
@@ -73,9 +95,11 @@ void draw_rect(Game& game, Rect rect, int color_code, int mode) {
     draw_rect(screen_surface(game), rect, color_code, mode);
 }
 
-void draw(Game& game, const Actor& actor) { draw(actor, screen_surface(game)); }
+void draw(Game& game, const Actor& actor) { draw(game.sets, actor, screen_surface(game)); }
 
-void draw_in_rect(Game& game, const Actor& actor, Rect rect) { draw_in_rect(actor, screen_surface(game), rect); }
+void draw_in_rect(Game& game, const Actor& actor, Rect rect) {
+    draw_in_rect(game.sets, actor, screen_surface(game), rect);
+}
 
 void clear_view(Game& game) {
     game.view.count = 0;

@@ -97,7 +97,7 @@ enum class SoundId : std::uint8_t { Punch, Health, LightHit, HeavyHit, Miss, Sel
 std::string_view sound_file(SoundId sound);
 
 struct Game {
-    explicit Game(Platform& platform_in) : platform(&platform_in) {}
+    explicit Game(Platform& platform_in) : platform(&platform_in) { register_sets(); }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -148,6 +148,12 @@ struct Game {
     std::vector<SoundId> sounds;  // what the tick being run asks to hear; played and emptied after it
     AdventureState adventure;
     AdventureArt adventure_art;  // beside the state, not in it
+    // Every set above by id, as the actors name them: filled once, when the
+    // game is made, in the order register_sets gives (the same in every run).
+    SpriteSets sets;
+
+private:
+    void register_sets();
 };
 
 // A fresh game on the platform, with the frame clock set from its tick count.

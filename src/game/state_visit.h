@@ -42,7 +42,7 @@ void actor(V& v, const std::string& prefix, const Actor& a) {
     v(prefix + "oldest_state", a.oldest_state);
     v(prefix + "older_state", a.older_state);
     v(prefix + "prev_state", a.prev_state);
-    v(prefix + "has_sprites", static_cast<std::uint8_t>(a.sprites != nullptr));
+    v(prefix + "sprites", a.sprites);
 }
 
 // The modern feel's values count only when it is on, so that a game without

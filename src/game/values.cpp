@@ -71,7 +71,11 @@ const Fields<Actor>& actor_fields() {
             field("dir_y", &Actor::dir_y),
             field("speed", &Actor::speed),
             field("frame_cursor", &Actor::frame_cursor),
-            computed("anim", [](const Actor& a) -> Value { return std::string(current_animation_name(a)); }),
+            // The animation's name is in the actor's set, which the actor names by
+            // id: the game's table (game_fields) reads it; here it is only listed.
+            Field<Actor>{[](const Actor&, std::string_view) -> std::optional<Value> { return std::nullopt; },
+                         [](const std::string& prefix, NameList& out) { out.add(prefix + "anim"); }},
+            computed("sprites", [](const Actor& a) -> Value { return int{a.sprites}; }),
             field("anim_index", &Actor::anim),
             field("animate", &Actor::animate),
             field("use_gravity", &Actor::use_gravity),

@@ -107,7 +107,7 @@ struct VersusState {
 };
 
 // The state is a plain value: saving it is a copy, restoring it a copy back.
-// (Its actors still name their sets by address; the sets stay put in the art.)
+// Its actors name their sets by id (Actor::sprites); the sets are in the art.
 static_assert(std::is_trivially_copyable_v<VersusState>);
 
 // Versus mode's art, beside its state: the sprite sets its actors show. The

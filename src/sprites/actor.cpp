@@ -12,11 +12,30 @@
 
 namespace bm {
 
+SetId add_set(SpriteSets& sets, SpriteSet& set) {
+    if (sets.count >= MAX_SETS) return NO_SET;
+    sets.table[static_cast<std::size_t>(sets.count)] = &set;
+    return static_cast<SetId>(sets.count++);
+}
+
+SetId set_id(const SpriteSets& sets, const SpriteSet& set) {
+    for (int i = 1; i < sets.count; ++i) {
+        if (sets.table[static_cast<std::size_t>(i)] == &set) return static_cast<SetId>(i);
+    }
+    return NO_SET;
+}
+
+const SpriteSet* find_set(const SpriteSets& sets, SetId id) {
+    if (id == NO_SET || id >= sets.count) return nullptr;
+    return sets.table[id];
+}
+
+const SpriteSet* actor_set(const SpriteSets& sets, const Actor& actor) { return find_set(sets, actor.sprites); }
+
 namespace {
 
 // The current animation's index when the set has it, or -1.
-int valid_anim(const Actor& actor) {
-    const SpriteSet* set = actor.sprites;
+int valid_anim(const SpriteSet* set, const Actor& actor) {
     if (!set || actor.anim < 0) return -1;
     const auto index = static_cast<std::size_t>(actor.anim);
     if (index >= set->anim_frames.size() || index >= set->anim_last.size() || index >= set->anim_delay.size() ||
@@ -27,9 +46,9 @@ int valid_anim(const Actor& actor) {
 }
 
 // The hit record of the actor's set; all zero for an actor without a set.
-const HitRecord& hits_of(const Actor& actor) {
+const HitRecord& hits_of(const SpriteSet* set) {
     static const HitRecord NO_HITS{};
-    return actor.sprites ? actor.sprites->hits : NO_HITS;
+    return set ? set->hits : NO_HITS;
 }
 
 // Screen column or row of a position, truncated toward zero; false when the
@@ -41,38 +60,38 @@ bool to_pixel(float position, int& pixel) {
     return true;
 }
 
-bool frame_rect(const Actor& actor, Rect& rect) {
+bool frame_rect(const SpriteSet& set, const Actor& actor, Rect& rect) {
     int left = 0;
     int top = 0;
     if (!to_pixel(actor.x, left) || !to_pixel(actor.y, top)) return false;
     constexpr std::int64_t BIG = std::numeric_limits<int>::max();
     rect.left = left;
     rect.top = top;
-    rect.right = static_cast<int>(std::min<std::int64_t>(std::int64_t{left} + actor.sprites->frame_w, BIG));
-    rect.bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{top} + actor.sprites->frame_h, BIG));
+    rect.right = static_cast<int>(std::min<std::int64_t>(std::int64_t{left} + set.frame_w, BIG));
+    rect.bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{top} + set.frame_h, BIG));
     return true;
 }
 
 }  // namespace
 
-Actor make_actor(SpriteSet* sprites) {
+Actor make_actor(SetId sprites) {
     Actor actor;
     actor.sprites = sprites;
     return actor;
 }
 
-void load_actor(SpriteSet& set, Actor& actor, const SetFiles& files) {
+void load_actor(const SpriteSets& sets, SpriteSet& set, Actor& actor, const SetFiles& files) {
     load_set(set, files);
-    actor = make_actor(&set);
+    actor = make_actor(set_id(sets, set));
 }
 
 void release_actor(SpriteSet& set, Actor& actor) {
-    actor = Actor{};  // ending an actor touches nothing; it just stops pointing at the set
+    actor = Actor{};  // ending an actor touches nothing; it just stops showing the set
     destroy_sprite_set(set);
 }
 
-const Surface* current_frame(const Actor& actor) {
-    const SpriteSet* set = actor.sprites;
+const Surface* current_frame(const SpriteSets& sets, const Actor& actor) {
+    const SpriteSet* set = actor_set(sets, actor);
     if (!set) return nullptr;
     std::int64_t index = actor.frame;
     if (actor.facing != 0) index += set->frame_count / 2;
@@ -82,23 +101,24 @@ const Surface* current_frame(const Actor& actor) {
     return set->frames[static_cast<std::size_t>(index)].get();
 }
 
-void draw(const Actor& actor, Surface* dest) {
-    const Surface* frame = current_frame(actor);
+void draw(const SpriteSets& sets, const Actor& actor, Surface* dest) {
+    const Surface* frame = current_frame(sets, actor);
     Rect rect;
-    if (!frame || !dest || !frame_rect(actor, rect)) return;
-    blit_keyed(dest, frame, rect, actor.sprites->color_key);
+    if (!frame || !dest || !frame_rect(*actor_set(sets, actor), actor, rect)) return;
+    blit_keyed(dest, frame, rect, actor_set(sets, actor)->color_key);
 }
 
-void draw_in_rect(const Actor& actor, Surface* dest, Rect rect) {
-    const Surface* frame = current_frame(actor);
+void draw_in_rect(const SpriteSets& sets, const Actor& actor, Surface* dest, Rect rect) {
+    const Surface* frame = current_frame(sets, actor);
     if (!frame || !dest) return;
-    blit_keyed(dest, frame, rect, actor.sprites->color_key);
+    blit_keyed(dest, frame, rect, actor_set(sets, actor)->color_key);
 }
 
-void tick_animation(Actor& actor, std::uint32_t now) {
-    const int anim = valid_anim(actor);
+void tick_animation(const SpriteSets& sets, Actor& actor, std::uint32_t now) {
+    const SpriteSet* found = actor_set(sets, actor);
+    const int anim = valid_anim(found, actor);
     if (anim < 0) return;
-    const SpriteSet& set = *actor.sprites;
+    const SpriteSet& set = *found;
     const auto a = static_cast<std::size_t>(anim);
     const int delay = set.anim_delay[a];
     // Unsigned, as the clock wraps: a frame_tick that set_animation left at the
@@ -117,11 +137,11 @@ void tick_animation(Actor& actor, std::uint32_t now) {
     }
 }
 
-void set_animation(Actor& actor, std::string_view name) {
-    const SpriteSet* set = actor.sprites;
+void set_animation(const SpriteSets& sets, Actor& actor, std::string_view name) {
+    const SpriteSet* set = actor_set(sets, actor);
     if (!set) return;
     // The common case, the animation already playing, costs one comparison.
-    if (valid_anim(actor) >= 0 && set->anim_names[static_cast<std::size_t>(actor.anim)] == name) return;
+    if (valid_anim(set, actor) >= 0 && set->anim_names[static_cast<std::size_t>(actor.anim)] == name) return;
     if (name.empty()) return;
     const std::size_t count = std::min({set->anim_names.size(), set->anim_frames.size(), set->anim_last.size(),
                                         set->anim_delay.size()});
@@ -135,31 +155,34 @@ void set_animation(Actor& actor, std::string_view name) {
     }
 }
 
-int animation_done(const Actor& actor, std::uint32_t now) {
-    const int anim = valid_anim(actor);
+int animation_done(const SpriteSets& sets, const Actor& actor, std::uint32_t now) {
+    const SpriteSet* found = actor_set(sets, actor);
+    const int anim = valid_anim(found, actor);
     if (anim < 0) return 0;
-    const SpriteSet& set = *actor.sprites;
+    const SpriteSet& set = *found;
     const auto a = static_cast<std::size_t>(anim);
     if (actor.frame_cursor != set.anim_last[a]) return 0;
     const std::uint32_t elapsed = now - static_cast<std::uint32_t>(actor.frame_tick);
     return std::int64_t{elapsed} >= std::int64_t{set.anim_delay[a]} ? 1 : 0;
 }
 
-int at_last_entry(const Actor& actor) {
-    const int anim = valid_anim(actor);
+int at_last_entry(const SpriteSets& sets, const Actor& actor) {
+    const SpriteSet* set = actor_set(sets, actor);
+    const int anim = valid_anim(set, actor);
     if (anim < 0) return 0;
-    return actor.frame_cursor == actor.sprites->anim_last[static_cast<std::size_t>(anim)] ? 1 : 0;
+    return actor.frame_cursor == set->anim_last[static_cast<std::size_t>(anim)] ? 1 : 0;
 }
 
-std::string_view current_animation_name(const Actor& actor) {
-    const int anim = valid_anim(actor);
+std::string_view current_animation_name(const SpriteSets& sets, const Actor& actor) {
+    const SpriteSet* set = actor_set(sets, actor);
+    const int anim = valid_anim(set, actor);
     if (anim < 0) return {};
-    return actor.sprites->anim_names[static_cast<std::size_t>(anim)];
+    return set->anim_names[static_cast<std::size_t>(anim)];
 }
 
-void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick) {
+void move(const SpriteSets& sets, Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick) {
     const float dt = static_cast<float>(current_tick - previous_tick) / 1000.0f;
-    const HitRecord& hits = hits_of(actor);
+    const HitRecord& hits = hits_of(actor_set(sets, actor));
     const auto left_edge = static_cast<float>(hits.body_left());
     const auto right_edge = static_cast<float>(hits.body_right());
     constexpr auto SCREEN_RIGHT = static_cast<float>(SCREEN_WIDTH);
@@ -173,9 +196,10 @@ void move(Actor& actor, std::uint32_t current_tick, std::uint32_t previous_tick)
     actor.y = actor.y + actor.speed * actor.dir_y * dt;
 }
 
-void hold_on_screen(Actor& actor) {
-    if (actor.facing == FACING_RIGHT || actor.sprites == nullptr) return;  // move() holds a right-facing body
-    const SpriteSet& set = *actor.sprites;
+void hold_on_screen(const SpriteSets& sets, Actor& actor) {
+    const SpriteSet* found = actor_set(sets, actor);
+    if (actor.facing == FACING_RIGHT || found == nullptr) return;  // move() holds a right-facing body
+    const SpriteSet& set = *found;
     // Facing left the frame is mirrored: the body lies from the mirrored column
     // of its right edge to that of its left edge, not where move() looks for it.
     const auto body_left = static_cast<float>(mirrored_column(set.frame_w, set.hits.body_right()));
@@ -197,16 +221,17 @@ void set_state(Actor& actor, int state) {
     actor.state = state;
 }
 
-Rect box_on_screen(const Actor& actor, int box) {
-    if (actor.sprites == nullptr || box < 0 || box >= HIT_BOX_COUNT) return Rect{};
-    return place_box(actor.sprites->hits.box(box), actor.x, actor.y, actor.sprites->frame_w, actor.facing);
+Rect box_on_screen(const SpriteSets& sets, const Actor& actor, int box) {
+    const SpriteSet* set = actor_set(sets, actor);
+    if (set == nullptr || box < 0 || box >= HIT_BOX_COUNT) return Rect{};
+    return place_box(set->hits.box(box), actor.x, actor.y, set->frame_w, actor.facing);
 }
 
-void set_facing(Actor& actor, std::uint8_t facing) {
+void set_facing(const SpriteSets& sets, Actor& actor, std::uint8_t facing) {
     if (facing != actor.facing) {
         // The body width, so the body stays about where it was in the mirrored
         // frames; in 64 bits, since a hits file may hold any int.
-        const HitRecord& hits = hits_of(actor);
+        const HitRecord& hits = hits_of(actor_set(sets, actor));
         const auto width = static_cast<float>(hits.body_width());
         if (facing == FACING_LEFT) {
             actor.x = actor.x - width;

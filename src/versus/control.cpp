@@ -9,14 +9,14 @@ namespace {
 
 constexpr const VersusTuning& T = VERSUS_TUNING;
 
-void enter(Actor& fighter, int state, std::string_view animation) {
+void enter(const SpriteSets& sets, Actor& fighter, int state, std::string_view animation) {
     set_state(fighter, state);
-    set_animation(fighter, animation);
+    set_animation(sets, fighter, animation);
 }
 
 // Walk, stop, walk again the same way, then Q: a long low flying kick.
-void running_jump_kick(Actor& p, float direction) {
-    enter(p, STATE_RUNNING_JUMP_KICK, "jump_kick");
+void running_jump_kick(const SpriteSets& sets, Actor& p, float direction) {
+    enter(sets, p, STATE_RUNNING_JUMP_KICK, "jump_kick");
     p.dir_x = T.running_jump_kick_dir_x * direction;
     p.dir_y = T.running_jump_kick_dir_y;
     p.airborne = 1;
@@ -69,9 +69,9 @@ void player_control(Game& game, Actor& p, int player) {
     if (right) {
         if (!p.airborne) {
             if (p.older_state == STATE_WALK_RIGHT && q) {
-                running_jump_kick(p, 1);
+                running_jump_kick(game.sets, p, 1);
             } else if (p.state != STATE_WALK_RIGHT) {
-                enter(p, STATE_WALK_RIGHT, "walk");
+                enter(game.sets, p, STATE_WALK_RIGHT, "walk");
             }
             if (!(p.dir_x > 1)) p.dir_x = 1;
         }
@@ -79,18 +79,18 @@ void player_control(Game& game, Actor& p, int player) {
     } else if (left && p.dir_x * p.speed + 1 < p.x) {
         if (!p.airborne) {
             if (p.older_state == STATE_WALK_LEFT && q) {
-                running_jump_kick(p, -1);
+                running_jump_kick(game.sets, p, -1);
             } else if (p.state != STATE_WALK_LEFT) {
-                enter(p, STATE_WALK_LEFT, "walk");
+                enter(game.sets, p, STATE_WALK_LEFT, "walk");
                 p.dir_x = -1;
             }
         }
         if (p.dir_x > T.air_steer_limit) p.dir_x = -1;  // also steers left in the air
         acted = true;
-        if (!p.airborne) enter(p, STATE_WALK_LEFT, "walk");
+        if (!p.airborne) enter(game.sets, p, STATE_WALK_LEFT, "walk");
     } else if (modern && !p.airborne && (p.state == STATE_WALK_RIGHT || p.state == STATE_WALK_LEFT)) {
         // The modern feel: a walk stops as soon as its key is let go.
-        enter(p, STATE_STAND, "stand");
+        enter(game.sets, p, STATE_STAND, "stand");
         p.dir_x = 0;
     }
 
@@ -101,15 +101,15 @@ void player_control(Game& game, Actor& p, int player) {
         p.dir_x = 0;
         p.airborne = 0;
         if (q) {
-            enter(p, STATE_CROUCH_KICK, "crouch_kick");
+            enter(game.sets, p, STATE_CROUCH_KICK, "crouch_kick");
         } else {
-            enter(p, STATE_CROUCH, "crouch");
+            enter(game.sets, p, STATE_CROUCH, "crouch");
         }
         acted = true;
     } else if (up && !p.airborne) {
         p.dir_y = T.jump_dir_y;
         p.airborne = 1;
-        enter(p, STATE_JUMP, "jump1");
+        enter(game.sets, p, STATE_JUMP, "jump1");
         acted = true;
     }
 
@@ -131,27 +131,27 @@ void player_control(Game& game, Actor& p, int player) {
     bool blow = false;  // a blow started (or went on) this tick
     if (a) {
         if (p.dir_x == 0 && !p.airborne) {
-            enter(p, STATE_LIGHT_PUNCH, "l_punch");
+            enter(game.sets, p, STATE_LIGHT_PUNCH, "l_punch");
             p.dir_x = 0;
             acted = blow = true;
         }
         if (p.airborne) {
-            set_animation(p, "jump_punch");
+            set_animation(game.sets, p, "jump_punch");
             acted = blow = true;
         }
     } else if (s) {
         if (!p.airborne) {
-            enter(p, STATE_HEAVY_PUNCH, "h_punch");
+            enter(game.sets, p, STATE_HEAVY_PUNCH, "h_punch");
             p.dir_x = 0;
             acted = blow = true;
         }
     } else if (q && p.state != STATE_CROUCH_KICK) {
         if (!p.airborne && p.dir_x == 0) {
-            enter(p, STATE_HIGH_KICK, "high_kick");
+            enter(game.sets, p, STATE_HIGH_KICK, "high_kick");
             p.dir_x = 0;
             acted = blow = true;
         } else if (p.y < T.jump_kick_below_y) {
-            enter(p, STATE_JUMP_KICK, "jump_kick");
+            enter(game.sets, p, STATE_JUMP_KICK, "jump_kick");
             acted = blow = true;
         }
     }
@@ -169,9 +169,9 @@ void player_control(Game& game, Actor& p, int player) {
     }
 
     // A move runs to the end of its animation before the fighter stands again.
-    if (animation_done(p, now(game)) == 0) acted = true;
+    if (animation_done(game.sets, p, now(game)) == 0) acted = true;
     if (!acted && p.state != STATE_STAND && !p.airborne) {
-        enter(p, STATE_STAND, "stand");
+        enter(game.sets, p, STATE_STAND, "stand");
         p.dir_x = 0;
     }
 
@@ -190,9 +190,9 @@ void apply_jump_physics(Game& game, Actor& f) {
             f.dir_y += T.jump_gravity_factor * f.gravity * elapsed_seconds(game);
             f.gravity_tick = static_cast<int>(t);
         }
-        if (f.dir_y > 0 && f.state != STATE_JUMP_KICK && f.state != STATE_FALLING) set_animation(f, "jump2");
+        if (f.dir_y > 0 && f.state != STATE_JUMP_KICK && f.state != STATE_FALLING) set_animation(game.sets, f, "jump2");
     }
-    if (f.state == STATE_LYING && t - v.laying_tick > T.get_up_ms) enter(f, STATE_STAND, "stand");
+    if (f.state == STATE_LYING && t - v.laying_tick > T.get_up_ms) enter(game.sets, f, STATE_STAND, "stand");
     if (f.y > FLOOR_Y) {
         f.y = FLOOR_Y;
         f.dir_y = 0;
@@ -200,7 +200,7 @@ void apply_jump_physics(Game& game, Actor& f) {
         f.gravity_tick = 0;
         f.airborne = 0;
         if (f.state == STATE_FALLING) {
-            enter(f, STATE_LYING, "laying");
+            enter(game.sets, f, STATE_LYING, "laying");
             v.laying_tick = t;
         }
     }

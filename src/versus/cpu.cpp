@@ -24,48 +24,48 @@ void apply_command(Game& game, int command) {
     switch (command) {
         case CMD_LIGHT_PUNCH:
             o.dir_x = 0;
-            set_animation(o, "l_punch");
+            set_animation(game.sets, o, "l_punch");
             set_state(o, STATE_LIGHT_PUNCH);
             break;
         case CMD_HEAVY_PUNCH:
             o.dir_x = 0;
-            set_animation(o, "h_punch");
+            set_animation(game.sets, o, "h_punch");
             set_state(o, STATE_HEAVY_PUNCH);
             break;
         case CMD_HIGH_KICK:
-            if (animation_done(o, now(game)) != 1) break;
+            if (animation_done(game.sets, o, now(game)) != 1) break;
             o.dir_x = 0;
-            set_animation(o, "high_kick");
+            set_animation(game.sets, o, "high_kick");
             set_state(o, STATE_HIGH_KICK);
             break;
         case CMD_DODGE_JUMP:  // jump toward a player coming on (or standing); the state stays
             if (o.airborne) break;
             if (!((right_of(o, p) && p.dir_x >= 0) || (left_of(o, p) && p.dir_x <= 0))) break;
-            set_animation(o, "jump1");
+            set_animation(game.sets, o, "jump1");
             o.dir_x = right_of(o, p) ? -T.cpu_jump_dir_x : T.cpu_jump_dir_x;
             o.dir_y = T.jump_dir_y;
             o.airborne = 1;
             break;
         case CMD_JUMP_IN:
-            set_animation(o, "jump1");
+            set_animation(game.sets, o, "jump1");
             o.dir_x = right_of(o, p) ? -T.cpu_jump_dir_x : T.cpu_jump_dir_x;
             set_state(o, STATE_JUMP);
             o.dir_y = T.cpu_jump_in_dir_y;
             o.airborne = 1;
             break;
         case CMD_JUMP_KICK:
-            set_animation(o, "jump_kick");
+            set_animation(game.sets, o, "jump_kick");
             set_state(o, STATE_JUMP_KICK);
             break;
         case CMD_CROUCH_PUNCH:
-            if (animation_done(o, now(game)) != 1) break;
+            if (animation_done(game.sets, o, now(game)) != 1) break;
             o.dir_x = 0;
-            set_animation(o, "crouch_punch");
+            set_animation(game.sets, o, "crouch_punch");
             set_state(o, STATE_CROUCH_PUNCH);
             break;
         case CMD_WALK_TOWARD:
             if (o.airborne) break;
-            set_animation(o, "walk");
+            set_animation(game.sets, o, "walk");
             if (right_of(o, p)) {
                 o.dir_x = -1;
                 set_state(o, STATE_WALK_LEFT);
@@ -76,7 +76,7 @@ void apply_command(Game& game, int command) {
             break;
         case CMD_JUMP_AWAY:  // the state stays
             if (o.airborne || o.x == p.x) break;
-            set_animation(o, "jump1");
+            set_animation(game.sets, o, "jump1");
             if (right_of(o, p)) {
                 o.dir_x = T.cpu_jump_away_right_dir_x;
                 o.dir_y = T.cpu_jump_away_right_dir_y;
@@ -100,7 +100,7 @@ DistanceBand distance_band(int fighter_distance) {
 }
 
 void cpu_command(Game& game, int command) {
-    if (at_last_entry(game.versus.opponent) == 1) apply_command(game, command);
+    if (at_last_entry(game.sets, game.versus.opponent) == 1) apply_command(game, command);
     game.versus.cpu_last_command = static_cast<std::int8_t>(command);
 }
 
@@ -179,7 +179,7 @@ void cpu_act(Game& game) {
             if (v.fighter_distance < T.near_distance) v.cpu_plan = PLAN_NONE;
             break;
         case PLAN_DODGE:
-            if (animation_name(p) == "jump_kick") {
+            if (animation_name(game.sets, p) == "jump_kick") {
                 cpu_command(game, CMD_DODGE_JUMP);
             } else {
                 v.cpu_plan = PLAN_NONE;

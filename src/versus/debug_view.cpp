@@ -63,11 +63,11 @@ const char* command_name(int command) {
 
 bool is_attack_box(int box) { return box >= BOX_HEAVY_PUNCH && box <= BOX_JUMP_KICK; }
 
-ActorBoxes actor_boxes(const Actor& actor, HitBox hit_box, Rect hit, bool lands) {
+ActorBoxes actor_boxes(const SpriteSets& sets, const Actor& actor, HitBox hit_box, Rect hit, bool lands) {
     ActorBoxes b;
     b.hit_box = hit_box;
     b.hit = hit;
-    b.body = box_on_screen(actor, BOX_WALK);
+    b.body = box_on_screen(sets, actor, BOX_WALK);
     b.attack = is_attack_box(hit_box);
     b.lands = lands;
     return b;
@@ -84,7 +84,7 @@ std::vector<std::string> versus_block(const Game& game, const Actor& fighter, bo
         lines.push_back(std::string("OPPONENT  ") + (v.training ? "training dummy" : "CPU"));
     }
     lines.push_back(panel_format("state %d %s", fighter.state, versus_state_name(fighter.state)));
-    lines.push_back(animation_line(fighter));
+    lines.push_back(animation_line(game.sets, fighter));
     lines.push_back(panel_format("health %d  knockback_ticks %d", fighter.health, fighter.knockback_ticks));
     lines.push_back(place_line(fighter));
     lines.push_back(box_line(boxes));
@@ -105,9 +105,9 @@ std::vector<std::string> versus_block(const Game& game, const Actor& fighter, bo
 VersusBoxes versus_boxes(const Game& game) {
     const VersusHit hit = versus_hit(game);
     VersusBoxes b;
-    b.player = actor_boxes(game.player, hit.player_box, hit.player_rect,
+    b.player = actor_boxes(game.sets, game.player, hit.player_box, hit.player_rect,
                            hit.result == PLAYER_LANDS && hit.player_strikes);
-    b.opponent = actor_boxes(game.versus.opponent, hit.opponent_box, hit.opponent_rect,
+    b.opponent = actor_boxes(game.sets, game.versus.opponent, hit.opponent_box, hit.opponent_rect,
                              hit.result == OPPONENT_LANDS && hit.opponent_strikes);
     return b;
 }

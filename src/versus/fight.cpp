@@ -14,9 +14,10 @@ namespace {
 // player falls only 600 ms after the punch) shows its last entry held rather
 // than the snap back again. Only the picture holds; the animation runs on as
 // the rules count it.
-Actor as_shown(const Actor& a, std::uint32_t punched_since, std::uint32_t now) {
-    if (a.state != STATE_PUNCHED || punched_since == 0 || !a.sprites) return a;
-    const SpriteSet& s = *a.sprites;
+Actor as_shown(const SpriteSets& sets, const Actor& a, std::uint32_t punched_since, std::uint32_t now) {
+    const SpriteSet* set = actor_set(sets, a);
+    if (a.state != STATE_PUNCHED || punched_since == 0 || !set) return a;
+    const SpriteSet& s = *set;
     const auto i = static_cast<std::size_t>(a.anim);
     if (a.anim < 0 || i >= s.anim_frames.size() || i >= s.anim_last.size() || i >= s.anim_delay.size()) return a;
     const int last = s.anim_last[i];
@@ -46,11 +47,14 @@ constexpr SetFiles P2_WIN_BANNER{"p2_win_bitmaps.txt", "p2_win_animation_format.
 
 const SpriteSet EMPTY_SET{};
 
-const SpriteSet& set_of(const Actor& actor) { return actor.sprites ? *actor.sprites : EMPTY_SET; }
+const SpriteSet& set_of(const SpriteSets& sets, const Actor& actor) {
+    const SpriteSet* set = actor_set(sets, actor);
+    return set ? *set : EMPTY_SET;
+}
 
 // A banner actor for this tick only, at its place in the middle of the screen.
-Actor make_banner(SpriteSet& set) {
-    Actor banner = make_actor(&set);
+Actor make_banner(const Game& game, SpriteSet& set) {
+    Actor banner = make_actor(set_id(game.sets, set));
     banner.x = BANNER_X;
     banner.y = BANNER_Y;
     return banner;
@@ -62,16 +66,16 @@ int bar_right(int left, int frame_w, int health) {
 }
 
 // The winner of a round stops where it stands, unless it is still in the air.
-void stop_on_ground(Actor& fighter) {
+void stop_on_ground(const SpriteSets& sets, Actor& fighter) {
     if (fighter.airborne) return;
-    set_animation(fighter, "stand");
+    set_animation(sets, fighter, "stand");
     fighter.dir_x = 0;
     fighter.dir_y = 0;
 }
 
-void reset_for_round(Actor& fighter, float x) {
+void reset_for_round(const SpriteSets& sets, Actor& fighter, float x) {
     fighter.health = FULL_HEALTH;
-    set_animation(fighter, "stand");
+    set_animation(sets, fighter, "stand");
     set_state(fighter, STATE_STAND);
     fighter.x = x;
 }
@@ -89,14 +93,14 @@ void release_banners(Game& game) {
     v.result_banners_loaded = 0;
 }
 
-void training_dummy(Actor& opponent) {
-    opponent.dir_x = opponent.x + static_cast<float>(set_of(opponent).hits.body_right()) >= T.training_dummy_stop_x ? -1.0f : 0.0f;
+void training_dummy(const SpriteSets& sets, Actor& opponent) {
+    opponent.dir_x = opponent.x + static_cast<float>(set_of(sets, opponent).hits.body_right()) >= T.training_dummy_stop_x ? -1.0f : 0.0f;
     opponent.health = FULL_HEALTH;
 }
 
-void apply_facing_rule(Actor& player, Actor& opponent) {
-    const SpriteSet& ps = set_of(player);
-    const SpriteSet& os = set_of(opponent);
+void apply_facing_rule(const SpriteSets& sets, Actor& player, Actor& opponent) {
+    const SpriteSet& ps = set_of(sets, player);
+    const SpriteSet& os = set_of(sets, opponent);
     // The right edges of the standing boxes, facing right and (mirrored) facing left.
     const Rect p_stand = ps.hits.box(BOX_STAND);
     const Rect o_stand = os.hits.box(BOX_STAND);
@@ -106,15 +110,15 @@ void apply_facing_rule(Actor& player, Actor& opponent) {
     const float opponent_left_facing_right = opponent.x + mirrored(os, o_stand.left);
     const float player_right_facing_right = player.x + static_cast<float>(p_stand.right);
     if (opponent_left_facing_right < player_right_facing_right && player.facing == FACING_RIGHT) {
-        if (!player.airborne) set_facing(player, FACING_LEFT);
+        if (!player.airborne) set_facing(sets, player, FACING_LEFT);
     } else if (opponent.x + static_cast<float>(o_stand.right) > player.x + mirrored(ps, p_stand.left) &&
                player.facing == FACING_LEFT && !player.airborne) {
-        set_facing(player, FACING_RIGHT);
+        set_facing(sets, player, FACING_RIGHT);
     }
     if (player.facing == FACING_RIGHT && opponent.facing == FACING_RIGHT) {
-        set_facing(opponent, FACING_LEFT);
+        set_facing(sets, opponent, FACING_LEFT);
     } else if (player.facing != FACING_RIGHT && opponent.facing != FACING_RIGHT) {
-        set_facing(opponent, FACING_RIGHT);
+        set_facing(sets, opponent, FACING_RIGHT);
     }
 }
 
@@ -125,8 +129,8 @@ int run_intro(Game& game) {
         load_set(game.versus_art.intro_banner_sprites, INTRO_BANNER);
         v.intro_banner_loaded = 1;
     }
-    Actor banner = make_banner(game.versus_art.intro_banner_sprites);
-    set_animation(banner, v.intro_count > T.intro_ready_above ? "ready" : "fight");
+    Actor banner = make_banner(game, game.versus_art.intro_banner_sprites);
+    set_animation(game.sets, banner, v.intro_count > T.intro_ready_above ? "ready" : "fight");
 
     const std::uint32_t t = now(game);
     if (t - v.intro_tick > T.intro_step_ms && v.intro_count > 0) {
@@ -140,7 +144,7 @@ int run_intro(Game& game) {
             return 0;
         }
     }
-    tick_animation(banner, now(game));
+    tick_animation(game.sets, banner, now(game));
     show(game, banner);
     return v.intro_count;
 }
@@ -162,8 +166,8 @@ int run_result(Game& game) {
     }
     // Chosen anew every tick: a player who drops to 0 during the banner loses.
     // Between two players the first player's "lose" is the second's win.
-    Actor banner = make_banner(game.player.health > 0 ? first_set : second_set);
-    tick_animation(banner, now(game));
+    Actor banner = make_banner(game, game.player.health > 0 ? first_set : second_set);
+    tick_animation(game.sets, banner, now(game));
     show(game, banner);
 
     if (now(game) - v.result_start_tick > T.result_ms) {
@@ -264,8 +268,8 @@ int fight_rules(Game& game, bool frozen) {
         v.feel.shake = 0;
         v.feel.buffered = {};
         v.feel.at_last = {};
-        reset_for_round(player, PLAYER_START_X);
-        reset_for_round(opponent, OPPONENT_START_X);
+        reset_for_round(game.sets, player, PLAYER_START_X);
+        reset_for_round(game.sets, opponent, OPPONENT_START_X);
         return SCREEN_STAGE_SELECT;
     }
 
@@ -282,7 +286,7 @@ int fight_rules(Game& game, bool frozen) {
                 if (opponent.state < STATE_PUNCHED && !round_over) player_control(game, opponent, SECOND_PLAYER);
             } else if (opponent.state != STATE_FALLING && opponent.state != STATE_LYING && !round_over) {
                 if (v.training) {
-                    training_dummy(opponent);
+                    training_dummy(game.sets, opponent);
                 } else {
                     cpu_think(game);
                 }
@@ -292,19 +296,19 @@ int fight_rules(Game& game, bool frozen) {
             if (opponent.use_gravity) apply_jump_physics(game, opponent);
             if (round_over) {
                 if (opponent.health <= 0) {
-                    set_animation(opponent, "laying");
-                    stop_on_ground(player);
+                    set_animation(game.sets, opponent, "laying");
+                    stop_on_ground(game.sets, player);
                 } else {
-                    set_animation(player, "laying");
-                    stop_on_ground(opponent);
+                    set_animation(game.sets, player, "laying");
+                    stop_on_ground(game.sets, opponent);
                 }
             }
-            if (player.animate == 1) tick_animation(player, now(game));
-            move(player, game.current_tick, game.previous_tick);
-            hold_on_screen(player);
-            if (opponent.animate == 1) tick_animation(opponent, now(game));
-            move(opponent, game.current_tick, game.previous_tick);
-            hold_on_screen(opponent);
+            if (player.animate == 1) tick_animation(game.sets, player, now(game));
+            move(game.sets, player, game.current_tick, game.previous_tick);
+            hold_on_screen(game.sets, player);
+            if (opponent.animate == 1) tick_animation(game.sets, opponent, now(game));
+            move(game.sets, opponent, game.current_tick, game.previous_tick);
+            hold_on_screen(game.sets, opponent);
         } else if (run_pause_menu(game) == PAUSE_QUIT) {
             v.pause_tick = now(game);
             v.players = 1;
@@ -313,13 +317,13 @@ int fight_rules(Game& game, bool frozen) {
     }
 
     if (phase == PHASE_INTRO) {
-        tick_animation(player, now(game));
-        tick_animation(opponent, now(game));
+        tick_animation(game.sets, player, now(game));
+        tick_animation(game.sets, opponent, now(game));
     }
 
-    if (!frozen) apply_facing_rule(player, opponent);
-    show(game, as_shown(opponent, two_players(game) ? v.p2_punched_tick : 0, now(game)));
-    show(game, as_shown(player, v.punched_tick, now(game)));
+    if (!frozen) apply_facing_rule(game.sets, player, opponent);
+    show(game, as_shown(game.sets, opponent, two_players(game) ? v.p2_punched_tick : 0, now(game)));
+    show(game, as_shown(game.sets, player, v.punched_tick, now(game)));
     return SCREEN_FIGHT;
 }
 

@@ -39,11 +39,11 @@ void place(Actor& actor, float x, float y) {
 void load_screen(Game& game) {
     FighterSelectState& s = game.versus.fighter_select;
     load_bitmap(game, "art\\char_select.bmp");
-    load_actor(game.versus_art.fighter_select.flame_sprites, s.flame, FLAME);
-    load_actor(game.versus_art.fighter_select.first_face_sprites, s.first_face, FIRST_FACE);
-    load_actor(game.versus_art.fighter_select.second_face_sprites, s.second_face, SECOND_FACE);
-    load_actor(game.versus_art.fighter_select.third_face_sprites, s.third_face, THIRD_FACE);
-    load_actor(game.versus_art.fighter_select.portrait_sprites, s.portrait, PORTRAIT);
+    load_actor(game.sets, game.versus_art.fighter_select.flame_sprites, s.flame, FLAME);
+    load_actor(game.sets, game.versus_art.fighter_select.first_face_sprites, s.first_face, FIRST_FACE);
+    load_actor(game.sets, game.versus_art.fighter_select.second_face_sprites, s.second_face, SECOND_FACE);
+    load_actor(game.sets, game.versus_art.fighter_select.third_face_sprites, s.third_face, THIRD_FACE);
+    load_actor(game.sets, game.versus_art.fighter_select.portrait_sprites, s.portrait, PORTRAIT);
     place(s.flame, SLOTS[0].x, FACE_ROW_Y);
     place(s.first_face, SLOTS[0].x, FACE_ROW_Y);
     place(s.second_face, SLOTS[1].x, FACE_ROW_Y);
@@ -209,8 +209,8 @@ int fighter_select_step(Game& game) {
     show_background(game);
     const Slot& slot = slot_of(s.fighter_cursor);
     s.flame.x = slot.x;
-    set_animation(s.portrait, slot.portrait);
-    tick_animation(s.portrait, now(game));
+    set_animation(game.sets, s.portrait, slot.portrait);
+    tick_animation(game.sets, s.portrait, now(game));
 
     show(game, s.flame);
     show(game, s.first_face);
@@ -218,7 +218,7 @@ int fighter_select_step(Game& game) {
     show(game, s.third_face);
     show(game, s.portrait);
     if (two) show_player_marks(game, s);
-    tick_animation(s.flame, now(game));
+    tick_animation(game.sets, s.flame, now(game));
     return SCREEN_FIGHTER_SELECT;
 }
 

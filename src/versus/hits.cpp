@@ -18,8 +18,8 @@ bool is_blow(int state) { return state >= STATE_LIGHT_PUNCH && state <= STATE_UN
 // Pushed away from the attacker: the way the attacker faces.
 float away_from(const Actor& attacker, float amount) { return attacker.facing == FACING_RIGHT ? amount : -amount; }
 
-void punch(Actor& victim) {
-    set_animation(victim, "punched");
+void punch(const SpriteSets& sets, Actor& victim) {
+    set_animation(sets, victim, "punched");
     set_state(victim, STATE_PUNCHED);
     victim.dir_x = 0;
     if (victim.knockback_ticks == 0) victim.knockback_ticks = T.push_back_ticks;
@@ -59,7 +59,7 @@ void feel_the_blows(Game& game, const VersusHit& hit, const Landed& landed) {
     const int touches[2] = {PLAYER_LANDS, OPPONENT_LANDS};
     bool missed = false;
     for (int i = 0; i < 2; ++i) {
-        const bool arrived = strikes[i] && at_last_entry(*fighters[i]) == 1;
+        const bool arrived = strikes[i] && at_last_entry(game.sets, *fighters[i]) == 1;
         const auto k = static_cast<std::size_t>(i);
         if (arrived && !feel.at_last[k] && hit.result != touches[i]) missed = true;
         // A punch or kick held on starts again, and is heard again; a jump
@@ -112,16 +112,16 @@ HitBox box_for_state(int state, bool other_crouches, bool ducked) {
 VersusHit versus_hit(const Game& game) {
     const Actor& p = game.player;
     const Actor& o = game.versus.opponent;
-    const bool opponent_last = at_last_entry(o) == 1;
+    const bool opponent_last = at_last_entry(game.sets, o) == 1;
     const bool o_crouches = opponent_crouches(o.state);
     const bool p_crouches = player_crouches(p.state);
     VersusHit hit;
     hit.player_box = box_for_state(p.state, o_crouches, o_crouches && opponent_last);
     hit.opponent_box = box_for_state(o.state, p_crouches, p_crouches && opponent_last);
-    hit.player_rect = box_on_screen(p, hit.player_box);
-    hit.opponent_rect = box_on_screen(o, hit.opponent_box);
+    hit.player_rect = box_on_screen(game.sets, p, hit.player_box);
+    hit.opponent_rect = box_on_screen(game.sets, o, hit.opponent_box);
     if (boxes_overlap(hit.player_rect, hit.opponent_rect)) {
-        if (at_last_entry(p) == 1) {
+        if (at_last_entry(game.sets, p) == 1) {
             hit.result = PLAYER_LANDS;
         } else if (opponent_last) {
             hit.result = OPPONENT_LANDS;
@@ -135,11 +135,11 @@ VersusHit versus_hit(const Game& game) {
 
 int hit_test(Game& game) { return versus_hit(game).result; }
 
-void knock_down(Actor& victim, float dir_x, float dir_y) {
+void knock_down(const SpriteSets& sets, Actor& victim, float dir_x, float dir_y) {
     victim.dir_x = dir_x;
     victim.dir_y = dir_y;
     victim.airborne = 1;
-    set_animation(victim, "falling");
+    set_animation(sets, victim, "falling");
     set_state(victim, STATE_FALLING);
 }
 
@@ -158,20 +158,20 @@ void react_to_hits(Game& game) {
         landed.by_state = p.state;
         if (fighter_traits(game.player_character).running_jump_kick_knocks_down && p.state == STATE_RUNNING_JUMP_KICK) {
             p.dir_x = 0;
-            knock_down(o, away_from(p, T.running_jump_kick_knock_down_dir_x), T.kick_knock_down_dir_y);
+            knock_down(game.sets, o, away_from(p, T.running_jump_kick_knock_down_dir_x), T.kick_knock_down_dir_y);
             landed.knocked_down = true;
         }
         if (p.state == STATE_JUMP_KICK) {
             p.dir_x = 0;
-            knock_down(o, away_from(p, T.knock_down_dir_x), T.kick_knock_down_dir_y);
+            knock_down(game.sets, o, away_from(p, T.knock_down_dir_x), T.kick_knock_down_dir_y);
             landed.knocked_down = true;
         } else if (is_blow(p.state) && o.state != STATE_PUNCHED && o.state != STATE_FALLING) {
             if (o.oldest_state == STATE_PUNCHED) {
                 p.dir_x = 0;
-                knock_down(o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
+                knock_down(game.sets, o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
                 landed.knocked_down = true;
             } else {
-                punch(o);
+                punch(game.sets, o);
                 landed.punched = true;
             }
         }
@@ -182,11 +182,11 @@ void react_to_hits(Game& game) {
         landed.by_state = o.state;
         if (o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK) {
             o.dir_x = 0;
-            knock_down(p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
+            knock_down(game.sets, p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
             landed.knocked_down = true;
         }
         if (is_blow(o.state) && p.state != STATE_FALLING && p.state != STATE_PUNCHED) {
-            punch(p);
+            punch(game.sets, p);
             landed.punched = true;
         }
         if (player_was == STATE_FALLING) landed.knocked_down = false;
@@ -204,7 +204,7 @@ void react_to_hits(Game& game) {
             v.punched_tick = t;
         } else if (t - v.punched_tick > T.punched_too_long_ms) {
             o.dir_x = 0;
-            knock_down(p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
+            knock_down(game.sets, p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
             v.punched_tick = 0;
         }
     }
@@ -216,7 +216,7 @@ void react_to_hits(Game& game) {
             v.p2_punched_tick = t;
         } else if (t - v.p2_punched_tick > T.punched_too_long_ms) {
             p.dir_x = 0;
-            knock_down(o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
+            knock_down(game.sets, o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
             v.p2_punched_tick = 0;
         }
     }

@@ -12,8 +12,8 @@ constexpr SetFiles PAUSE_MENU{"pause_menu_bitmap.txt", "pause_menu_animation_for
 constexpr SetFiles MENU_CURSOR{"cursor_bitmap.txt", "cursor_animation_format.txt", {}, ColorKey{0, 0, 0}};
 constexpr SetFiles HEALTH_BAR{"health_bar_bitmaps.txt", "health_bar_animation.txt"};
 
-void place_fighter(Actor& fighter, float x) {
-    set_animation(fighter, "stand");
+void place_fighter(const SpriteSets& sets, Actor& fighter, float x) {
+    set_animation(sets, fighter, "stand");
     fighter.x = x;
     fighter.y = FLOOR_Y;
     fighter.speed = VERSUS_TUNING.fighter_speed;
@@ -34,7 +34,7 @@ namespace {
 // wears the second colour set.
 void load_opponent_as(Game& game, int fighter) {
     const bool mirror = game.options.mirror_colours && fighter == game.player_character;
-    load_actor(game.versus_art.opponent_sprites, game.versus.opponent,
+    load_actor(game.sets, game.versus_art.opponent_sprites, game.versus.opponent,
                mirror ? second_colour_files(fighter) : fighter_files(fighter));
     game.versus.opponent_character = fighter;
 }
@@ -70,7 +70,7 @@ void release_versus(Game& game) {
 
 void set_up_match(Game& game, int fighter, int second_fighter) {
     VersusState& v = game.versus;
-    load_actor(game.player_sprites, game.player, fighter_files(fighter));
+    load_actor(game.sets, game.player_sprites, game.player, fighter_files(fighter));
     game.player_character = fighter;
 
     if (second_fighter == CPU_PICKS) {
@@ -84,15 +84,15 @@ void set_up_match(Game& game, int fighter, int second_fighter) {
     v.feel = FeelState{};
     v.feel.on = game.options.modern ? 1 : 0;
 
-    load_actor(game.versus_art.pause_menu_sprites, v.pause_menu, PAUSE_MENU);
-    load_actor(game.versus_art.menu_cursor_sprites, v.menu_cursor, MENU_CURSOR);
-    load_actor(game.versus_art.health_bar_sprites, v.health_bar, HEALTH_BAR);
+    load_actor(game.sets, game.versus_art.pause_menu_sprites, v.pause_menu, PAUSE_MENU);
+    load_actor(game.sets, game.versus_art.menu_cursor_sprites, v.menu_cursor, MENU_CURSOR);
+    load_actor(game.sets, game.versus_art.health_bar_sprites, v.health_bar, HEALTH_BAR);
     v.health_bar.x = HEALTH_BAR_X;
     v.health_bar.y = HEALTH_BAR_Y;
 
-    place_fighter(game.player, PLAYER_START_X);
-    place_fighter(v.opponent, OPPONENT_START_X);
-    set_facing(v.opponent, FACING_LEFT);
+    place_fighter(game.sets, game.player, PLAYER_START_X);
+    place_fighter(game.sets, v.opponent, OPPONENT_START_X);
+    set_facing(game.sets, v.opponent, FACING_LEFT);
 
     v.pause_menu.x = 144;
     v.pause_menu.y = 80;

@@ -55,7 +55,7 @@ void draw_row(Game& game, Actor& actor, float start, float step) {
         actor.x = start + step * static_cast<float>(k);
         show(game, actor);
     }
-    tick_animation(actor, now(game));
+    tick_animation(game.sets, actor, now(game));
 }
 
 }  // namespace
@@ -74,10 +74,10 @@ void load_scenery(Game& game) {
     for (int i = 0; i < count; ++i) {
         const Decoration& d = stage.decorations[static_cast<std::size_t>(i)];
         Actor& actor = scenery.actors[static_cast<std::size_t>(i)];
-        load_actor(game.versus_art.scenery_sets[static_cast<std::size_t>(i)], actor, d.files);
+        load_actor(game.sets, game.versus_art.scenery_sets[static_cast<std::size_t>(i)], actor, d.files);
         actor.x = d.x;
         actor.y = d.y;
-        set_animation(actor, d.animation);
+        set_animation(game.sets, actor, d.animation);
     }
 }
 
@@ -96,7 +96,7 @@ void show_scenery(Game& game) {
             for (int i = 0; i < scenery.count; ++i) {
                 Actor& actor = actors[static_cast<std::size_t>(i)];
                 show(game, actor);
-                tick_animation(actor, now(game));
+                tick_animation(game.sets, actor, now(game));
             }
             break;
         case STAGE_FOREST:

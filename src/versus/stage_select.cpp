@@ -15,8 +15,8 @@ constexpr SetFiles TEMPLE{"angkor_select_bitmaps.txt", "angkor_select_animation_
 constexpr SetFiles ISLAND{"island_select_bitmaps.txt", "island_select_animation_format.txt"};
 constexpr SetFiles FOREST{"forest_select_bitmaps.txt", "forest_select_animation_format.txt"};
 
-void load_picture(SpriteSet& set, Actor& actor, const SetFiles& files, float x) {
-    load_actor(set, actor, files);
+void load_picture(Game& game, SpriteSet& set, Actor& actor, const SetFiles& files, float x) {
+    load_actor(game.sets, set, actor, files);
     actor.x = x;
     actor.y = 385;
 }
@@ -29,12 +29,12 @@ int stage_select_step(Game& game, int* loaded) {
     clear_view(game);
     show_background(game);
     Actor* pictures[STAGE_COUNT] = {&s.temple, &s.island, &s.forest};
-    for (Actor* picture : pictures) set_animation(*picture, "not_selected");
+    for (Actor* picture : pictures) set_animation(game.sets, *picture, "not_selected");
     // The highlighted picture switches animation twice a tick, so its "selected"
     // animation starts over on every tick.
-    if (s.stage_cursor >= 0 && s.stage_cursor < STAGE_COUNT) set_animation(*pictures[s.stage_cursor], "selected");
+    if (s.stage_cursor >= 0 && s.stage_cursor < STAGE_COUNT) set_animation(game.sets, *pictures[s.stage_cursor], "selected");
     for (Actor* picture : pictures) {
-        tick_animation(*picture, now(game));
+        tick_animation(game.sets, *picture, now(game));
         show(game, *picture);
     }
 
@@ -64,9 +64,9 @@ int stage_select_tick(Game& game, int* loaded) {
     StageSelectState& s = game.versus.stage_select;
     if (*loaded == 0) {
         load_bitmap(game, "art\\level_select.bmp");
-        load_picture(game.versus_art.stage_select.temple_sprites, s.temple, TEMPLE, 25);
-        load_picture(game.versus_art.stage_select.island_sprites, s.island, ISLAND, 305);
-        load_picture(game.versus_art.stage_select.forest_sprites, s.forest, FOREST, 585);
+        load_picture(game, game.versus_art.stage_select.temple_sprites, s.temple, TEMPLE, 25);
+        load_picture(game, game.versus_art.stage_select.island_sprites, s.island, ISLAND, 305);
+        load_picture(game, game.versus_art.stage_select.forest_sprites, s.forest, FOREST, 585);
         *loaded = 1;
     }
     const int next = stage_select_step(game, loaded);

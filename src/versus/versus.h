@@ -83,10 +83,10 @@ int run_result(Game& game);
 int run_pause_menu(Game& game);
 // Turns the player toward the opponent (only on the ground) and the opponent
 // the other way from the player.
-void apply_facing_rule(Actor& player, Actor& opponent);
+void apply_facing_rule(const SpriteSets& sets, Actor& player, Actor& opponent);
 // The training dummy: slides left until its walking box is left of x 450 and
 // gets its health back.
-void training_dummy(Actor& opponent);
+void training_dummy(const SpriteSets& sets, Actor& opponent);
 // Releases the banner art kept for the intro and the result banner.
 void release_banners(Game& game);
 
@@ -162,7 +162,7 @@ VersusHit versus_hit(const Game& game);
 int hit_test(Game& game);
 void react_to_hits(Game& game);
 // Puts the victim into the fall: the given motion, airborne, "falling", state 17.
-void knock_down(Actor& victim, float dir_x, float dir_y);
+void knock_down(const SpriteSets& sets, Actor& victim, float dir_x, float dir_y);
 
 // ---- CPU opponent ----
 

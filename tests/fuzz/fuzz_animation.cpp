@@ -39,14 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t played = std::min<std::size_t>(slots, 16);
     for (std::size_t s = 0; s < played; ++s) {
         for (std::uint8_t facing : {std::uint8_t{0}, std::uint8_t{1}}) {
-            bm::Actor actor = bm::make_actor(&set);
-            bm::set_facing(actor, facing);
-            bm::set_animation(actor, set.anim_names[s]);
+            bm::SpriteSets sets;
+            bm::Actor actor = bm::make_actor(bm::add_set(sets, set));
+            bm::set_facing(sets, actor, facing);
+            bm::set_animation(sets, actor, set.anim_names[s]);
             for (std::uint32_t now = 1000; now < 1000 + 40 * 97; now += 97) {
-                bm::tick_animation(actor, now);
-                bm::animation_done(actor, now);
-                bm::at_last_entry(actor);
-                bm::draw(actor, canvas.get());
+                bm::tick_animation(sets, actor, now);
+                bm::animation_done(sets, actor, now);
+                bm::at_last_entry(sets, actor);
+                bm::draw(sets, actor, canvas.get());
             }
         }
     }

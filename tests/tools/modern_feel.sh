@@ -45,8 +45,10 @@ status=$?
 
 # The whole match of versus_match.bms, modern feel off: its checksum at the end
 # is the one the game gave before the modern feel existed (taken with the build
-# of f773b5a). A change of versus's rules or data on purpose takes it again.
-MATCH_CHECKSUM=b7e203dab846eed1
+# of f773b5a, and again when the fighters' sets came to be summed by their id
+# instead of by whether they had one). A change of versus's rules or data on
+# purpose takes it again.
+MATCH_CHECKSUM=f2fd2d1ef1757c2e
 { cat "$source_dir/scenarios/versus_match.bms"; echo "expect match_checksum == $MATCH_CHECKSUM"; } > "$work/match.bms"
 (cd "$work" && "$runner" --data "$data" match.bms > match.log 2>&1)
 status=$?

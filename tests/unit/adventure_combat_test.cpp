@@ -61,11 +61,11 @@ TEST(AdventureCombat, BoxByState) {
         f.clear_wave();
         Enemy enemy;
         Actor& actor = enemy.actor;
-        actor = c.set == 'H' ? f.hero() : make_actor(enemy_set(f.game->adventure_art, c.set));
+        actor = c.set == 'H' ? f.hero() : make_actor(set_id(f.sets(), *enemy_set(f.game->adventure_art, c.set)));
         if (c.set != 'H') enemy.kind = enemy_kind(c.set);
         set_state(actor, c.state);
-        set_animation(actor, c.animation);
-        Actor other = make_actor(&f.game->adventure_art.enemy_set_b);
+        set_animation(f.sets(), actor, c.animation);
+        Actor other = make_actor(set_id(f.sets(), f.game->adventure_art.enemy_set_b));
         set_state(other, c.other_state);
         EXPECT_EQ(c.first ? first_box(*f.game, enemy, other) : second_box(*f.game, actor, other), c.box);
     }
@@ -268,7 +268,7 @@ TEST(AdventureBlows, JumpKickLandsOnlyWithTheFloorLinesWithin20) {
         const int k = g.add_enemy('B', 600, 550);
         Enemy& en = g.enemy(k);
         set_state(g.hero(), HERO_JUMP_KICK);
-        set_animation(g.hero(), "jump_kick");
+        set_animation(g.sets(), g.hero(), "jump_kick");
         landing_line(g.hero()) = 550 + c.depth;
         ASSERT_EQ(hit_test_actors(*g.game, en, g.hero()), 1);
         g.sounds();
@@ -300,7 +300,7 @@ TEST(AdventureBlows, SuperMoveStrikesEveryEnemyInRangeOnce) {
     const int out_of_play = g.add_enemy('C', 500, 550);
     g.enemy(out_of_play).active = 0;
     set_state(g.hero(), HERO_SUPER);
-    set_animation(g.hero(), "super");
+    set_animation(g.sets(), g.hero(), "super");
     g.a().points = 100;
     g.sounds();
     resolve_blows(*g.game, 3);  // the update of any one enemy strikes them all
@@ -360,7 +360,7 @@ TEST(AdventureEnemyPunch, LandsUnlessTheHeroIsInTheAirDownOrInItsSuperMove) {
         en.attack_started = 1;
         en.damage = 6;
         set_state(g.hero(), c.state);
-        set_animation(g.hero(), c.animation);
+        set_animation(g.sets(), g.hero(), c.animation);
         landing_line(g.hero()) = 550;
         g.hero().y = 552;  // so that an attacking hero's fist box does not share the enemy's top
         g.hero().health = 300;
@@ -414,7 +414,7 @@ TEST(AdventureCombat, Level3SetAPunchKnocksTheHeroDown) {
         EXPECT_EQ(f.hero().dir_x, c.dir_x);
         EXPECT_EQ(f.hero().dir_y, -2.5f);
         EXPECT_EQ(landing_line(f.hero()), 550.0f);
-        EXPECT_EQ(current_animation_name(f.hero()), "advfall");
+        EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "advfall");
         EXPECT_EQ(f.a().hero_fall_tick, f.tick());
         EXPECT_EQ(f.sounds(), std::vector<std::string>{});
     }

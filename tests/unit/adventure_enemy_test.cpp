@@ -234,13 +234,13 @@ TEST(AdventureEnemy, AttackShowsItsStanceThenPunchesUntilTheNextDecision) {
     enemy_ai(*f.game, i);
     ASSERT_EQ(e.actor.state, ENEMY_ATTACK);
     const std::uint32_t start = f.tick();
-    EXPECT_EQ(current_animation_name(e.actor), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), e.actor), "stand");
     f.advance(300);
     enemy_ai(*f.game, i);
-    EXPECT_EQ(current_animation_name(e.actor), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), e.actor), "stand");
     f.advance(1);
     enemy_ai(*f.game, i);
-    EXPECT_EQ(current_animation_name(e.actor), "l_punch");
+    EXPECT_EQ(current_animation_name(f.sets(), e.actor), "l_punch");
     EXPECT_EQ(e.actor.dir_x + e.actor.dir_y, 0.0f);
     f.advance(static_cast<int>(start + 999 - f.tick()));
     enemy_ai(*f.game, i);
@@ -299,7 +299,7 @@ TEST(AdventureEnemy, PunchedEnemyMovesOffAfter320Ms) {
         set_state(e.actor, ENEMY_PUNCHED);
         enemy_ai(*f.game, i);
         EXPECT_EQ(e.react_tick, f.tick());
-        EXPECT_EQ(current_animation_name(e.actor), "punched");
+        EXPECT_EQ(current_animation_name(f.sets(), e.actor), "punched");
         f.advance(319);
         enemy_ai(*f.game, i);
         EXPECT_EQ(e.actor.state, ENEMY_PUNCHED);
@@ -324,7 +324,7 @@ TEST(AdventureEnemy, KnockedDownEnemyFallsLiesAndGetsUpAfter1500Ms) {
         enemy_ai(*f.game, i);
         const std::uint32_t first = f.tick();
         EXPECT_EQ(e.down_tick, static_cast<int>(first));
-        EXPECT_EQ(current_animation_name(e.actor), "advfall");
+        EXPECT_EQ(current_animation_name(f.sets(), e.actor), "advfall");
         EXPECT_NEAR(e.actor.dir_y, -2.0f + 0.16f, 1e-5);  // gravity, 10 per second
         EXPECT_EQ(e.actor.dir_x, -2.3f);
         // Below the line it was struck on, it lies still.
@@ -438,7 +438,7 @@ TEST(AdventureEnemy, WalkersTurnAwayFromOtherEnemies) {
         const int expected = c.turns != was_right ? ENEMY_WALK_RIGHT : ENEMY_WALK_LEFT;
         EXPECT_EQ(e.actor.state, expected);
         EXPECT_EQ(e.actor.dir_x, expected == ENEMY_WALK_RIGHT ? 1.0f : -1.0f);
-        EXPECT_EQ(current_animation_name(e.actor), "walk");
+        EXPECT_EQ(current_animation_name(f.sets(), e.actor), "walk");
         // Only a walker turning right marks the pair.
         const bool marks = c.turns && !was_right;
         EXPECT_EQ(e.pair_mark, marks ? 1 : 0);
@@ -471,7 +471,7 @@ TEST(AdventureEnemy, MovesUpAndDownTheFloorBandDiagonally) {
         EXPECT_EQ(e.actor.state, c.state_after);
         EXPECT_EQ(e.actor.dir_x, c.dir_x);
         EXPECT_EQ(e.actor.dir_y, c.dir_y);
-        EXPECT_EQ(current_animation_name(e.actor), c.state_after == ENEMY_STAND ? "stand" : "walk");
+        EXPECT_EQ(current_animation_name(f.sets(), e.actor), c.state_after == ENEMY_STAND ? "stand" : "walk");
     }
 }
 
@@ -536,7 +536,7 @@ TEST(AdventureBodies, HeldOnTheScreenByTheirFacing) {
         update_enemy(*f.game, i);
         if (c.facing == FACING_LEFT) {
             EXPECT_FLOAT_EQ(e.actor.x, c.want_x) << "enemy";
-            const Rect body = box_on_screen(e.actor, BOX_WALK);
+            const Rect body = box_on_screen(f.sets(), e.actor, BOX_WALK);
             EXPECT_GE(body.left, 0);
             EXPECT_LE(body.right, SCREEN_WIDTH);
         }

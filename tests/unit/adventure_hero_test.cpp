@@ -58,7 +58,7 @@ TEST(AdventureHero, DirectionKeysSetTheWalk) {
         EXPECT_EQ(f.hero().dir_y, c.dir_y);
         EXPECT_EQ(f.hero().state, c.state);
         EXPECT_EQ(f.hero().facing, c.facing);
-        EXPECT_EQ(current_animation_name(f.hero()), c.animation);
+        EXPECT_EQ(current_animation_name(f.sets(), f.hero()), c.animation);
     }
 }
 
@@ -118,13 +118,13 @@ TEST(AdventureHero, CombinationTablesOfBothHeroes) {
             f.game->player_character = character;
             f.a().combo_count = count;
             f.hero().dir_x = 1;
-            set_animation(f.hero(), "walk");  // what was playing before the press
+            set_animation(f.sets(), f.hero(), "walk");  // what was playing before the press
             f.hold(Key::A);
             hero_control(*f.game);
             const char* expected = character == 0 ? ming[count] : kazo[count];
             EXPECT_EQ(f.hero().state, HERO_ATTACK);
             EXPECT_EQ(f.hero().dir_x, 0.0f);
-            EXPECT_EQ(current_animation_name(f.hero()), *expected ? expected : "walk");
+            EXPECT_EQ(current_animation_name(f.sets(), f.hero()), *expected ? expected : "walk");
             EXPECT_EQ(f.a().combo_count, *expected ? count : 0);
         }
     }
@@ -187,7 +187,7 @@ TEST(AdventureHero, JumpStartsOnlyFromTheFloorWithJumpsLeft) {
             if (jumps_now) {
                 EXPECT_EQ(f.hero().dir_y, -4.0f);
                 EXPECT_EQ(landing_line(f.hero()), 550.0f);
-                EXPECT_EQ(current_animation_name(f.hero()), "jump1");
+                EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "jump1");
                 EXPECT_EQ(f.a().jump_refill_tick, f.tick());
             }
         }
@@ -206,7 +206,7 @@ TEST(AdventureHero, AInAJumpTurnsItIntoAJumpKickOnce) {
     f.hold(Key::A);
     hero_control(*f.game);
     EXPECT_EQ(f.hero().state, HERO_JUMP_KICK);
-    EXPECT_EQ(current_animation_name(f.hero()), "jump_kick");
+    EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "jump_kick");
     EXPECT_EQ(f.hero().dir_x, 1.0f);
     EXPECT_EQ(f.hero().facing, 0);
     f.release(Key::A);
@@ -274,7 +274,7 @@ TEST(AdventureHero, SuperMoveCostsFiftyAboveFifty) {
         EXPECT_EQ(f.hero().state == HERO_SUPER, c.starts);
         EXPECT_EQ(f.hero().health, c.health_after);
         if (c.starts) {
-            EXPECT_EQ(current_animation_name(f.hero()), "super");
+            EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "super");
         }
     }
 }
@@ -308,7 +308,7 @@ TEST(AdventureHero, AttackPlaysOutUnlessADirectionIsHeld) {
     f.on_last_entry(f.hero(), HERO_ATTACK, "l_punch");
     hero_control(*f.game);
     EXPECT_EQ(f.hero().state, HERO_STAND);
-    EXPECT_EQ(current_animation_name(f.hero()), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "stand");
 
     f.hold(Key::A);
     hero_control(*f.game);
@@ -331,7 +331,7 @@ TEST(AdventureHero, JumpRisesAbout120PixelsAndLandsAfterAbout800Ms) {
     std::uint32_t landed = 0;
     for (int t = 0; t < 100 && landed == 0; ++t) {
         f.advance(16);
-        move(f.hero(), f.game->current_tick, f.game->previous_tick);
+        move(f.sets(), f.hero(), f.game->current_tick, f.game->previous_tick);
         hero_fall(*f.game);
         top = std::min(top, f.hero().y);
         if (f.hero().state == HERO_STAND) landed = f.tick() - start;
@@ -340,7 +340,7 @@ TEST(AdventureHero, JumpRisesAbout120PixelsAndLandsAfterAbout800Ms) {
     EXPECT_NEAR(static_cast<float>(landed), 800.0f, 40.0f);
     EXPECT_EQ(landing_line(f.hero()), 0.0f);
     EXPECT_EQ(f.hero().dir_y, 0.0f);
-    EXPECT_EQ(current_animation_name(f.hero()), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "stand");
 }
 
 struct DownCheckCase {
@@ -369,7 +369,7 @@ TEST(AdventureHero, NoHealthLeftKnocksTheHeroBackwards) {
         if (c.knocked) {
             EXPECT_EQ(f.hero().dir_y, -0.5f);
             EXPECT_EQ(landing_line(f.hero()), 520.0f);
-            EXPECT_EQ(current_animation_name(f.hero()), "advfall");
+            EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "advfall");
             EXPECT_EQ(f.a().hero_fall_tick, f.tick());
         }
     }
@@ -386,13 +386,13 @@ TEST(AdventureHero, KnockedDownHeroLiesThenLosesALifeOnlyWithoutHealth) {
         a.hud_target = i;
         f.hero().health = health;
         set_state(f.hero(), HERO_KNOCKED_DOWN);
-        set_animation(f.hero(), "advfall");
+        set_animation(f.sets(), f.hero(), "advfall");
         landing_line(f.hero()) = 550;
         f.hero().y = 550;  // back on its landing line
         f.hero().dir_x = 2.3f;
         hero_fall(*f.game);
         EXPECT_EQ(f.hero().state, HERO_LYING);
-        EXPECT_EQ(current_animation_name(f.hero()), "laying");
+        EXPECT_EQ(current_animation_name(f.sets(), f.hero()), "laying");
         EXPECT_EQ(f.hero().dir_x, 0.0f);
         EXPECT_EQ(a.lives, 7);
 
@@ -551,7 +551,7 @@ TEST(AdventureHeroSelect, SpaceLoadsTheChosenHeroAfterALoadingFrame) {
         EXPECT_EQ(f.hero().y, 550.0f);
         EXPECT_EQ(f.hero().health, 600);
         EXPECT_EQ(f.hero().speed, 150.0f);
-        EXPECT_EQ(a.portrait.sprites, &f.game->adventure_art.portrait_set);
+        EXPECT_EQ(actor_set(f.sets(), a.portrait), &f.game->adventure_art.portrait_set);
         EXPECT_EQ(a.portrait.x, 1.0f);
         EXPECT_EQ(a.portrait.y, 600.0f);
         EXPECT_FALSE(f.game->background_surface);

@@ -32,7 +32,7 @@ TEST(AdventureDepth, LowerStandingEnemiesComeLaterAndTiesGoToTheLaterIndex) {
     f.add_enemy('A', 100, 520);
     f.add_enemy('B', 160, 470);
     f.add_enemy('C', 130, 520);
-    EXPECT_EQ(depth_order(f.a()), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(depth_order(f.game->sets, f.a()), (std::vector<int>{1, 2, 0}));
     for (const Enemy& e : f.a().enemies) EXPECT_EQ(e.sort_mark, 0u);
 
     // Drawn in that order: index 0 over index 2 over index 1.
@@ -52,7 +52,7 @@ TEST(AdventureDepth, EnemiesSharingAUidAreEachDrawnOnce) {
     f.add_enemy('A', 100, 520);  // depth 700
     f.add_enemy('B', 150, 470);  // depth 650
     f.enemy(1).uid = f.enemy(0).uid;
-    EXPECT_EQ(depth_order(f.a()), (std::vector<int>{1, 0}));
+    EXPECT_EQ(depth_order(f.game->sets, f.a()), (std::vector<int>{1, 0}));
     f.hero().x = 800;
     f.plain_screen();
     show_fighters(*f.game);
@@ -245,7 +245,7 @@ TEST(AdventureHud, CountersShowTheirDigits) {
 TEST(AdventureHud, FaceFillsTheTopLeftCorner) {
     Adventure f;
     test::build_adventure_set(f.game->adventure_art.portrait_set, rgb(0, 200, 200));
-    f.a().portrait = make_actor(&f.game->adventure_art.portrait_set);
+    f.a().portrait = make_actor(set_id(f.sets(), f.game->adventure_art.portrait_set));
     f.a().portrait.x = 1;
     f.a().portrait.y = 600;
     f.plain_screen();

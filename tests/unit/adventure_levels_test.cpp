@@ -41,7 +41,7 @@ TEST(AdventureSpawn, EnemyTakesSevenDrawsInOrder) {
         EXPECT_EQ(f.game->random.state, expected.state);  // exactly seven draws
         const int type = d[0] % 150;
         SpriteSet* set = type < 50 ? &art.enemy_set_a : type < 100 ? &art.enemy_set_b : &art.enemy_set_c;
-        EXPECT_EQ(e.actor.sprites, set);
+        EXPECT_EQ(actor_set(f.sets(), e.actor), set);
         ++per_set[type / 50];
         // 200 / 3 = 66 past the right edge, or at the left edge.
         const bool right = d[1] % 10 <= 5;
@@ -82,7 +82,7 @@ TEST(AdventureSpawn, BossTakesFourDrawsAndKeepsItsDamage) {
     boss.damage = 77;
     spawn_boss(*f.game, boss, EnemyKind::B, &f.game->adventure_art.enemy_set_b, "Natsuo");
     EXPECT_EQ(f.game->random.state, expected.state);
-    EXPECT_EQ(boss.actor.sprites, &f.game->adventure_art.enemy_set_b);
+    EXPECT_EQ(actor_set(f.sets(), boss.actor), &f.game->adventure_art.enemy_set_b);
     EXPECT_EQ(boss.actor.x, 900.0f);
     EXPECT_EQ(boss.actor.y, static_cast<float>(d[0] % 50 + 550));
     EXPECT_EQ(boss.hp, d[1] % 50 + 100);
@@ -153,10 +153,10 @@ TEST(AdventureLevels, SetupLoadsTheLevelAndSpawnsItsFirstWave) {
         EXPECT_EQ(landing_line(f.hero()), 0.0f);
         ASSERT_TRUE(a.health_pickup.has_value());
         EXPECT_EQ(a.health_pickup->active, 0);
-        EXPECT_EQ(a.health_pickup->actor.sprites, &f.game->adventure_art.pickup_set);
+        EXPECT_EQ(actor_set(f.sets(), a.health_pickup->actor), &f.game->adventure_art.pickup_set);
         EXPECT_EQ(a.background_key.r + a.background_key.g + a.background_key.b, c.white_key ? 765 : 6);
         if (c.far_layer_y > 0) {
-            EXPECT_EQ(a.far_layer.sprites, &f.game->adventure_art.layer_set);
+            EXPECT_EQ(actor_set(f.sets(), a.far_layer), &f.game->adventure_art.layer_set);
             EXPECT_EQ(a.far_layer.x, 0.0f);
             EXPECT_EQ(a.far_layer.y, c.far_layer_y);
         } else {
@@ -216,7 +216,7 @@ TEST(AdventureLevels, Level3SetAHitsHardOnlyInTheFirstWave) {
         f.start_level(3);
         AdventureState& a = f.a();
         for (const Enemy& e : a.enemies) {
-            const bool set_a = e.actor.sprites == &f.game->adventure_art.enemy_set_a;
+            const bool set_a = actor_set(f.sets(), e.actor) == &f.game->adventure_art.enemy_set_a;
             first_wave_a += set_a;
             EXPECT_EQ(e.damage, set_a ? 10 : 2);
         }
@@ -226,7 +226,7 @@ TEST(AdventureLevels, Level3SetAHitsHardOnlyInTheFirstWave) {
         ASSERT_EQ(a.section, 1);
         ASSERT_EQ(a.enemies.size(), 4u);
         for (const Enemy& e : a.enemies) {
-            later_a += e.actor.sprites == &f.game->adventure_art.enemy_set_a;
+            later_a += actor_set(f.sets(), e.actor) == &f.game->adventure_art.enemy_set_a;
             EXPECT_EQ(e.damage, 2);
         }
     }
@@ -482,7 +482,7 @@ TEST(AdventureBosses, EachLevelSetsUpItsRoster) {
             SCOPED_TRACE(c.names[i]);
             EXPECT_EQ(std::string_view(boss.name.data()), c.names[i]);
             EXPECT_EQ(boss.name_len, static_cast<int>(c.names[i].size()));
-            EXPECT_EQ(boss.actor.sprites, enemy_set(f.game->adventure_art, c.sets[i]));
+            EXPECT_EQ(actor_set(f.sets(), boss.actor), enemy_set(f.game->adventure_art, c.sets[i]));
             EXPECT_EQ(boss.actor.x, c.xs[i]);
             EXPECT_EQ(boss.actor.y, 550.0f);
             EXPECT_EQ(boss.actor.speed, c.speed);  // the hero's 150 and the level's bonus
@@ -521,7 +521,7 @@ TEST(AdventureBosses, WearTheirOwnSetsUnlessClassicColours) {
             for (std::size_t i = 0; i < def.bosses.size(); ++i) {
                 const Actor& boss = a.enemies[i].actor;
                 const char letter = def.bosses[i].set;
-                EXPECT_EQ(boss.sprites, second_colours ? &art.boss_sets[i] : enemy_set(art, letter));
+                EXPECT_EQ(actor_set(f.sets(), boss), second_colours ? &art.boss_sets[i] : enemy_set(art, letter));
                 EXPECT_EQ(set_loaded(art.boss_sets[i]), second_colours);
                 // Whatever its colours, a boss fights as the set of its roster letter.
                 EXPECT_EQ(a.enemies[i].kind, enemy_kind(letter));

@@ -72,8 +72,8 @@ public:
         platform.init_display();
         platform.set_frame_ms(16);
         build_adventure_set(game->player_sprites, HERO_YELLOW);
-        game->player = make_actor(&game->player_sprites);
-        set_animation(hero(), "stand");
+        game->player = make_actor(set_id(game->sets, game->player_sprites));
+        set_animation(game->sets, hero(), "stand");
         hero().x = 500;
         hero().y = 550;
         hero().speed = HERO_SPEED;
@@ -84,6 +84,7 @@ public:
         game_srand(*game, 1);
     }
 
+    const SpriteSets& sets() const { return game->sets; }
     Actor& hero() { return game->player; }
     AdventureState& a() { return game->adventure; }
     Enemy& enemy(int i) { return a().enemies.at(static_cast<std::size_t>(i)); }
@@ -116,9 +117,9 @@ public:
     // An enemy standing at (x, y) with 100 of 100 hit points, given its own uid.
     int add_enemy(char set, float x, float y, int facing = FACING_LEFT) {
         Enemy e;
-        e.actor = make_actor(enemy_set(game->adventure_art, set));
+        e.actor = make_actor(set_id(game->sets, *enemy_set(game->adventure_art, set)));
         e.kind = enemy_kind(set);
-        set_animation(e.actor, "stand");
+        set_animation(game->sets, e.actor, "stand");
         e.actor.x = x;
         e.actor.y = y;
         e.actor.speed = 150;
@@ -149,8 +150,8 @@ public:
     // (animation_done) when `done`.
     void on_last_entry(Actor& actor, int state, std::string_view animation, bool done = true) {
         set_state(actor, state);
-        set_animation(actor, animation);
-        actor.frame_cursor = actor.sprites->anim_last[static_cast<std::size_t>(actor.anim)];
+        set_animation(game->sets, actor, animation);
+        actor.frame_cursor = actor_set(game->sets, actor)->anim_last[static_cast<std::size_t>(actor.anim)];
         actor.frame_tick = static_cast<int>(tick()) - (done ? 100 : 0);
     }
 

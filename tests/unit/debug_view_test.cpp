@@ -80,10 +80,10 @@ TEST(DebugView, VersusDrawsTheHitTestsBoxesAndLandsWhenTheFightReacts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::Fight f;
-        (c.player_last ? test::Fight::on_last_frame : test::Fight::on_first_frame)(f.player(), c.player_state,
-                                                                                 c.player_anim);
-        (c.opponent_last ? test::Fight::on_last_frame : test::Fight::on_first_frame)(f.opponent(), c.opponent_state,
-                                                                                     c.opponent_anim);
+        (f.*(c.player_last ? &test::Fight::on_last_frame : &test::Fight::on_first_frame))(f.player(), c.player_state,
+                                                                                      c.player_anim);
+        (f.*(c.opponent_last ? &test::Fight::on_last_frame : &test::Fight::on_first_frame))(
+            f.opponent(), c.opponent_state, c.opponent_anim);
         f.player().x = 300;
         f.opponent().x = c.opponent_x;
         const VersusHit hit = versus_hit(*f.game);

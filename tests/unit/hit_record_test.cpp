@@ -89,51 +89,54 @@ TEST(HitRecord, PlacedBoxMirrorsWithinTheFrameWhenFacingLeft) {
 
 TEST(HitRecord, BoxOnScreenMirrorsWhenFacingLeft) {
     SpriteSet set = fighter_like_set();
-    Actor a = make_actor(&set);
+    SpriteSets sets;
+    Actor a = make_actor(add_set(sets, set));
     a.x = 100.9f;
     a.y = 550.7f;
     a.facing = 0;
-    Rect r = box_on_screen(a, 7);  // 100, 40, 190, 80
+    Rect r = box_on_screen(sets, a, 7);  // 100, 40, 190, 80
     EXPECT_EQ(r.left, 200);
     EXPECT_EQ(r.right, 290);
     EXPECT_EQ(r.top, 590);
     EXPECT_EQ(r.bottom, 630);
     a.facing = 1;
-    r = box_on_screen(a, 7);
+    r = box_on_screen(sets, a, 7);
     EXPECT_EQ(r.left, 100 + 200 - 190);
     EXPECT_EQ(r.right, 100 + 200 - 100);
     EXPECT_EQ(r.top, 590);
     // Truncation toward zero: -0.7 is column 0.
     a.x = -0.7f;
     a.facing = 0;
-    EXPECT_EQ(box_on_screen(a, 2).left, 60);
+    EXPECT_EQ(box_on_screen(sets, a, 2).left, 60);
 }
 
 TEST(HitRecord, BoxOnScreenWithoutASetOrABoxIsEmpty) {
     SpriteSet set = fighter_like_set();
-    Actor a = make_actor(&set);
+    SpriteSets sets;
+    Actor a = make_actor(add_set(sets, set));
     a.x = 300;
     a.y = 400;
-    for (int n : {-1, HIT_BOX_COUNT, BIG}) EXPECT_TRUE(same(box_on_screen(a, n), Rect{})) << "box " << n;
-    const Actor loose = make_actor(nullptr);
-    EXPECT_TRUE(same(box_on_screen(loose, BOX_WALK), Rect{}));
+    for (int n : {-1, HIT_BOX_COUNT, BIG}) EXPECT_TRUE(same(box_on_screen(sets, a, n), Rect{})) << "box " << n;
+    const Actor loose = make_actor(NO_SET);
+    EXPECT_TRUE(same(box_on_screen(sets, loose, BOX_WALK), Rect{}));
 }
 
 // A hits file may hold any int (the reader saturates); the sums of positions,
 // frame widths and box edges must not overflow.
 TEST(HitRecord, ExtremeBoxesGiveFarAwayBoxesNotWrappedOnes) {
     SpriteSet set = fighter_like_set();
-    Actor a = make_actor(&set);
+    SpriteSets sets;
+    Actor a = make_actor(add_set(sets, set));
     set_box(set.hits, 0, Rect{BIG, 0, BIG, 10});
     a.x = 10;
-    Rect r = box_on_screen(a, 0);
+    Rect r = box_on_screen(sets, a, 0);
     EXPECT_EQ(r.left, BIG);
     EXPECT_EQ(r.right, BIG);
     a.facing = 1;  // mirrored: 10 + 200 - BIG
-    r = box_on_screen(a, 0);
+    r = box_on_screen(sets, a, 0);
     EXPECT_EQ(r.left, 210 - BIG);
     set_box(set.hits, 0, Rect{SMALL, 0, SMALL, 10});
-    r = box_on_screen(a, 0);  // 10 + 200 - SMALL is above the int range
+    r = box_on_screen(sets, a, 0);  // 10 + 200 - SMALL is above the int range
     EXPECT_EQ(r.left, BIG);
 
     // Far positions (and not-a-number) stay far and keep their side.

@@ -108,20 +108,36 @@ TEST(MatchState, TheChecksumSeesEveryKindOfValueAndNamesTheFirstDifference) {
 }
 
 TEST(MatchState, TheChecksumReadsNoAddress) {
+    // Two games, their art at other addresses: the same fight is the same value.
     test::Fight f;
+    test::Fight g;
+    ASSERT_NE(&f.game->player_sprites, &g.game->player_sprites);
     const MatchState base = save_match(*f.game);
-    // The same fight whose fighters show sets at other addresses: the same values.
-    SpriteSet other_player;
-    SpriteSet other_opponent;
-    test::build_fighter_set(other_player);
-    test::build_fighter_set(other_opponent);
+    EXPECT_EQ(match_checksum(save_match(*g.game)), match_checksum(base));
+    // Which set a fighter shows is a value, though: another set, another sum.
     MatchState moved = base;
-    moved.player.sprites = &other_player;
-    moved.versus.opponent.sprites = &other_opponent;
-    EXPECT_EQ(match_checksum(moved), match_checksum(base));
-    // A set that is gone is a value, though.
-    moved.player.sprites = nullptr;
+    moved.player.sprites = moved.versus.opponent.sprites;
     EXPECT_NE(match_checksum(moved), match_checksum(base));
+    moved.player.sprites = NO_SET;
+    EXPECT_NE(match_checksum(moved), match_checksum(base));
+}
+
+TEST(MatchState, ASaveRestoredInAnotherGameShowsThatGamesArt) {
+    // A save is a value with no address in it: restored into another game,
+    // its fighters show that game's sets, not the ones of the game it came from.
+    test::Fight f;
+    test::Fight g;
+    f.place(f.player(), 300, FACING_RIGHT);
+    set_animation(f.sets(), f.player(), "walk");
+    set_animation(f.sets(), f.opponent(), "h_punch");
+    const MatchState saved = save_match(*f.game);
+    f.game.reset();  // the first game and its art are gone
+    load_match(*g.game, saved);
+    EXPECT_EQ(actor_set(g.sets(), g.player()), &g.game->player_sprites);
+    EXPECT_EQ(actor_set(g.sets(), g.opponent()), &g.game->versus_art.opponent_sprites);
+    EXPECT_EQ(current_animation_name(g.sets(), g.player()), "walk");
+    EXPECT_EQ(current_animation_name(g.sets(), g.opponent()), "h_punch");
+    EXPECT_EQ(match_checksum(*g.game), match_checksum(saved));
 }
 
 }  // namespace

@@ -579,8 +579,10 @@ TEST_F(InTempDir, LoadActorBuildsTheActorAfreshOnTheLoadedSet) {
     actor.x = 50;
     actor.facing = FACING_LEFT;
     actor.state = 4;
-    load_actor(set, actor, SetFiles{"one_bitmaps.txt", "l_animation.txt", {}, ColorKey{0, 0, 128}});
-    EXPECT_EQ(actor.sprites, &set);
+    SpriteSets sets;
+    const SetId id = add_set(sets, set);
+    load_actor(sets, set, actor, SetFiles{"one_bitmaps.txt", "l_animation.txt", {}, ColorKey{0, 0, 128}});
+    EXPECT_EQ(actor.sprites, id);
     EXPECT_EQ(actor.x, 0.0f) << "the caller places it afterwards";
     EXPECT_EQ(actor.facing, FACING_RIGHT);
     EXPECT_EQ(actor.state, 0);
@@ -588,7 +590,7 @@ TEST_F(InTempDir, LoadActorBuildsTheActorAfreshOnTheLoadedSet) {
     EXPECT_TRUE(set_loaded(set));
 
     release_actor(set, actor);
-    EXPECT_EQ(actor.sprites, nullptr);
+    EXPECT_EQ(actor.sprites, NO_SET);
     EXPECT_FALSE(set_loaded(set));
     release_actor(set, actor);  // twice does nothing more
     EXPECT_FALSE(set_loaded(set));

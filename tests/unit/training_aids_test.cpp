@@ -35,10 +35,10 @@ struct AidedFight {
         fill_surface(*platform.back_buffer(), GREY);
         test::build_fighter_set(game->player_sprites);
         test::build_fighter_set(game->versus_art.opponent_sprites);
-        game->player = make_actor(&game->player_sprites);
-        game->versus.opponent = make_actor(&game->versus_art.opponent_sprites);
-        Fight::place(game->player, 300, FACING_RIGHT);
-        Fight::place(game->versus.opponent, 600, FACING_LEFT);
+        game->player = make_actor(set_id(game->sets, game->player_sprites));
+        game->versus.opponent = make_actor(set_id(game->sets, game->versus_art.opponent_sprites));
+        Fight::place(game->sets, game->player, 300, FACING_RIGHT);
+        Fight::place(game->sets, game->versus.opponent, 600, FACING_LEFT);
         game->versus.menu_cursor.x = 211;
         game->versus.menu_cursor.y = 115;
         game->versus.fighting = 1;
@@ -121,9 +121,9 @@ TEST(TrainingAids, VersusBoxesAreTheOnesTheHitTestTakesAndLandAsItSays) {
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.what);
         Fight f;
-        (c.player_last ? Fight::on_last_frame : Fight::on_first_frame)(f.player(), c.player_state, c.player_anim);
-        (c.opponent_last ? Fight::on_last_frame : Fight::on_first_frame)(f.opponent(), c.opponent_state,
-                                                                         c.opponent_anim);
+        (f.*(c.player_last ? &Fight::on_last_frame : &Fight::on_first_frame))(f.player(), c.player_state, c.player_anim);
+        (f.*(c.opponent_last ? &Fight::on_last_frame : &Fight::on_first_frame))(f.opponent(), c.opponent_state,
+                                                                              c.opponent_anim);
         f.player().x = c.player_x;
         f.opponent().x = c.opponent_x;
         const VersusBoxes b = versus_boxes(*f.game);
@@ -220,7 +220,7 @@ TEST(TrainingAids, BoxOutlinesLieOnTheHitTestsEdgesAndALandingBlowIsWhite) {
     // Frozen, so that the frame shows the fighters just as they are put here:
     // the player's light punch on its last entry, reaching the dummy.
     f.tap(Key::F5);
-    Fight::on_last_frame(f.game->player, STATE_LIGHT_PUNCH, "l_punch");
+    Fight::on_last_frame_in(f.game->sets, f.game->player, STATE_LIGHT_PUNCH, "l_punch");
     f.game->versus.opponent.x = 400;
     ASSERT_TRUE(f.pass());
     const VersusBoxes b = versus_boxes(*f.game);
@@ -351,7 +351,8 @@ TEST(TrainingAids, AdventureBlowsFlashWithTheBoxesTheyLandedWith) {
         ASSERT_LT(g.hero().health, health);
         const AdventureBoxes b = adventure_boxes(*g.game, aids);
         const Actor& e = g.enemy(k).actor;
-        const Rect fist = place_box(e.sprites->hits.box(BOX_LIGHT_PUNCH), e.x, e.y, e.sprites->frame_w, e.facing);
+        const SpriteSet& e_set = *actor_set(g.sets(), e);
+        const Rect fist = place_box(e_set.hits.box(BOX_LIGHT_PUNCH), e.x, e.y, e_set.frame_w, e.facing);
         bool shown = false;
         for (const Rect& r : b.landed) shown = shown || (r.left == fist.left && r.right == fist.right && r.top == fist.top);
         EXPECT_TRUE(shown) << "the enemy's fist";
@@ -371,7 +372,7 @@ TEST(TrainingAids, AdventureBlowsFlashWithTheBoxesTheyLandedWith) {
 
 TEST(TrainingAids, PanelNamesTheFightersStatesAndTheCpusPlan) {
     Fight f;
-    Fight::on_last_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
+    f.on_last_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
     f.opponent().x = 400;
     f.versus().cpu_plan = PLAN_KICK;
     f.versus().cpu_last_command = CMD_HIGH_KICK;

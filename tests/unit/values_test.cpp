@@ -54,24 +54,61 @@ TEST(Values, ActorFieldsByName) {
     set.anim_frames = {{0}, {1}};
     set.anim_last = {0, 0};
     set.anim_delay = {100, 90};
-    Actor a = make_actor(&set);
+    SpriteSets sets;
+    Actor a = make_actor(add_set(sets, set));
     a.x = 0.1f;
     a.y = -12.5f;
     a.facing = 1;
     a.health = 1234;
-    set_animation(a, "walk");
+    set_animation(sets, a, "walk");
     set_state(a, 7);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"x", "0.1"},     {"y", "-12.5"},      {"gravity", "1.5"},     {"facing", "1"}, {"health", "1234"},
-        {"anim", "walk"}, {"anim_index", "1"}, {"frame_tick", "90"}, {"state", "7"}, {"prev_state", "0"},
+        {"sprites", "1"}, {"anim_index", "1"}, {"frame_tick", "90"}, {"state", "7"}, {"prev_state", "0"},
         {"animate", "1"}, {"frame", "0"},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(find_text(actor_fields(), a, name), expected) << name;
     for (const char* unknown : {"colour", "", "x.y", "X", "anim "}) {
         EXPECT_FALSE(find_value(actor_fields(), a, unknown)) << unknown;
     }
-    // Without a set the animation has no name.
-    EXPECT_EQ(find_text(actor_fields(), make_actor(nullptr), "anim"), "");
+}
+
+// An actor's animation name is in its set, which the game's table of sets
+// finds by the actor's set id: the game's names read it for every actor.
+TEST(Values, AnActorsAnimationNameComesFromItsSet) {
+    std::ostringstream log;
+    HeadlessPlatform platform(log);
+    std::unique_ptr<Game> game = make_game(platform);
+    Game& g = *game;
+    for (SpriteSet* set : {&g.player_sprites, &g.adventure_art.enemy_set_b}) {
+        set->anim_count = 2;
+        set->anim_names = {"stand", "walk"};
+        set->anim_frames = {{0}, {1}};
+        set->anim_last = {0, 0};
+        set->anim_delay = {100, 90};
+    }
+    g.adventure_art.enemy_set_b.anim_names = {"advfall", "l_punch"};
+    g.player = make_actor(set_id(g.sets, g.player_sprites));
+    set_animation(g.sets, g.player, "walk");
+    Enemy e;
+    e.actor = make_actor(set_id(g.sets, g.adventure_art.enemy_set_b));
+    set_animation(g.sets, e.actor, "l_punch");
+    g.adventure.enemies.push_back(e);
+    g.adventure.enemy_count = 1;
+    EXPECT_EQ(find_text(game_fields(), g, "player.anim"), "walk");
+    EXPECT_EQ(find_text(game_fields(), g, "enemies[0].anim"), "l_punch");
+    // Another set under the same animation number: its name.
+    g.player.sprites = set_id(g.sets, g.adventure_art.enemy_set_b);
+    EXPECT_EQ(find_text(game_fields(), g, "player.anim"), "l_punch");
+    // Without a set, or past the set's animations, the animation has no name.
+    g.player.sprites = NO_SET;
+    EXPECT_EQ(find_text(game_fields(), g, "player.anim"), "");
+    g.player.sprites = set_id(g.sets, g.player_sprites);
+    g.player.anim = 2;
+    EXPECT_EQ(find_text(game_fields(), g, "player.anim"), "");
+    // Only a whole field name is an animation name.
+    EXPECT_FALSE(find_value(game_fields(), g, "player.xanim"));
+    EXPECT_FALSE(find_value(game_fields(), g, "enemies[1].anim"));
 }
 
 // A record in the shape adventure's enemies take: an actor inside, numbers and

@@ -21,8 +21,8 @@ protected:
         f.advance(ms);
         if (p().state < STATE_PUNCHED) control();
         apply_jump_physics(*f.game, p());
-        tick_animation(p(), f.tick());
-        move(p(), f.game->current_tick, f.game->previous_tick);
+        tick_animation(f.sets(), p(), f.tick());
+        move(f.sets(), p(), f.game->current_tick, f.game->previous_tick);
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(VersusControl, RightWinsOverLeft) {
     control();
     EXPECT_EQ(p().state, STATE_WALK_RIGHT);
     EXPECT_FLOAT_EQ(p().dir_x, 1);
-    EXPECT_EQ(current_animation_name(p()), "walk");
+    EXPECT_EQ(current_animation_name(f.sets(), p()), "walk");
 }
 
 TEST_F(VersusControl, LeftIsIgnoredNearTheLeftEdgeOrWhileStillMovingRight) {
@@ -82,13 +82,13 @@ TEST_F(VersusControl, CrouchOnlyOnTheFloorAndBeforeJumping) {
     EXPECT_EQ(p().state, STATE_CROUCH_KICK);  // Q while crouching: no high kick
     f.release(Key::Q);
     // Half a pixel off the floor, Down does nothing and Up jumps.
-    Fight::place(p(), 300, 0);
+    f.place(p(), 300, 0);
     set_state(p(), STATE_STAND);
     p().y = 549.5f;
     control();
     EXPECT_EQ(p().state, STATE_JUMP);
     EXPECT_FLOAT_EQ(p().dir_y, -4.5f);
-    EXPECT_EQ(current_animation_name(p()), "jump1");
+    EXPECT_EQ(current_animation_name(f.sets(), p()), "jump1");
 }
 
 TEST_F(VersusControl, BlowsTakePrecedenceAThenSThenQ) {
@@ -108,7 +108,7 @@ TEST_F(VersusControl, BlowsTakePrecedenceAThenSThenQ) {
     EXPECT_FLOAT_EQ(p().dir_x, 0);
     // Standing still, A punches lightly and Q kicks high.
     f.release_all();
-    Fight::place(p(), 300, 0);
+    f.place(p(), 300, 0);
     f.hold(Key::A);
     f.hold(Key::Q);
     control();
@@ -132,7 +132,7 @@ TEST_F(VersusControl, AirBlows) {
     f.hold(Key::A);
     set_state(p(), STATE_JUMP);
     control();
-    EXPECT_EQ(current_animation_name(p()), "jump_punch");
+    EXPECT_EQ(current_animation_name(f.sets(), p()), "jump_punch");
     EXPECT_EQ(p().state, STATE_JUMP);
 }
 
@@ -150,7 +150,7 @@ TEST_F(VersusControl, AMoveRunsToTheEndOfItsAnimationBeforeStanding) {
     EXPECT_EQ(p().state, STATE_STAND);
     EXPECT_GE(passes * 16, 100);
     EXPECT_LE(passes * 16, 260);
-    EXPECT_EQ(current_animation_name(p()), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), p()), "stand");
 }
 
 TEST_F(VersusControl, DoubleTapGivesTheRunningJumpKick) {
@@ -196,7 +196,7 @@ TEST_F(VersusControl, PlainJumpRisesAbout200PixelsForAbout1point2Seconds) {
         pass();
         top = std::min(top, p().y);
         if (p().dir_y > 0) {
-            EXPECT_EQ(current_animation_name(p()), "jump2");
+            EXPECT_EQ(current_animation_name(f.sets(), p()), "jump2");
         }
         ++passes;
     }
@@ -241,17 +241,17 @@ TEST_F(VersusControl, SpacePausesWithA500msGuard) {
 TEST(VersusPhysics, KnockedDownLandsLiesAndGetsUp) {
     Fight f;
     Actor& o = f.opponent();
-    knock_down(o, 2, -1.5f);
+    knock_down(f.sets(), o, 2, -1.5f);
     int passes = 0;
     while (o.state == STATE_FALLING && passes < 200) {
         f.advance(16);
         apply_jump_physics(*f.game, o);
-        EXPECT_NE(current_animation_name(o), "jump2");
-        move(o, f.game->current_tick, f.game->previous_tick);
+        EXPECT_NE(current_animation_name(f.sets(), o), "jump2");
+        move(f.sets(), o, f.game->current_tick, f.game->previous_tick);
         ++passes;
     }
     EXPECT_EQ(o.state, STATE_LYING);
-    EXPECT_EQ(current_animation_name(o), "laying");
+    EXPECT_EQ(current_animation_name(f.sets(), o), "laying");
     EXPECT_EQ(f.versus().laying_tick, f.tick());
     EXPECT_FLOAT_EQ(o.y, FLOOR_Y);
     EXPECT_FLOAT_EQ(o.dir_x, 0);
@@ -264,7 +264,7 @@ TEST(VersusPhysics, KnockedDownLandsLiesAndGetsUp) {
     }
     apply_jump_physics(*f.game, o);
     EXPECT_EQ(o.state, STATE_STAND);
-    EXPECT_EQ(current_animation_name(o), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), o), "stand");
 }
 
 TEST(VersusPhysics, GravityStepsOncePerTickCount) {
@@ -311,7 +311,7 @@ TEST(VersusFacing, FightersTurnTowardEachOther) {
         f.player().airborne = c.player_airborne;
         f.opponent().x = c.opponent_x;
         f.opponent().facing = static_cast<std::uint8_t>(c.opponent_facing);
-        apply_facing_rule(f.player(), f.opponent());
+        apply_facing_rule(f.sets(), f.player(), f.opponent());
         EXPECT_EQ(f.player().facing, c.want_player_facing) << c.player_x << " vs " << c.opponent_x;
         EXPECT_EQ(f.opponent().facing, c.want_opponent_facing) << c.player_x << " vs " << c.opponent_x;
     }
@@ -321,7 +321,7 @@ TEST(VersusFacing, TurningShiftsByTheBodyWidth) {
     Fight f;
     f.player().x = 600;
     f.opponent().x = 300;
-    apply_facing_rule(f.player(), f.opponent());
+    apply_facing_rule(f.sets(), f.player(), f.opponent());
     EXPECT_FLOAT_EQ(f.player().x, 600 - 80);
     EXPECT_FLOAT_EQ(f.opponent().x, 300 + 80);
 }
@@ -331,11 +331,11 @@ TEST(VersusDummy, SlidesLeftUntilItsBodyIsLeftOf450AndHealsEveryTick) {
     Actor& o = f.opponent();
     o.health = 3;
     o.x = 310;  // walking box right edge 450
-    training_dummy(o);
+    training_dummy(f.sets(), o);
     EXPECT_FLOAT_EQ(o.dir_x, -1);
     EXPECT_EQ(o.health, 1500);
     o.x = 309.9f;
-    training_dummy(o);
+    training_dummy(f.sets(), o);
     EXPECT_FLOAT_EQ(o.dir_x, 0);
     EXPECT_EQ(o.state, STATE_STAND);
 }

@@ -34,7 +34,7 @@ protected:
     Actor& o() { return f.opponent(); }
     Actor& p() { return f.player(); }
     // The opponent ready to take a command (its animation on its last entry).
-    void ready() { o().frame_cursor = o().sprites->anim_last[static_cast<std::size_t>(o().anim)]; }
+    void ready() { o().frame_cursor = actor_set(f.sets(), o())->anim_last[static_cast<std::size_t>(o().anim)]; }
 };
 
 TEST_F(VersusCpu, CommandsTakeEffectOnlyOnTheLastFrame) {
@@ -49,7 +49,7 @@ TEST_F(VersusCpu, CommandsTakeEffectOnlyOnTheLastFrame) {
     ready();
     cpu_command(*f.game, 1);
     EXPECT_EQ(o().state, STATE_HEAVY_PUNCH);
-    EXPECT_EQ(current_animation_name(o()), "h_punch");
+    EXPECT_EQ(current_animation_name(f.sets(), o()), "h_punch");
 }
 
 TEST_F(VersusCpu, WalkAndJumpsGoTowardOrAwayFromThePlayer) {
@@ -66,10 +66,10 @@ TEST_F(VersusCpu, WalkAndJumpsGoTowardOrAwayFromThePlayer) {
     EXPECT_FLOAT_EQ(o().dir_x, -3);
     EXPECT_FLOAT_EQ(o().dir_y, -3);
     EXPECT_EQ(o().airborne, 1);
-    EXPECT_EQ(current_animation_name(o()), "jump1");
+    EXPECT_EQ(current_animation_name(f.sets(), o()), "jump1");
 
     // Jump away: higher to the right than to the left; the state stays.
-    Fight::place(o(), 600, 1);
+    f.place(o(), 600, 1);
     set_state(o(), STATE_WALK_LEFT);
     o().airborne = 0;
     ready();
@@ -138,7 +138,7 @@ TEST_F(VersusCpu, FarAwayItWalksInAndAPendingJumpInStillActs) {
     o().x = 500;
     f.versus().cpu_plan = PLAN_JUMP_IN;
     f.versus().cpu_last_command = 0;
-    Fight::on_last_frame(o(), STATE_WALK_LEFT, "walk");  // already walking in
+    f.on_last_frame(o(), STATE_WALK_LEFT, "walk");  // already walking in
     cpu_think(*f.game);
     EXPECT_EQ(f.versus().fighter_distance, 400);
     // The walk came first, then the jump in replaced it on the same frame.
@@ -243,7 +243,7 @@ TEST_F(VersusCpu, ClosingInStopsInsideNinety) {
 TEST_F(VersusCpu, RunningJumpKickIsDodged) {
     p().x = 300;
     o().x = 700;
-    Fight::on_first_frame(p(), STATE_RUNNING_JUMP_KICK, "jump_kick");
+    f.on_first_frame(p(), STATE_RUNNING_JUMP_KICK, "jump_kick");
     p().dir_x = 6;  // coming toward the opponent
     ready();
     cpu_think(*f.game);
@@ -254,7 +254,7 @@ TEST_F(VersusCpu, RunningJumpKickIsDodged) {
     EXPECT_FLOAT_EQ(o().dir_y, -4.5f);
     EXPECT_EQ(o().state, STATE_STAND);  // the dodge leaves the state
     // Once the player's kick turns into "jump2", the plan is dropped.
-    set_animation(p(), "jump2");
+    set_animation(f.sets(), p(), "jump2");
     set_state(p(), STATE_JUMP);
     f.versus().fighter_distance = 400;
     cpu_act(*f.game);
@@ -264,7 +264,7 @@ TEST_F(VersusCpu, RunningJumpKickIsDodged) {
 TEST_F(VersusCpu, RunningJumpKickGoingAwayIsNotDodged) {
     p().x = 300;
     o().x = 700;
-    Fight::on_first_frame(p(), STATE_RUNNING_JUMP_KICK, "jump_kick");
+    f.on_first_frame(p(), STATE_RUNNING_JUMP_KICK, "jump_kick");
     p().dir_x = -6;
     ready();
     cpu_think(*f.game);

@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(VersusHits, PunchLandsOnItsLastFrameOnly) {
-    Fight::on_first_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
+    f.on_first_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
     EXPECT_EQ(hit_test(*f.game), NO_HIT);
     f.player().frame_cursor = 1;
     EXPECT_EQ(hit_test(*f.game), PLAYER_LANDS);
@@ -74,8 +74,8 @@ TEST_F(VersusHits, PunchLandsOnItsLastFrameOnly) {
 }
 
 TEST_F(VersusHits, BothOnLastFramesThePlayerWins) {
-    Fight::on_last_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
-    Fight::on_last_frame(f.opponent(), STATE_LIGHT_PUNCH, "l_punch");
+    f.on_last_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
+    f.on_last_frame(f.opponent(), STATE_LIGHT_PUNCH, "l_punch");
     EXPECT_EQ(hit_test(*f.game), PLAYER_LANDS);
     react_to_hits(*f.game);
     EXPECT_EQ(f.opponent().state, STATE_PUNCHED);
@@ -83,8 +83,8 @@ TEST_F(VersusHits, BothOnLastFramesThePlayerWins) {
 }
 
 TEST_F(VersusHits, LastFrameOfAWalkCountsButDoesNothing) {
-    Fight::on_last_frame(f.player(), STATE_WALK_RIGHT, "walk");
-    Fight::on_last_frame(f.opponent(), STATE_LIGHT_PUNCH, "l_punch");
+    f.on_last_frame(f.player(), STATE_WALK_RIGHT, "walk");
+    f.on_last_frame(f.opponent(), STATE_LIGHT_PUNCH, "l_punch");
     EXPECT_EQ(hit_test(*f.game), PLAYER_LANDS);
     react_to_hits(*f.game);
     EXPECT_EQ(f.player().state, STATE_WALK_RIGHT);
@@ -92,14 +92,14 @@ TEST_F(VersusHits, LastFrameOfAWalkCountsButDoesNothing) {
 }
 
 TEST_F(VersusHits, OpponentPunchLandsOnThePlayer) {
-    Fight::on_last_frame(f.opponent(), STATE_HEAVY_PUNCH, "h_punch");
+    f.on_last_frame(f.opponent(), STATE_HEAVY_PUNCH, "h_punch");
     // The opponent faces left: its fist box lies at x + 200 - 190 = its x + 10.
     f.opponent().x = 300 + 140 - 10;
     EXPECT_EQ(hit_test(*f.game), OPPONENT_LANDS);
     f.player().knockback_ticks = 0;
     react_to_hits(*f.game);
     EXPECT_EQ(f.player().state, STATE_PUNCHED);
-    EXPECT_EQ(current_animation_name(f.player()), "punched");
+    EXPECT_EQ(current_animation_name(f.sets(), f.player()), "punched");
     EXPECT_EQ(f.player().knockback_ticks, 29);  // set to 30, then counted once
     EXPECT_EQ(f.player().health, 1499);
 }
@@ -109,18 +109,18 @@ TEST_F(VersusHits, CrouchKickingPlayerDucksTheCpusBlowOnItsLastFrame) {
     // left) it covers 455..550, its low body (box 3) only 510..590.
     test::set_box(f.opponent_sprites(), 8, 100, 30, 195, 180);
     f.opponent().x = 450;
-    Fight::on_last_frame(f.opponent(), STATE_HIGH_KICK, "high_kick");
+    f.on_last_frame(f.opponent(), STATE_HIGH_KICK, "high_kick");
     // Crouch kick (box 10: 400..495): the kick is ducked, its low box misses.
-    Fight::on_first_frame(f.player(), STATE_CROUCH_KICK, "crouch_kick");
+    f.on_first_frame(f.player(), STATE_CROUCH_KICK, "crouch_kick");
     EXPECT_EQ(hit_test(*f.game), NO_HIT);
     // Plain crouch counts as upright: the kick keeps its own box and lands.
     test::set_box(f.player_sprites(), 5, 60, 90, 195, 180);
-    Fight::on_first_frame(f.player(), STATE_CROUCH, "crouch");
+    f.on_first_frame(f.player(), STATE_CROUCH, "crouch");
     EXPECT_EQ(hit_test(*f.game), OPPONENT_LANDS);
 }
 
 TEST_F(VersusHits, PunchStartsPushBackOnlyFromZero) {
-    Fight::on_last_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
+    f.on_last_frame(f.player(), STATE_LIGHT_PUNCH, "l_punch");
     f.opponent().knockback_ticks = 0;
     const float x0 = f.opponent().x;
     react_to_hits(*f.game);
@@ -174,11 +174,11 @@ TEST_F(VersusHits, SecondPunchAfterTwoMovesKnocksDown) {
     set_state(o, STATE_HEAVY_PUNCH);
     set_state(o, STATE_STAND);  // oldest_state is now 16
     ASSERT_EQ(o.oldest_state, STATE_PUNCHED);
-    Fight::on_last_frame(f.player(), STATE_HEAVY_PUNCH, "h_punch");
+    f.on_last_frame(f.player(), STATE_HEAVY_PUNCH, "h_punch");
     f.player().dir_x = 1;
     react_to_hits(*f.game);
     EXPECT_EQ(o.state, STATE_FALLING);
-    EXPECT_EQ(current_animation_name(o), "falling");
+    EXPECT_EQ(current_animation_name(f.sets(), o), "falling");
     EXPECT_EQ(o.airborne, 1);
     EXPECT_FLOAT_EQ(o.dir_x, 2);  // away from a player facing right
     EXPECT_FLOAT_EQ(o.dir_y, -1.5f);
@@ -188,7 +188,7 @@ TEST_F(VersusHits, SecondPunchAfterTwoMovesKnocksDown) {
 }
 
 TEST_F(VersusHits, JumpKickKnocksDownEvenALyingOpponent) {
-    Fight::on_last_frame(f.player(), STATE_JUMP_KICK, "jump_kick");
+    f.on_last_frame(f.player(), STATE_JUMP_KICK, "jump_kick");
     set_state(f.opponent(), STATE_LYING);
     f.opponent().x = 300 + 190 - 60;
     react_to_hits(*f.game);
@@ -198,7 +198,7 @@ TEST_F(VersusHits, JumpKickKnocksDownEvenALyingOpponent) {
 }
 
 TEST_F(VersusHits, RunningJumpKickKnocksDownOnlyForFighterZero) {
-    Fight::on_last_frame(f.player(), STATE_RUNNING_JUMP_KICK, "jump_kick");
+    f.on_last_frame(f.player(), STATE_RUNNING_JUMP_KICK, "jump_kick");
     f.player().dir_x = 6;
     f.game->player_character = 1;
     react_to_hits(*f.game);
@@ -214,7 +214,7 @@ TEST_F(VersusHits, RunningJumpKickKnocksDownOnlyForFighterZero) {
 }
 
 TEST_F(VersusHits, OpponentsJumpKickKnocksThePlayerDown) {
-    Fight::on_last_frame(f.opponent(), STATE_JUMP_KICK, "jump_kick");
+    f.on_last_frame(f.opponent(), STATE_JUMP_KICK, "jump_kick");
     f.opponent().x = 300 + 140 - 10;
     f.opponent().dir_x = -3;
     react_to_hits(*f.game);
@@ -226,7 +226,7 @@ TEST_F(VersusHits, OpponentsJumpKickKnocksThePlayerDown) {
 
 TEST_F(VersusHits, PunchedPlayerFallsAfter600ms) {
     f.opponent().x = 900;  // out of reach: nothing lands any more
-    set_animation(f.player(), "punched");
+    set_animation(f.sets(), f.player(), "punched");
     set_state(f.player(), STATE_PUNCHED);
     react_to_hits(*f.game);
     const std::uint32_t start = f.tick();

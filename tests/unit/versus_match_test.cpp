@@ -70,7 +70,7 @@ TEST_F(VersusMatch, SetUpPlacesFightersBarAndMenu) {
     const Actor& p = f.player();
     const Actor& o = f.opponent();
     EXPECT_EQ(f.game->player_character, 1);
-    EXPECT_EQ(p.sprites, &f.game->player_sprites);
+    EXPECT_EQ(actor_set(f.sets(), p), &f.game->player_sprites);
     EXPECT_EQ(f.game->player_sprites.hits[8], 30);
     EXPECT_EQ(f.game->player_sprites.color_key.r, 255);
     EXPECT_EQ(f.game->player_sprites.color_key.b, 255);
@@ -79,12 +79,12 @@ TEST_F(VersusMatch, SetUpPlacesFightersBarAndMenu) {
     EXPECT_EQ(p.facing, 0);  // built afresh
     EXPECT_FLOAT_EQ(p.speed, 150);
     EXPECT_EQ(p.health, 1500);
-    EXPECT_EQ(current_animation_name(p), "stand");
-    EXPECT_EQ(o.sprites, &f.game->versus_art.opponent_sprites);
+    EXPECT_EQ(current_animation_name(f.sets(), p), "stand");
+    EXPECT_EQ(actor_set(f.sets(), o), &f.game->versus_art.opponent_sprites);
     EXPECT_EQ(o.facing, 1);
     EXPECT_FLOAT_EQ(o.x, 600 - 60);
     EXPECT_FLOAT_EQ(o.y, FLOOR_Y);
-    EXPECT_EQ(current_animation_name(o), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), o), "stand");
     EXPECT_FLOAT_EQ(f.versus().health_bar.x, 43);
     EXPECT_FLOAT_EQ(f.versus().health_bar.y, 26);
     EXPECT_FLOAT_EQ(f.versus().pause_menu.x, 144);
@@ -165,8 +165,8 @@ TEST_F(VersusMatch, ReleaseVersusLeavesOnlyThePlayersPairAndTheScenery) {
                              &fsa.second_face_sprites, &fsa.third_face_sprites, &fsa.portrait_sprites,
                              &ssa.temple_sprites,     &ssa.island_sprites,      &ssa.forest_sprites};
     for (SpriteSet* set : released) give_frame(*set);
-    fs.flame = make_actor(&fsa.flame_sprites);
-    ss.forest = make_actor(&ssa.forest_sprites);
+    fs.flame = make_actor(set_id(f.sets(), fsa.flame_sprites));
+    ss.forest = make_actor(set_id(f.sets(), ssa.forest_sprites));
     fs.fighter_select_loaded = 1;
     f.game->stage_select_loaded = 1;
     v.intro_banner_loaded = 1;
@@ -175,7 +175,7 @@ TEST_F(VersusMatch, ReleaseVersusLeavesOnlyThePlayersPairAndTheScenery) {
     release_versus(*f.game);
     for (std::size_t i = 0; i < std::size(released); ++i) EXPECT_FALSE(set_loaded(*released[i])) << "set " << i;
     for (const Actor* a : {&v.opponent, &v.health_bar, &v.pause_menu, &v.menu_cursor, &fs.flame, &ss.forest}) {
-        EXPECT_EQ(a->sprites, nullptr);
+        EXPECT_EQ(a->sprites, NO_SET);
     }
     EXPECT_EQ(fs.fighter_select_loaded, 0);
     EXPECT_EQ(f.game->stage_select_loaded, 0);
@@ -183,7 +183,7 @@ TEST_F(VersusMatch, ReleaseVersusLeavesOnlyThePlayersPairAndTheScenery) {
     EXPECT_EQ(v.result_banners_loaded, 0);
     // Both modes share the player's pair; the decorations have a release of their own.
     EXPECT_TRUE(set_loaded(f.game->player_sprites));
-    EXPECT_EQ(f.player().sprites, &f.game->player_sprites);
+    EXPECT_EQ(actor_set(f.sets(), f.player()), &f.game->player_sprites);
     EXPECT_EQ(v.scenery.count, 2);
     EXPECT_TRUE(set_loaded(art.scenery_sets[0]));
     release_versus(*f.game);  // twice in a row does nothing
@@ -204,16 +204,16 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
         StageScenery& s = f.versus().scenery;
         ASSERT_EQ(s.count, c.count) << "stage " << c.stage;
         EXPECT_FLOAT_EQ(s.actors[0].y, c.first_y);
-        EXPECT_EQ(current_animation_name(s.actors[0]), c.first_animation);
+        EXPECT_EQ(current_animation_name(f.sets(), s.actors[0]), c.first_animation);
         for (int i = 0; i < MAX_DECORATIONS; ++i) {
             const Actor& actor = s.actors[static_cast<std::size_t>(i)];
             const SpriteSet& set = f.game->versus_art.scenery_sets[static_cast<std::size_t>(i)];
             if (i < s.count) {
-                EXPECT_EQ(actor.sprites, &set);
+                EXPECT_EQ(actor_set(f.sets(), actor), &set);
                 EXPECT_EQ(set.color_key.r, 255);
             } else {
                 // Only the stage's own decorations are built, also after a stage with more.
-                EXPECT_EQ(actor.sprites, nullptr) << "stage " << c.stage << " decoration " << i;
+                EXPECT_EQ(actor_set(f.sets(), actor), nullptr) << "stage " << c.stage << " decoration " << i;
                 EXPECT_FALSE(set_loaded(set)) << "stage " << c.stage << " decoration " << i;
             }
         }
@@ -223,14 +223,14 @@ TEST_F(VersusMatch, EachStageHasItsDecorations) {
     load_scenery(*f.game);
     const auto& a = f.versus().scenery.actors;
     EXPECT_FLOAT_EQ(a[1].x, 765);
-    EXPECT_EQ(current_animation_name(a[2]), "legs2");
+    EXPECT_EQ(current_animation_name(f.sets(), a[2]), "legs2");
     EXPECT_FLOAT_EQ(a[3].y, 615);
     EXPECT_FLOAT_EQ(a[4].x, 8);
 
     release_scenery(*f.game);
     EXPECT_EQ(f.versus().scenery.count, 0);
     for (int i = 0; i < MAX_DECORATIONS; ++i) {
-        EXPECT_EQ(f.versus().scenery.actors[static_cast<std::size_t>(i)].sprites, nullptr) << i;
+        EXPECT_EQ(actor_set(f.sets(), f.versus().scenery.actors[static_cast<std::size_t>(i)]), nullptr) << i;
         EXPECT_FALSE(set_loaded(f.game->versus_art.scenery_sets[static_cast<std::size_t>(i)])) << i;
     }
     release_scenery(*f.game);  // twice in a row does nothing

@@ -27,7 +27,7 @@ void set_up(Fight& f, bool modern) {
 
 // A blow on its last entry, just shown: it holds there for its delay.
 void on_last_entry(Fight& f, Actor& fighter, int state, std::string_view animation) {
-    Fight::on_last_frame(fighter, state, animation);
+    f.on_last_frame(fighter, state, animation);
     fighter.frame_tick = f.tick();
 }
 

@@ -21,9 +21,9 @@ void body_like_our_fighters(SpriteSet& set) {
     test::set_box(set, 2, 55, 26, 100, 174);
 }
 
-float body_right_on_screen(const Actor& a) {
-    return a.facing == 0 ? a.x + static_cast<float>(a.sprites->hits[10])
-                         : a.x + static_cast<float>(a.sprites->frame_w - a.sprites->hits[8]);
+float body_right_on_screen(const SpriteSets& sets, const Actor& a) {
+    return a.facing == 0 ? a.x + static_cast<float>(actor_set(sets, a)->hits[10])
+                         : a.x + static_cast<float>(actor_set(sets, a)->frame_w - actor_set(sets, a)->hits[8]);
 }
 
 TEST(VersusScreenEdge, AFighterFacingLeftCannotWalkOffTheRightEdge) {
@@ -44,7 +44,7 @@ TEST(VersusScreenEdge, AFighterFacingLeftCannotWalkOffTheRightEdge) {
     ASSERT_EQ(f.player().facing, 1);
     EXPECT_EQ(f.player().state, STATE_WALK_RIGHT);
     // The whole body stays in view, against the edge.
-    EXPECT_FLOAT_EQ(body_right_on_screen(f.player()), 1024);
+    EXPECT_FLOAT_EQ(body_right_on_screen(f.sets(), f.player()), 1024);
     EXPECT_FLOAT_EQ(f.player().x, 879);
 }
 
@@ -68,7 +68,7 @@ TEST(VersusScreenEdge, HoldOnScreenUsesTheMirroredBody) {
         test::set_box(f.player_sprites(), 2, c.body_l, 20, c.body_r, 180);
         f.player().x = c.x;
         f.player().facing = c.facing;
-        hold_on_screen(f.player());
+        hold_on_screen(f.sets(), f.player());
         EXPECT_FLOAT_EQ(f.player().x, c.want_x) << c.body_l << ".." << c.body_r << " at " << c.x;
     }
 }
@@ -78,8 +78,8 @@ void player_pass(Fight& f, int ms = 16) {
     f.advance(ms);
     if (f.player().state < STATE_PUNCHED) player_control(*f.game, f.player());
     apply_jump_physics(*f.game, f.player());
-    tick_animation(f.player(), f.tick());
-    move(f.player(), f.game->current_tick, f.game->previous_tick);
+    tick_animation(f.sets(), f.player(), f.tick());
+    move(f.sets(), f.player(), f.game->current_tick, f.game->previous_tick);
 }
 
 TEST(VersusCrouch, APunchKeyInTheCrouchIsTheStandingPunchAndQTheCrouchKick) {
@@ -93,7 +93,7 @@ TEST(VersusCrouch, APunchKeyInTheCrouchIsTheStandingPunchAndQTheCrouchKick) {
         f.hold(c.key);
         player_pass(f);
         EXPECT_EQ(f.player().state, c.state) << c.anim;
-        EXPECT_EQ(current_animation_name(f.player()), c.anim);
+        EXPECT_EQ(current_animation_name(f.sets(), f.player()), c.anim);
         EXPECT_FLOAT_EQ(f.player().y, FLOOR_Y);
     }
 }
@@ -107,7 +107,7 @@ TEST(VersusBadHits, ExtremeStandingBoxesDoNotTurnThePlayer) {
     // left-facing right edge far to the right, so the player does not turn.
     Fight g;
     test::set_box(g.opponent_sprites(), 0, SMALL, 0, 100, 180);
-    apply_facing_rule(g.player(), g.opponent());
+    apply_facing_rule(g.sets(), g.player(), g.opponent());
     EXPECT_EQ(g.player().facing, 0);
     EXPECT_FLOAT_EQ(g.player().x, 300);
 }

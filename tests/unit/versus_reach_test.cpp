@@ -50,10 +50,10 @@ TEST(VersusReach, CpuBlowsLandAcrossTheCloseBandForEveryPairing) {
                 for (int player_state : {0, 1}) {
                     std::string misses;
                     for (int d = closest_facing(f); d <= NEAR_BAND; ++d) {
-                        Fight::place(f.player(), 300, 0);
-                        Fight::on_first_frame(f.player(), player_state, player_state == 0 ? "stand" : "walk");
-                        Fight::place(f.opponent(), static_cast<float>(300 + d), 1);
-                        Fight::on_last_frame(f.opponent(), blow.state, blow.animation);
+                        f.place(f.player(), 300, 0);
+                        f.on_first_frame(f.player(), player_state, player_state == 0 ? "stand" : "walk");
+                        f.place(f.opponent(), static_cast<float>(300 + d), 1);
+                        f.on_last_frame(f.opponent(), blow.state, blow.animation);
                         if (hit_test(*f.game) != OPPONENT_LANDS) misses += " " + std::to_string(d);
                     }
                     EXPECT_EQ(misses, "") << HITS_FILES[op] << " " << blow.animation << " misses "
@@ -72,10 +72,10 @@ TEST(VersusReach, PlayerBlowsLandAcrossTheCloseBandForEveryPairing) {
             for (const Blow& blow : PLAYER_BLOWS) {
                 std::string misses;
                 for (int d = closest_facing(f); d <= NEAR_BAND; ++d) {
-                    Fight::place(f.player(), 300, 0);
-                    Fight::on_last_frame(f.player(), blow.state, blow.animation);
-                    Fight::place(f.opponent(), static_cast<float>(300 + d), 1);
-                    Fight::on_first_frame(f.opponent(), 0, "stand");
+                    f.place(f.player(), 300, 0);
+                    f.on_last_frame(f.player(), blow.state, blow.animation);
+                    f.place(f.opponent(), static_cast<float>(300 + d), 1);
+                    f.on_first_frame(f.opponent(), 0, "stand");
                     if (hit_test(*f.game) != PLAYER_LANDS) misses += " " + std::to_string(d);
                 }
                 EXPECT_EQ(misses, "") << HITS_FILES[pl] << " " << blow.animation << " misses " << HITS_FILES[op]
@@ -90,10 +90,10 @@ TEST(VersusReach, BlowsFallShortOfAFighterWellBeyondReach) {
     Fight f;
     load_fighters(f, 0, 2);
     for (const Blow& blow : CPU_BLOWS) {
-        Fight::place(f.player(), 300, 0);
-        Fight::on_first_frame(f.player(), 0, "stand");
-        Fight::place(f.opponent(), 300 + 150, 1);
-        Fight::on_last_frame(f.opponent(), blow.state, blow.animation);
+        f.place(f.player(), 300, 0);
+        f.on_first_frame(f.player(), 0, "stand");
+        f.place(f.opponent(), 300 + 150, 1);
+        f.on_last_frame(f.opponent(), blow.state, blow.animation);
         EXPECT_EQ(hit_test(*f.game), NO_HIT) << blow.animation;
     }
 }

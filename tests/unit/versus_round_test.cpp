@@ -56,7 +56,7 @@ TEST_F(VersusRound, APunchedPlayerShowsTheSnapOnceAndHoldsTheLastEntry) {
     s.anim_last[i] = 3;
     s.anim_delay[i] = 64;
     f.opponent().x = 900;  // out of reach
-    set_animation(f.player(), "punched");
+    set_animation(f.sets(), f.player(), "punched");
     set_state(f.player(), STATE_PUNCHED);
     std::vector<int> shown, played;
     for (int n = 0; n < 100 && f.player().state == STATE_PUNCHED; ++n) {
@@ -88,7 +88,7 @@ TEST_F(VersusRound, TwoRoundsThenTheTitleMenu) {
     EXPECT_EQ(tick(), SCREEN_FIGHT);
     EXPECT_EQ(f.versus().result_first, 0);
     const std::uint32_t start = f.versus().result_start_tick;
-    EXPECT_EQ(current_animation_name(f.opponent()), "laying");
+    EXPECT_EQ(current_animation_name(f.sets(), f.opponent()), "laying");
     int screen = SCREEN_FIGHT;
     while (screen == SCREEN_FIGHT && f.tick() - start < 5000) screen = tick();
     EXPECT_EQ(screen, SCREEN_STAGE_SELECT);
@@ -102,7 +102,7 @@ TEST_F(VersusRound, TwoRoundsThenTheTitleMenu) {
     EXPECT_EQ(f.opponent().health, 1500);
     EXPECT_FLOAT_EQ(f.player().x, 300);
     EXPECT_FLOAT_EQ(f.opponent().x, 600);
-    EXPECT_EQ(current_animation_name(f.opponent()), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), f.opponent()), "stand");
 
     // Round 2: whoever wins, the match ends on the title menu.
     f.versus().intro_pending = 0;
@@ -118,10 +118,10 @@ TEST_F(VersusRound, BothDownTheOpponentLiesAndAGroundedPlayerStands) {
     f.player().health = 0;
     f.opponent().health = 0;
     f.player().dir_x = 1;
-    Fight::on_first_frame(f.player(), STATE_WALK_RIGHT, "walk");
+    f.on_first_frame(f.player(), STATE_WALK_RIGHT, "walk");
     tick();
-    EXPECT_EQ(current_animation_name(f.opponent()), "laying");
-    EXPECT_EQ(current_animation_name(f.player()), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), f.opponent()), "laying");
+    EXPECT_EQ(current_animation_name(f.sets(), f.player()), "stand");
     EXPECT_FLOAT_EQ(f.player().dir_x, 0);
     EXPECT_EQ(f.player().state, STATE_WALK_RIGHT);  // only the animation changes
 }
@@ -133,16 +133,16 @@ TEST_F(VersusRound, AWinnerInTheAirKeepsFlying) {
     f.player().y = 400;
     f.player().dir_x = 1;
     f.player().dir_y = -2;
-    Fight::on_first_frame(f.player(), STATE_JUMP, "jump1");
+    f.on_first_frame(f.player(), STATE_JUMP, "jump1");
     tick();
-    EXPECT_EQ(current_animation_name(f.player()), "jump1");
+    EXPECT_EQ(current_animation_name(f.sets(), f.player()), "jump1");
     EXPECT_GT(f.player().x, 300);
     EXPECT_LT(f.player().y, 400);
     // It lands during the banner and is stopped then.
     for (int i = 0; i < 100 && f.player().airborne; ++i) tick();
     EXPECT_EQ(f.player().airborne, 0);
     tick();
-    EXPECT_EQ(current_animation_name(f.player()), "stand");
+    EXPECT_EQ(current_animation_name(f.sets(), f.player()), "stand");
 }
 
 TEST_F(VersusRound, NobodyIsControlledOnceAFighterIsDown) {

@@ -72,8 +72,8 @@ public:
         platform.set_frame_ms(16);
         build_fighter_set(game->player_sprites);
         build_fighter_set(game->versus_art.opponent_sprites);
-        game->player = make_actor(&game->player_sprites);
-        game->versus.opponent = make_actor(&game->versus_art.opponent_sprites);
+        game->player = make_actor(set_id(game->sets, game->player_sprites));
+        game->versus.opponent = make_actor(set_id(game->sets, game->versus_art.opponent_sprites));
         place(player(), 300, 0);
         place(opponent(), 600, 1);
         // As after the first fight tick: the push-back counters have run out.
@@ -86,6 +86,7 @@ public:
         take_input(*game);
     }
 
+    const SpriteSets& sets() const { return game->sets; }
     Actor& player() { return game->player; }
     Actor& opponent() { return game->versus.opponent; }
     VersusState& versus() { return game->versus; }
@@ -93,8 +94,9 @@ public:
     SpriteSet& opponent_sprites() { return game->versus_art.opponent_sprites; }
     std::uint32_t tick() { return platform.tick_count(); }
 
-    static void place(Actor& fighter, float x, int facing) {
-        set_animation(fighter, "stand");
+    void place(Actor& fighter, float x, int facing) { place(game->sets, fighter, x, facing); }
+    static void place(const SpriteSets& sets, Actor& fighter, float x, int facing) {
+        set_animation(sets, fighter, "stand");
         fighter.x = x;
         fighter.y = FLOOR_Y;
         fighter.speed = 150;
@@ -112,14 +114,17 @@ public:
     }
 
     // Puts the fighter into a state and animation with its cursor on the last entry.
-    static void on_last_frame(Actor& fighter, int state, std::string_view animation) {
-        set_state(fighter, state);
-        set_animation(fighter, animation);
-        fighter.frame_cursor = fighter.sprites->anim_last[static_cast<std::size_t>(fighter.anim)];
+    void on_last_frame(Actor& fighter, int state, std::string_view animation) {
+        on_last_frame_in(game->sets, fighter, state, animation);
     }
-    static void on_first_frame(Actor& fighter, int state, std::string_view animation) {
+    static void on_last_frame_in(const SpriteSets& sets, Actor& fighter, int state, std::string_view animation) {
         set_state(fighter, state);
-        set_animation(fighter, animation);
+        set_animation(sets, fighter, animation);
+        fighter.frame_cursor = actor_set(sets, fighter)->anim_last[static_cast<std::size_t>(fighter.anim)];
+    }
+    void on_first_frame(Actor& fighter, int state, std::string_view animation) {
+        set_state(fighter, state);
+        set_animation(game->sets, fighter, animation);
         fighter.frame_cursor = 0;
     }
 

@@ -58,8 +58,8 @@ TEST_F(TwoPlayers, SecondPlayersKeysDriveTheOpponentByThePlayersRules) {
         two.versus().players = 2;
         // Both fighters stand in the same place facing the same way, so the two
         // controls see the same situation.
-        Fight::place(one.player(), 500, 0);
-        Fight::place(two.opponent(), 500, 0);
+        one.place(one.player(), 500, 0);
+        two.place(two.opponent(), 500, 0);
         for (Key k : c.keys) {
             one.hold(k);
             two.hold_second(k);
@@ -68,7 +68,7 @@ TEST_F(TwoPlayers, SecondPlayersKeysDriveTheOpponentByThePlayersRules) {
         player_control(*two.game, two.opponent(), SECOND_PLAYER);
         EXPECT_EQ(one.player().state, c.state);
         EXPECT_EQ(two.opponent().state, c.state);
-        EXPECT_EQ(current_animation_name(two.opponent()), c.animation);
+        EXPECT_EQ(current_animation_name(two.sets(), two.opponent()), c.animation);
         EXPECT_FLOAT_EQ(two.opponent().dir_x, one.player().dir_x);
         EXPECT_FLOAT_EQ(two.opponent().dir_y, one.player().dir_y);
         EXPECT_EQ(two.opponent().airborne, one.player().airborne);
@@ -108,7 +108,7 @@ TEST_F(TwoPlayers, TheCpuDecidesNothing) {
 }
 
 TEST_F(TwoPlayers, ThePunchedSecondFighterFallsAfter600MsLikeThePlayer) {
-    Fight::on_first_frame(f.opponent(), STATE_PUNCHED, "punched");
+    f.on_first_frame(f.opponent(), STATE_PUNCHED, "punched");
     f.opponent().knockback_ticks = -1;
     int ticks = 0;
     while (f.opponent().state == STATE_PUNCHED && ticks < 100) {

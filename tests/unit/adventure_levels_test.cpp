@@ -7,6 +7,7 @@
 #include <string>
 
 #include "adventure_test_support.h"
+#include "game/match_state.h"
 #include "scratch_dir.h"
 
 namespace bm {
@@ -917,6 +918,33 @@ TEST(AdventureLevels, Level3FarLayerDriftsOnEveryTick) {
     f.advance(1000);  // exactly -1024 wraps too
     level_tick(*f.game, 3);
     EXPECT_EQ(a.far_layer.x, 0.0f);
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST(AdventureLevelState, ASaveRestoredInAnotherGameShowsThatGamesArt) {
+    // A saved level holds no address: restored into another game, its
+    // enemies show that game's sets of their kinds, playing what they played.
+    Adventure f;
+    Adventure g;
+    f.clear_wave();
+    g.clear_wave();
+    const int a = f.add_enemy('A', 300, 550);
+    const int c = f.add_enemy('C', 700, 560);
+    set_animation(f.sets(), f.enemy(c).actor, "walk");
+    const LevelState saved = save_level(*f.game);
+    f.game.reset();  // the first game and its art are gone
+    load_level(*g.game, saved);
+    EXPECT_EQ(actor_set(g.sets(), g.enemy(a).actor), &g.game->adventure_art.enemy_set_a);
+    EXPECT_EQ(actor_set(g.sets(), g.enemy(c).actor), &g.game->adventure_art.enemy_set_c);
+    EXPECT_EQ(actor_set(g.sets(), g.hero()), &g.game->player_sprites);
+    EXPECT_EQ(current_animation_name(g.sets(), g.enemy(a).actor), "stand");
+    EXPECT_EQ(current_animation_name(g.sets(), g.enemy(c).actor), "walk");
+    EXPECT_EQ(level_checksum(save_level(*g.game)), level_checksum(saved));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ public:
 
     // Loads the level the way its first tick does, then puts the hand-built
     // art into the sets (the records stay where they are, so the spawned
-    // enemies keep pointing at them) and drops any background picture, so
+    // enemies keep naming them) and drops any background picture, so
     // that the screen shows only what the code draws.
     void start_level(int level) {
         a().level = level;

@@ -22,6 +22,7 @@ enum OptionCode : int {
     OPTION_MIRROR_COLOURS,
     OPTION_CLASSIC_COLOURS,
     OPTION_MODERN,
+    OPTION_FIXED_STEP,
     OPTION_WRITE_SETTINGS,
     OPTION_DEBUG,
     OPTION_RECORD,
@@ -38,6 +39,7 @@ constexpr option OPTIONS[] = {
     {"mirror-colours", no_argument, nullptr, OPTION_MIRROR_COLOURS},
     {"classic-colours", no_argument, nullptr, OPTION_CLASSIC_COLOURS},
     {"modern", no_argument, nullptr, OPTION_MODERN},
+    {"fixed-step", no_argument, nullptr, OPTION_FIXED_STEP},
     {"write-settings", no_argument, nullptr, OPTION_WRITE_SETTINGS},
     {"debug", no_argument, nullptr, OPTION_DEBUG},
     {"record", required_argument, nullptr, OPTION_RECORD},
@@ -121,6 +123,7 @@ CommandLine parse_command_line(int argc, char** argv) {
                 line.mirror_colours = false;
                 break;
             case OPTION_MODERN: line.modern = true; break;
+            case OPTION_FIXED_STEP: line.fixed_step = true; break;
             case OPTION_WRITE_SETTINGS: line.write_settings = true; break;
             case OPTION_DEBUG: line.debug = true; break;
             case OPTION_RECORD:
@@ -208,6 +211,9 @@ std::string usage_text() {
            "                    heavy blows and misses sound apart, an attack pressed\n"
            "                    while walking is kept until it can start, and a walk\n"
            "                    stops when let go (changes how the game plays)\n"
+           "  --fixed-step      one player's fights and adventure levels run on the\n"
+           "                    fixed step of two-player matches, 60 ticks a second\n"
+           "                    whatever the frame rate (changes the ticks the rules see)\n"
            "  --write-settings  write a settings file with every setting at its usual\n"
            "                    value, with comments, and quit (an existing one is kept)\n"
            "  --debug           the training aids on every screen, not only in training:\n"

@@ -1,4 +1,4 @@
-// brassmoth-headless [--data DIR] [--record FILE] [--debug] [--modern] SCRIPT: the real game
+// brassmoth-headless [--data DIR] [--record FILE] [--debug] [--modern] [--fixed-step] SCRIPT: the real game
 // on the headless back end, driven by a script (see README.md for the commands),
 // with the training aids as the real game has them. --record writes the run as
 // a recording that replays it; --names lists every name a script can read.
@@ -57,6 +57,13 @@ const Fields<Watched>& watched_fields() {
                 char text[17];
                 std::snprintf(text, sizeof text, "%016llx",
                               static_cast<unsigned long long>(match_checksum(*w.game)));
+                return std::string(text);
+            }),
+            // The same for the adventure level as it stands.
+            computed("level_checksum", [](const Watched& w) -> Value {
+                char text[17];
+                std::snprintf(text, sizeof text, "%016llx",
+                              static_cast<unsigned long long>(level_checksum(save_level(*w.game))));
                 return std::string(text);
             }),
             computed("music", [](const Watched& w) -> Value {
@@ -153,6 +160,8 @@ public:
 
     // --modern: the game plays with the modern feel (as a script's `modern` line asks).
     void set_modern(bool modern) { modern_ = modern; }
+    // --fixed-step: one player's fights and levels on the fixed step (as a script's `fixed-step` line asks).
+    void set_fixed_step(bool fixed_step) { fixed_step_ = fixed_step; }
 
     // Runs a script found usable by outline_script, reading it again line by line.
     int run(std::string_view text, const ScriptOutline& outline) {
@@ -166,6 +175,7 @@ public:
             if (aids_.debug) recorder_->note("debug");
             // The rules the run plays by: its replay plays by them too.
             if (modern_ || outline.modern) recorder_->note("modern");
+            if (fixed_step_ || outline.fixed_step) recorder_->note("fixed-step");
             below = &*recorder_;
         }
         clock_.emplace(*below);
@@ -173,6 +183,7 @@ public:
         game_ = make_game(*clock_);
         game_->step_reads_wall_clock = wall_clock_;
         game_->options.modern = modern_ || outline.modern;
+        game_->options.fixed_step = fixed_step_ || outline.fixed_step;
         if (online_) {
             online_->clock = below;
             start_online(*game_, *online_);
@@ -296,6 +307,7 @@ private:
                 return 0;
             case Kind::StartTick: return 0;  // applied before the first pass
             case Kind::Modern: return 0;     // so is this
+            case Kind::FixedStep: return 0;  // and this
             case Kind::End: return 0;
             case Kind::StartTime: platform_.set_start_time(c.number); return 0;
             case Kind::Hold:
@@ -395,17 +407,20 @@ private:
     bool past_limit_ = false;
     bool wall_clock_ = false;
     bool modern_ = false;
+    bool fixed_step_ = false;
     std::optional<SyncTest> sync_;
     bool sync_failed_ = false;
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--modern] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
+    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--modern] [--fixed-step] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
                  "       brassmoth-headless --names               (every name a script can read)\n"
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
                  "  --debug        the training aids (F1 to F6) on every screen\n"
                  "  --modern       play with the modern feel (as the game's --modern, or a script's modern line)\n"
+                 "  --fixed-step   one player's fights and levels on the fixed step (as the game's --fixed-step,\n"
+                 "                 or a script's fixed-step line)\n"
                  "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
                  "                 again from the state saved before them and compare checksums; exits 1 at\n"
                  "                 the first that differs\n"
@@ -435,6 +450,7 @@ int main(int argc, char** argv) {
     std::string shots_dir;
     bool debug = false;
     bool modern = false;
+    bool fixed_step = false;
     std::optional<bm::OnlinePlay> online;
     int input_delay = -1;  // the session's own unless given
     int synctest = 0;
@@ -452,6 +468,8 @@ int main(int argc, char** argv) {
             debug = true;
         } else if (arg == "--modern") {
             modern = true;
+        } else if (arg == "--fixed-step") {
+            fixed_step = true;
         } else if (arg == "--host" || arg == "--join") {
             if (online || i + 1 >= argc) return bm::usage();
             online.emplace();
@@ -529,6 +547,7 @@ int main(int argc, char** argv) {
     if (online && input_delay >= 0) online->request.input_delay = input_delay;
     bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock, std::move(online));
     runner.set_modern(modern);
+    runner.set_fixed_step(fixed_step);
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();

@@ -33,22 +33,29 @@ struct FightRules {
     static void load(Game& game, const State& state) { load_match(game, state); }
     static std::uint64_t checksum(const State& state) { return match_checksum(state); }
     static void step(Game& game) { fight_step(game); }
+    // What steps run again asked for: played and released once already.
+    static void forget_due(Game& game) {
+        game.sounds.clear();
+        game.versus_art.release_due = 0;
+    }
 };
 
 // An adventure level being played: loaded, with its hero, before the credits.
 struct LevelRules {
     using State = LevelState;
     static constexpr const char* NAME = "level";
-    static bool in(const Game& game) {
-        const AdventureState& a = game.adventure;
-        return game.screen == SCREEN_ADVENTURE && a.level_loaded == 1 && a.hero_chosen == 1 && a.adventure_won == 0;
-    }
+    static bool in(const Game& game) { return level_in_play(game); }
     static State save(const Game& game) { return save_level(game); }
     static void load(Game& game, const State& state) { load_level(game, state); }
     static std::uint64_t checksum(const State& state) { return level_checksum(state); }
     static void step(Game& game) {
         const int level = game.adventure.level;
         level_step(game, level == 1 || level == 2 ? level : 3);
+    }
+    static void forget_due(Game& game) {
+        game.sounds.clear();
+        game.adventure_art.due = 0;
+        game.adventure_art.picture_due = {};
     }
 };
 
@@ -66,8 +73,9 @@ class SyncRing {
 public:
     using State = typename Rules::State;
 
-    void before_pass(const Game& game) {
-        in_ = Rules::in(game);
+    // `per_pass`: the shell runs one step of it in this pass (not on the match's clock).
+    void before_pass(const Game& game, bool per_pass) {
+        in_ = per_pass && Rules::in(game);
         if (in_) saved_ = Rules::save(game);
     }
 
@@ -105,10 +113,7 @@ public:
         }
         // The runs again play nothing, and what the first run released once its
         // frame was drawn is not released twice.
-        game.sounds.clear();
-        game.versus_art.release_due = 0;
-        game.adventure_art.due = 0;
-        game.adventure_art.picture_due = {};
+        Rules::forget_due(game);
         game.input = input;
         return true;
     }
@@ -132,45 +137,43 @@ private:
     long long checked_ = 0;
 };
 
-// The fight, step by step as the shell runs it (its watch): a pass of a match
-// between two players runs several steps or none, each recorded with the clock
-// and the input it had and run again from the state N steps before it.
+// The fight, or a level on the match's clock, step by step as the shell runs
+// it (its watch): a pass on the match's clock runs several steps or none, each
+// recorded with the clock and the input it had and run again from the state
+// N steps before it.
+template <class Rules>
 class StepRing {
 public:
-    StepRing() {
-        watch_.before_step = [this](const Game& game) { before_ = FightRules::save(game); };
-        watch_.after_step = [this](const Game& game) {
-            MatchState after = FightRules::save(game);
-            const std::uint64_t checksum = FightRules::checksum(after);
-            ++tick_;
-            ticks_.push_back(Tick{before_, game.input, after, checksum, tick_, pass_ + 1});
-            ++fresh_;
-        };
-    }
-    StepRing(const StepRing&) = delete;
-    StepRing& operator=(const StepRing&) = delete;
+    using State = typename Rules::State;
 
-    const FightWatch* watch() const { return &watch_; }
+    void before_step(const Game& game) { before_ = Rules::save(game); }
+    void after_step(const Game& game) {
+        State after = Rules::save(game);
+        const std::uint64_t checksum = Rules::checksum(after);
+        ++tick_;
+        ticks_.push_back(Tick{before_, game.input, after, checksum, tick_, pass_ + 1});
+        ++fresh_;
+    }
 
     bool after_pass(Game& game, int depth, long long pass, std::string& failure) {
         pass_ = pass;
         const std::size_t fresh = fresh_;
         fresh_ = 0;
-        // A pass that left the fight has released the art its last step used:
-        // its steps are not run again.
-        if (!FightRules::in(game)) {
+        // A pass that left the fight or the level has released the art its
+        // last step used: its steps are not run again.
+        if (!Rules::in(game)) {
             ticks_.clear();
             tick_ = 0;
             return true;
         }
         if (fresh == 0) return true;
-        const MatchState now = FightRules::save(game);
+        const State now = Rules::save(game);
         const TickInput input = game.input;
         const auto n = static_cast<std::size_t>(depth);
         // Each new step is the last of a window of N steps run again.
         for (std::size_t end = ticks_.size() - fresh + 1; end <= ticks_.size(); ++end) {
             if (end < n) continue;
-            FightRules::load(game, ticks_[end - n].before);
+            Rules::load(game, ticks_[end - n].before);
             for (std::size_t k = end - n; k < end; ++k) {
                 const Tick& tick = ticks_[k];
                 // The clock and the input the step had: the shell moves the clock
@@ -178,10 +181,10 @@ public:
                 game.current_tick = tick.before.current_tick;
                 game.previous_tick = tick.before.previous_tick;
                 game.input = tick.input;
-                FightRules::step(game);
-                const MatchState again = FightRules::save(game);
-                if (FightRules::checksum(again) != tick.checksum) {
-                    failure = "synctest " + std::to_string(depth) + ": " + FightRules::NAME + " tick " +
+                Rules::step(game);
+                const State again = Rules::save(game);
+                if (Rules::checksum(again) != tick.checksum) {
+                    failure = "synctest " + std::to_string(depth) + ": " + Rules::NAME + " tick " +
                               std::to_string(tick.tick) + " (pass " + std::to_string(tick.pass) +
                               ") differs when run again from " + std::to_string(end - k) +
                               " ticks back; first value: " + describe_difference(first_difference(tick.after, again));
@@ -194,10 +197,9 @@ public:
         // Back to the game as the pass left it. The runs again play nothing,
         // and what the first run released once its frames were drawn is not
         // released twice.
-        FightRules::load(game, now);
+        Rules::load(game, now);
         game.input = input;
-        game.sounds.clear();
-        game.versus_art.release_due = 0;
+        Rules::forget_due(game);
         return true;
     }
 
@@ -205,45 +207,68 @@ public:
 
 private:
     struct Tick {
-        MatchState before;
+        State before;
         TickInput input;
-        MatchState after;
+        State after;
         std::uint64_t checksum;
         long long tick;
         long long pass;
     };
 
-    FightWatch watch_;
-    MatchState before_;
+    State before_;
     std::deque<Tick> ticks_;
     std::size_t fresh_ = 0;  // steps the pass ran
-    long long tick_ = 0;     // steps since the fight began
+    long long tick_ = 0;     // steps since the fight or the level began
     long long pass_ = 0;
     long long checked_ = 0;
 };
 
 class SyncTest {
 public:
-    explicit SyncTest(int depth) : depth_(depth) {}
+    explicit SyncTest(int depth) : depth_(depth) {
+        // A step is the fight's or, on the match's clock, the level's.
+        watch_.before_step = [this](const Game& game) {
+            level_step_ = game.screen != SCREEN_FIGHT;
+            if (level_step_) {
+                level_steps_.before_step(game);
+            } else {
+                fight_.before_step(game);
+            }
+        };
+        watch_.after_step = [this](const Game& game) {
+            if (level_step_) {
+                level_steps_.after_step(game);
+            } else {
+                fight_.after_step(game);
+            }
+        };
+    }
+    SyncTest(const SyncTest&) = delete;
+    SyncTest& operator=(const SyncTest&) = delete;
 
-    // What the shell tells about every fight step (run_pass's watch).
-    const FightWatch* watch() const { return fight_.watch(); }
+    // What the shell tells about every step it runs itself (run_pass's watch).
+    const FightWatch* watch() const { return &watch_; }
 
-    // Before a pass of the main loop.
-    void before_pass(const Game& game) { level_.before_pass(game); }
+    // Before a pass of the main loop. A level the shell runs a step of per
+    // pass is run again pass by pass; on the match's clock, step by step.
+    void before_pass(const Game& game) { level_.before_pass(game, !on_match_clock(game)); }
 
     // After it: false (and `failure` says why) when a tick run again went apart.
     bool after_pass(Game& game, std::string& failure) {
         ++pass_;
-        return fight_.after_pass(game, depth_, pass_, failure) && level_.after_pass(game, depth_, pass_, failure);
+        return fight_.after_pass(game, depth_, pass_, failure) &&
+               level_steps_.after_pass(game, depth_, pass_, failure) && level_.after_pass(game, depth_, pass_, failure);
     }
 
-    long long checked() const { return fight_.checked() + level_.checked(); }
+    long long checked() const { return fight_.checked() + level_steps_.checked() + level_.checked(); }
 
 private:
     int depth_;
     long long pass_ = 0;
-    StepRing fight_;
+    FightWatch watch_;
+    bool level_step_ = false;
+    StepRing<FightRules> fight_;
+    StepRing<LevelRules> level_steps_;
     SyncRing<LevelRules> level_;
 };
 

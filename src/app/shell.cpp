@@ -83,7 +83,7 @@ int watched_step(Game& game, const FightWatch* watch) {
         const int level = game.adventure.level;
         next = level_step(game, level == 1 || level == 2 ? level : 3);
     }
-    if (watch && watch->after_step) watch->after_step(game);
+    if (watch && watch->after_step) watch->after_step(game, next);
     return next;
 }
 

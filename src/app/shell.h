@@ -45,10 +45,13 @@ bool run_pass(Game& game);
 bool run_pass(Game& game, TrainingAids* aids);
 // Someone who looks at every step of the fight, and of a level on the match's
 // clock, as the shell runs it (the sync test): before it, with that step's
-// clock and input in place, and just after it, before its frame is drawn.
+// clock and input in place, and just after it, with the screen it returned,
+// before its frame is drawn and while the art it used is all there. After the
+// step the watch may run steps again, as long as it leaves the game as the
+// step left it.
 struct FightWatch {
     std::function<void(const Game&)> before_step;
-    std::function<void(const Game&)> after_step;
+    std::function<void(Game&, int next)> after_step;
 };
 bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch);
 // The same in online play (app/online.h): the online screen runs its own

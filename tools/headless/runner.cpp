@@ -199,7 +199,11 @@ public:
         finish();
         if (sync_) {
             if (sync_failed_) return 1;
-            if (status == 0) platform_.log_event("synctest ok: " + std::to_string(sync_->checked()) + " ticks run again");
+            if (status == 0) {
+                platform_.log_event("synctest ok: " + std::to_string(sync_->checked()) + " ticks run again (" +
+                                    std::to_string(sync_->leaving_checked()) +
+                                    " windows end on a step that left a fight or a level)");
+            }
         }
         return status;
     }

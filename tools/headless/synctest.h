@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "adventure/adventure.h"
 #include "game/game.h"
@@ -146,32 +148,84 @@ class StepRing {
 public:
     using State = typename Rules::State;
 
+    explicit StepRing(int depth) : depth_(static_cast<std::size_t>(depth)) {}
+
     void before_step(const Game& game) { before_ = Rules::save(game); }
-    void after_step(const Game& game) {
+    // A step that leaves the fight or the level (for another screen, or the
+    // level for the next) is run again at once, with the windows ending at the
+    // pass's other new steps, while the art it used is still there: after the
+    // pass it is gone. The first run's frame, sounds and dues are kept as
+    // they were.
+    void after_step(Game& game, int next) {
         State after = Rules::save(game);
         const std::uint64_t checksum = Rules::checksum(after);
         ++tick_;
         ticks_.push_back(Tick{before_, game.input, after, checksum, tick_, pass_ + 1});
         ++fresh_;
+        if (next == game.screen && Rules::in(game)) return;
+        const std::vector<SoundId> sounds = game.sounds;
+        const FrameView view = game.view;
+        const std::uint8_t release_due = game.versus_art.release_due;
+        const std::uint8_t due = game.adventure_art.due;
+        const std::string_view picture_due = game.adventure_art.picture_due;
+        const long long checked = checked_;
+        if (failure_.empty()) check_fresh(game, failure_);
+        if (checked_ > checked) ++leaving_checked_;
+        game.sounds = sounds;
+        game.view = view;
+        game.versus_art.release_due = release_due;
+        game.adventure_art.due = due;
+        game.adventure_art.picture_due = picture_due;
     }
 
-    bool after_pass(Game& game, int depth, long long pass, std::string& failure) {
+    bool after_pass(Game& game, long long pass, std::string& failure) {
         pass_ = pass;
-        const std::size_t fresh = fresh_;
-        fresh_ = 0;
-        // A pass that left the fight or the level has released the art its
-        // last step used: its steps are not run again.
+        if (!failure_.empty()) {
+            failure = failure_;
+            return false;
+        }
+        // A pass that left the fight or the level has run its last steps
+        // again already (after_step).
         if (!Rules::in(game)) {
             ticks_.clear();
+            fresh_ = 0;
             tick_ = 0;
             return true;
         }
+        if (!check_fresh(game, failure)) return false;
+        // The runs again play nothing, and what the first run released once
+        // its frames were drawn is not released twice.
+        Rules::forget_due(game);
+        return true;
+    }
+
+    long long checked() const { return checked_; }
+    // Steps that left the fight or the level, run again.
+    long long leaving_checked() const { return leaving_checked_; }
+
+private:
+    struct Tick {
+        State before;
+        TickInput input;
+        State after;
+        std::uint64_t checksum;
+        long long tick;
+        long long pass;
+    };
+
+    // Runs again the windows of N steps that end at each step not yet
+    // checked, and puts the game back as the last step left it. False (and
+    // `failure` says why) at the first step that differs.
+    bool check_fresh(Game& game, std::string& failure) {
+        const std::size_t fresh = fresh_;
+        fresh_ = 0;
         if (fresh == 0) return true;
         const State now = Rules::save(game);
         const TickInput input = game.input;
-        const auto n = static_cast<std::size_t>(depth);
+        const std::size_t n = depth_;
+        bool same = true;
         // Each new step is the last of a window of N steps run again.
-        for (std::size_t end = ticks_.size() - fresh + 1; end <= ticks_.size(); ++end) {
+        for (std::size_t end = ticks_.size() - fresh + 1; same && end <= ticks_.size(); ++end) {
             if (end < n) continue;
             Rules::load(game, ticks_[end - n].before);
             for (std::size_t k = end - n; k < end; ++k) {
@@ -184,48 +238,37 @@ public:
                 Rules::step(game);
                 const State again = Rules::save(game);
                 if (Rules::checksum(again) != tick.checksum) {
-                    failure = "synctest " + std::to_string(depth) + ": " + Rules::NAME + " tick " +
+                    failure = "synctest " + std::to_string(n) + ": " + Rules::NAME + " tick " +
                               std::to_string(tick.tick) + " (pass " + std::to_string(tick.pass) +
                               ") differs when run again from " + std::to_string(end - k) +
                               " ticks back; first value: " + describe_difference(first_difference(tick.after, again));
-                    return false;
+                    same = false;
+                    break;
                 }
                 ++checked_;
             }
         }
         while (ticks_.size() > n) ticks_.pop_front();
-        // Back to the game as the pass left it. The runs again play nothing,
-        // and what the first run released once its frames were drawn is not
-        // released twice.
+        // Back to the game as the step left it.
         Rules::load(game, now);
         game.input = input;
-        Rules::forget_due(game);
-        return true;
+        return same;
     }
 
-    long long checked() const { return checked_; }
-
-private:
-    struct Tick {
-        State before;
-        TickInput input;
-        State after;
-        std::uint64_t checksum;
-        long long tick;
-        long long pass;
-    };
-
+    std::size_t depth_;
     State before_;
     std::deque<Tick> ticks_;
-    std::size_t fresh_ = 0;  // steps the pass ran
+    std::size_t fresh_ = 0;  // steps not yet run again
     long long tick_ = 0;     // steps since the fight or the level began
     long long pass_ = 0;
     long long checked_ = 0;
+    long long leaving_checked_ = 0;
+    std::string failure_;    // a step run again in after_step that differed
 };
 
 class SyncTest {
 public:
-    explicit SyncTest(int depth) : depth_(depth) {
+    explicit SyncTest(int depth) : depth_(depth), fight_(depth), level_steps_(depth) {
         // A step is the fight's or, on the match's clock, the level's.
         watch_.before_step = [this](const Game& game) {
             level_step_ = game.screen != SCREEN_FIGHT;
@@ -235,11 +278,11 @@ public:
                 fight_.before_step(game);
             }
         };
-        watch_.after_step = [this](const Game& game) {
+        watch_.after_step = [this](Game& game, int next) {
             if (level_step_) {
-                level_steps_.after_step(game);
+                level_steps_.after_step(game, next);
             } else {
-                fight_.after_step(game);
+                fight_.after_step(game, next);
             }
         };
     }
@@ -256,11 +299,13 @@ public:
     // After it: false (and `failure` says why) when a tick run again went apart.
     bool after_pass(Game& game, std::string& failure) {
         ++pass_;
-        return fight_.after_pass(game, depth_, pass_, failure) &&
-               level_steps_.after_pass(game, depth_, pass_, failure) && level_.after_pass(game, depth_, pass_, failure);
+        return fight_.after_pass(game, pass_, failure) && level_steps_.after_pass(game, pass_, failure) &&
+               level_.after_pass(game, depth_, pass_, failure);
     }
 
     long long checked() const { return fight_.checked() + level_steps_.checked() + level_.checked(); }
+    // Steps that left a fight (or a level on the match's clock), run again.
+    long long leaving_checked() const { return fight_.leaving_checked() + level_steps_.leaving_checked(); }
 
 private:
     int depth_;

@@ -77,6 +77,15 @@ public:
 
     std::uint32_t current_tick() const { return current_; }
 
+    // The state after `tick` (which has run), as the game saved it: the
+    // current state for the newest tick, else the save at the start of the
+    // next one. Nothing when that is no longer kept.
+    std::optional<Snapshot> state_after(const G& game, std::uint32_t tick) const {
+        if (tick + 1 == current_) return game.save();
+        if (tick + 1 > current_ || current_ - (tick + 1) >= ROLLBACK_HISTORY) return std::nullopt;
+        return saved_[slot(tick + 1)];
+    }
+
     // One pass's tick: takes what the network brought, rolls back when a
     // prediction was wrong, and runs the next tick with this side's buttons
     // now (they apply input_delay ticks later) unless it has to wait. Held,
@@ -86,7 +95,10 @@ public:
         TickResult<Sound> result;
         session.update(transport, now_ms);
         const NetState state = session.state();
-        if (!session.in_match() || state != NetState::running) {
+        // A peer that played the match to its end has left every input this
+        // side needs to get there too: it plays on alone, as fast as it can.
+        const bool alone = session.peer_finished();
+        if (!session.in_match() || (state != NetState::running && !alone)) {
             session.send_inputs(transport, now_ms);
             return result;
         }
@@ -96,10 +108,10 @@ public:
             result.outcome = TickOutcome::stopped;
         } else if (hold) {
             result.outcome = TickOutcome::held;
-        } else if (static_cast<std::int64_t>(current_) - session.remote_count() >= PREDICTION_WINDOW) {
+        } else if (static_cast<std::int64_t>(current_) - session.remote_count() >= (alone ? 0 : PREDICTION_WINDOW)) {
             session.note_stall();
             result.outcome = TickOutcome::stalled;
-        } else if (session.should_wait_for_peer()) {
+        } else if (!alone && session.should_wait_for_peer()) {
             result.outcome = TickOutcome::synced;
         } else {
             session.add_local_input(local);

@@ -61,7 +61,7 @@ TEST(OnlineCommandLine, HostJoinAndInputDelay) {
         {{"--input-delay"}, false},
         {{"--host", "--join", "a"}, false},
         {{"--join", "a", "--replay", "run.bms"}, false},
-        {{"--host", "--record", "run.bms"}, false},
+        {{"--host", "--record", "run.bms"}, true, true, false, 0, "", -1},
     };
     for (const Case& c : cases) {
         std::string written;

@@ -159,7 +159,7 @@ void write_dump(OnlinePlay& online) {
         path = online.dump_dir + "/brassmoth-desync-" + side_word(online) + "-" + stamp + ".txt";
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "# brassmoth desync dump: the " << side_word(online) << "'s game\n";
+    out << "# brassmoth desync dump: the " << (online.request.host ? "host" : "joiner") << "'s game\n";
     if (tick) {
         out << "# the two games' checksums differ at tick " << *tick << " in step; this is this game's state after it\n";
     } else {
@@ -249,8 +249,8 @@ void release_match(Game& game) {
 int start_lockstep(Game& game, OnlinePlay& online, std::uint64_t seed) {
     if (online.session) online.session->begin_match(1);
     if (online.record && !online.record_finished) {
-        *online.record << "online-match " << static_cast<std::uint32_t>(seed) << "  # the " << side_word(online)
-                       << "'s game; each pass is a tick in step, the host's keys the first player's, the "
+        *online.record << "online-match " << static_cast<std::uint32_t>(seed) << "  # the "
+                       << (online.request.host ? "host" : "joiner") << "'s game; each pass is a tick in step, the host's keys the first player's, the "
                           "joiner's the P2- keys\n";
         online.record->flush();
     }

@@ -739,7 +739,16 @@ void stop_online(OnlinePlay& online) {
         if (state != net::NetState::disconnected && state != net::NetState::off)
             online.session->quit(*online.transport, net::QuitReason::player_left);
     }
-    online.transport.reset();
+    if (online.transport) {
+        // The goodbye is taken over the next passes; the loop does not wait for it.
+        online.closing.reset();
+        online.transport->begin_close();
+        online.closing = std::move(online.transport);
+    }
+}
+
+void online_background(OnlinePlay& online) {
+    if (online.closing && online.closing->close_step()) online.closing.reset();
 }
 
 int online_tick(Game& game, OnlinePlay& online) {

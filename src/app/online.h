@@ -106,7 +106,11 @@ struct OnlinePlay {
     // clock must not stop the line); the game's platform when not set.
     Platform* clock = nullptr;
 
-    // Replaying a recording of an online match: no session and no line; each
+    // Every pass, whatever the screen: a closing transport takes the other
+// game's answer to its goodbye, never waiting for it.
+void online_background(OnlinePlay& online);
+
+// Replaying a recording of an online match: no session and no line; each
     // pass is one tick in step on the keys the script holds (the host's as
     // the first player's, the joiner's as the second player's).
     bool replaying = false;
@@ -132,6 +136,8 @@ struct OnlinePlay {
     std::uint64_t end_match_checksum = 0;
 
     std::unique_ptr<net::Transport> transport;
+    // A transport saying its goodbye, off the loop's way (online_background).
+    std::unique_ptr<net::Transport> closing;
     std::optional<net::NetSession> session;
     OnlinePhase phase = OnlinePhase::off;
     std::vector<std::string> message;  // ended: the lines saying why
@@ -200,6 +206,10 @@ int online_tick(Game& game, OnlinePlay& online);
 // Says goodbye to the other game (when a session is on) and closes the
 // transport; a recording being made is finished.
 void stop_online(OnlinePlay& online);
+
+// Every pass, whatever the screen: a closing transport takes the other
+// game's answer to its goodbye, never waiting for it.
+void online_background(OnlinePlay& online);
 
 // Replaying a recording of an online match (its `online-match SEED` line):
 // the game goes where an online match starts, the fighter select in

@@ -139,6 +139,7 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePla
     const bool online_screen = online && game.screen == SCREEN_ONLINE;
     if (platform.key_down(Key::Escape) && !online_screen) platform.post_message(Message::Type::Destroy);
     show_session(aids, online);
+    if (online) online_background(*online);
 
     if (game.screen == SCREEN_QUIT) {
         game.loop_ended = true;

@@ -223,20 +223,21 @@ TEST(OnlineScreen, WaitsConnectsAndTellsThePeerWhenOneGivesUp) {
     host.pass();
 
     // Escape gives up: the host goes to the title (the game goes on), the
-    // joiner is told. Closing waits for the joiner to take the goodbye, as it
-    // does when the two are apart; here the joiner passes meanwhile.
+    // joiner is told. The goodbye is taken over the host's next passes: the
+    // one that gave up does not wait for it.
     host.platform.set_key(Key::Escape, true);
-    std::thread closing([&] { host.pass(); });
-    for (int i = 0; i < 100 && join.online.phase != OnlinePhase::ended; ++i) {
+    host.pass();
+    host.platform.set_key(Key::Escape, false);
+    EXPECT_TRUE(host.online.closing);
+    for (int i = 0; i < 500 && (join.online.phase != OnlinePhase::ended || host.online.closing); ++i) {
         join.pass();
+        host.pass();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    closing.join();
-    host.platform.set_key(Key::Escape, false);
+    EXPECT_FALSE(host.online.closing);  // the joiner answered the goodbye
     EXPECT_EQ(host.game->screen, SCREEN_TITLE);
     EXPECT_FALSE(host.game->loop_ended);
     EXPECT_EQ(host.aids.session, nullptr);
-    ASSERT_TRUE(host.pass());
     EXPECT_EQ(host.game->frontend.title.title_state, 1);  // the title menu loaded
 
     ASSERT_TRUE(pass_until(join, nullptr, [&] { return join.online.phase == OnlinePhase::ended; }));

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "game/adventure_tuning.h"
@@ -16,11 +17,16 @@ namespace bm {
 // Longest enemy display name, without its terminating zero.
 inline constexpr int ENEMY_NAME_MAX = 15;
 
+// Which of the level's three enemy sets an enemy fights as: a boss fights as
+// the set of its roster letter, whatever colours it wears.
+enum class EnemyKind : std::uint8_t { A, B, C };
+
 // An enemy of the current wave (or a boss): its actor and what the fight
 // needs to know about it. The health pickup is one of these too, of which only
 // the actor and `active` are used.
 struct Enemy {
     Actor actor;
+    EnemyKind kind = EnemyKind::A;
     bool active = false;              // in play: updated, drawn, counted as alive
     std::uint32_t decide_tick = 0;    // last decision
     std::uint32_t react_tick = 0;     // when the current stun or knock-down began
@@ -107,8 +113,8 @@ struct AdventureState {
     int roll_latch = 0;
 };
 
-// Adventure mode's art, beside its state: the sets its actors show. An enemy's
-// kind is the set it shows (set A, B or the female set C).
+// Adventure mode's art, beside its state: the sets its actors show (an
+// enemy of kind A shows set A, or its own colours as a boss).
 struct AdventureArt {
     SpriteSet enemy_set_a;
     SpriteSet enemy_set_b;
@@ -118,6 +124,21 @@ struct AdventureArt {
     SpriteSet layer_set;
     SpriteSet select_set_d;  // the hero select's fourth slot
     SpriteSet portrait_set;  // the hero's face in the HUD
+
+    // What a level's step leaves for its tick to do with the art and the
+    // devices (ADVENTURE_DUE_*): the step draws, loads and frees nothing, and
+    // a frame shows the art of the moment it was stepped.
+    std::uint8_t due = 0;
+    // The picture the credits roll moves on to, loaded before its frame is drawn ("": none).
+    std::string_view picture_due;
 };
+
+// After the frame is drawn: the level's own art goes (the next level is due);
+// all of adventure mode's art goes (adventure_teardown); the mouse pointer shows
+// (the team photo) or hides again.
+inline constexpr std::uint8_t ADVENTURE_DUE_LEVEL_ART = 1;
+inline constexpr std::uint8_t ADVENTURE_DUE_TEARDOWN = 2;
+inline constexpr std::uint8_t ADVENTURE_DUE_SHOW_CURSOR = 4;
+inline constexpr std::uint8_t ADVENTURE_DUE_HIDE_CURSOR = 8;
 
 }  // namespace bm

@@ -107,6 +107,7 @@ void versus(V& v, const VersusState& s) {
 template <class V>
 void enemy(V& v, const std::string& prefix, const Enemy& e) {
     actor(v, at<V>(prefix, "actor."), e.actor);
+    v(at<V>(prefix, "kind"), static_cast<std::uint8_t>(e.kind));
     v(at<V>(prefix, "active"), e.active);
     v(at<V>(prefix, "decide_tick"), e.decide_tick);
     v(at<V>(prefix, "react_tick"), e.react_tick);

@@ -22,7 +22,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; [ -n "${KEEP_WORK:-
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 # Ports of our own for this run, clear of the usual 7000.
-base=$((20000 + ($$ % 2000) * 8))
+base=$((20000 + ($$ % 1000) * 32))  # base+0 to base+21 are used
 
 run_side() {  # NAME ROLE ADDR:PORT [OPTION...]: the runner on $work/NAME.bms, its output in $work/NAME.out
     "$runner" --data "$data" --shots "$work" "${@:4}" "--$2" "$3" "$work/$1.bms" > "$work/$1.out" 2>&1

@@ -87,6 +87,7 @@ struct FightAdapter {
     void load(const Snapshot& snapshot);
     void step(net::Buttons first, net::Buttons second, std::vector<Sound>& sounds);
     std::uint64_t checksum() const;
+    bool over() const { return next_screen != SCREEN_FIGHT; }
 };
 
 // The state after a tick whose checksum the two games compare, kept until

@@ -82,6 +82,7 @@ struct MatchStart {
 
 struct Quit {
     QuitReason reason = QuitReason::player_left;
+    std::uint32_t tick = 0;  // desync: the tick whose checksums differed (else 0)
     bool operator==(const Quit&) const = default;
 };
 

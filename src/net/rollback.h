@@ -10,6 +10,9 @@
 //   void load(const Snapshot&);
 //   void step(Buttons first, Buttons second, std::vector<Sound>& sounds);  one tick of the rules
 //   std::uint64_t checksum() const;        of the state, the same on every machine
+// and may provide
+//   bool over() const;                     its run has ended (the caller holds from there): a
+//                                          tick run again that ends it drops the ticks after it
 //
 // Sounds come only from ticks run for the first time. A sound that a tick
 // started and that the tick's run again does not ask for comes back as a stop;
@@ -104,6 +107,7 @@ public:
         }
         roll_back_if_wrong(game, session, result);
         confirm(session);
+        if constexpr (requires { game.over(); }) hold = hold || game.over();
         if (session.stats().desync_tick) {
             result.outcome = TickOutcome::stopped;
         } else if (hold) {
@@ -156,7 +160,8 @@ private:
         if (!wrong) return;
         game.load(*saved_[slot(*wrong)]);
         std::vector<Sound> again;
-        for (std::uint32_t tick = *wrong; tick < current_; ++tick) {
+        const std::uint32_t ran_to = current_;
+        for (std::uint32_t tick = *wrong; tick < ran_to; ++tick) {
             again.clear();
             run(game, session, tick, again);
             // What the first run started and this run does not ask for stops.
@@ -172,8 +177,22 @@ private:
                 }
             }
             playing = std::move(kept);
+            if constexpr (requires { game.over(); }) {
+                // The run again ended the game's run here: the ticks after it
+                // never were, and what they started stops.
+                if (game.over() && tick + 1 < ran_to) {
+                    for (std::uint32_t gone = tick + 1; gone < ran_to; ++gone) {
+                        for (const Sound& sound : playing_[slot(gone)]) result.stop.push_back(sound);
+                        playing_[slot(gone)].clear();
+                    }
+                    current_ = tick + 1;
+                    checked_ = std::min(checked_, current_);
+                    session.set_current_tick(current_);
+                    break;
+                }
+            }
         }
-        result.rolled_back = static_cast<int>(current_ - *wrong);
+        result.rolled_back = static_cast<int>(std::min(current_, ran_to) - *wrong);
         session.note_rollback(result.rolled_back);
     }
 

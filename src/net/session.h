@@ -122,7 +122,7 @@ public:
     // Set-up messages to the peer (reliable). Only the host starts matches.
     void send_pick(Transport& transport, Pick pick);
     void send_start(Transport& transport, const MatchStart& start);
-    // Says goodbye and ends the session.
+    // Says goodbye and ends the session (a desync's names the tick found apart).
     void quit(Transport& transport, QuitReason reason);
     // What the peer said since the last call: picks, starts, quits, desyncs.
     std::vector<NetEvent> take_events();

@@ -323,17 +323,19 @@ std::string waiting_line(const OnlineRequest& request) {
 
 std::vector<std::string> ended_lines(const net::NetSession& session, const OnlineRequest& request) {
     const std::string same_data = "BOTH PLAYERS NEED THE SAME BUILD OF THE GAME";
+    const std::string same_rules = "AND THE MODERN FEEL ON BOTH OR ON NEITHER";
     // A desync seen here is said with its tick, whoever stopped first.
     if (const std::optional<std::uint32_t> tick = session.stats().desync_tick)
         return {"THE GAMES WENT OUT OF STEP AT TICK " + std::to_string(*tick), "THE MATCH IS STOPPED"};
     switch (session.end_reason()) {
         case net::EndReason::data_mismatch:
-            return {"THE OTHER GAME HAS DIFFERENT GAME DATA", same_data};
+            return {"THE OTHER GAME HAS DIFFERENT GAME DATA", same_data, same_rules};
         case net::EndReason::version_mismatch:
             return {"THE OTHER GAME IS ANOTHER VERSION", same_data};
         case net::EndReason::peer_quit:
             switch (session.peer_quit_reason()) {
-                case net::QuitReason::data_mismatch: return {"THE OTHER GAME HAS DIFFERENT GAME DATA", same_data};
+                case net::QuitReason::data_mismatch:
+                    return {"THE OTHER GAME HAS DIFFERENT GAME DATA", same_data, same_rules};
                 case net::QuitReason::version_mismatch: return {"THE OTHER GAME IS ANOTHER VERSION", same_data};
                 case net::QuitReason::desync: return {"THE GAMES WENT OUT OF STEP", "THE MATCH IS STOPPED"};
                 default: return {"THE OTHER PLAYER LEFT"};
@@ -722,12 +724,15 @@ void start_online(Game& game, OnlinePlay& online) {
         *online.record << RECORDING_HEADER
                        << ": replay it with brassmoth-headless FILE, or in the window with brassmoth --replay FILE\n"
                        << "# an online match as this game confirmed it: both players' buttons, tick by tick\n";
+        if (game.options.modern) *online.record << "modern  # the feel this game played with\n";
         online.record->flush();
     }
     net::SessionConfig config;
     config.side = online.request.host ? net::Side::host : net::Side::join;
     config.input_delay = online.request.input_delay;
-    config.data_checksum = online.data_checksum;
+    // The hello's checksum covers the rules a match is played by as well as
+    // the data: a game with the modern feel and one without refuse each other.
+    config.data_checksum = online.data_checksum ^ (game.options.modern ? MODERN_RULES_MARK : 0);
     online.session.emplace(config);
 }
 

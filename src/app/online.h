@@ -195,6 +195,9 @@ std::vector<std::string> ended_lines(const net::NetSession& session, const Onlin
 // bytes, in the order of their names): two games with different data would
 // play different fights, so they do not play each other.
 std::uint64_t game_data_checksum(const std::string& dir);
+// Mixed into the checksum a hello carries when the game plays the modern feel,
+// so that the two sides of a session play by the same rules.
+inline constexpr std::uint64_t MODERN_RULES_MARK = 0x6d6f6465726e2131ULL;
 
 // Opens the transport (listening, or connecting to the host) and the session,
 // and puts the game on the online screen. A transport that cannot open ends

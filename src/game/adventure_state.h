@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/adventure_tuning.h"
+#include "game/feel_state.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
@@ -111,6 +112,9 @@ struct AdventureState {
     float roll_y = 888.0f;
     int roll_stage = 0;
     int roll_latch = 0;
+
+    // The modern feel, when the adventure is played with it (set as each level starts).
+    FeelState feel;
 };
 
 // Adventure mode's art, beside its state: the sets its actors show (an

@@ -59,6 +59,23 @@ void actor(V& v, const std::string& prefix, const Actor& a) {
     v(at<V>(prefix, "has_sprites"), static_cast<std::uint8_t>(a.sprites != nullptr));
 }
 
+// The modern feel's values count only when it is on, so that a game without
+// it sums to what it always did.
+template <class V>
+void feel(V& v, const std::string& prefix, const FeelState& f) {
+    if (!f.on) return;
+    v(prefix + "on", f.on);
+    v(prefix + "hit_stop", f.hit_stop);
+    v(prefix + "shake", f.shake);
+    v(prefix + "frozen_ms", f.frozen_ms);
+    v(prefix + "stop_clock", f.stop_clock);
+    for (std::size_t i = 0; i < f.buffered.size(); ++i) {
+        v(prefix + "buffered." + std::to_string(i), f.buffered[i]);
+        v(prefix + "buffered_tick." + std::to_string(i), f.buffered_tick[i]);
+        v(prefix + "at_last." + std::to_string(i), f.at_last[i]);
+    }
+}
+
 template <class V>
 void versus(V& v, const VersusState& s) {
     v("training", s.training);
@@ -102,6 +119,7 @@ void versus(V& v, const VersusState& s) {
     actor(v, "health_bar.", s.health_bar);
     actor(v, "pause_menu.", s.pause_menu);
     actor(v, "menu_cursor.", s.menu_cursor);
+    feel(v, "feel.", s.feel);
 }
 
 template <class V>
@@ -191,6 +209,7 @@ void adventure(V& v, const AdventureState& a) {
     v("roll_y", a.roll_y);
     v("roll_stage", a.roll_stage);
     v("roll_latch", a.roll_latch);
+    feel(v, "feel.", a.feel);
 }
 
 // Feeds every value's bytes, little-endian, into one buffer and hashes it.

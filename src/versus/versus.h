@@ -117,6 +117,11 @@ int character_of(const Game& game, int player);
 
 // Turns a player's keys into moves of their fighter.
 void player_control(Game& game, Actor& fighter, int player = FIRST_PLAYER);
+// The modern feel: keeps an attack (BufferedAttack) of a player for a moment,
+// from now, to start as soon as it can; keep_held_attack keeps the one the
+// player holds now, if any (while the fight stands frozen).
+void keep_attack(Game& game, int player, std::uint8_t attack);
+void keep_held_attack(Game& game, int player);
 void apply_jump_physics(Game& game, Actor& fighter);
 
 // ---- Hit detection, reactions and damage ----

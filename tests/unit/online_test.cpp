@@ -152,8 +152,9 @@ struct Peer {
     std::unique_ptr<Game> game = make_game(clock);
     OnlinePlay online;
 
-    Peer(bool host, std::uint16_t port, std::uint64_t data = 1) {
+    Peer(bool host, std::uint16_t port, std::uint64_t data = 1, bool modern = false) {
         aids.clock = &clock;
+        game->options.modern = modern;
         online.request.host = host;
         online.request.join = !host;
         online.request.port = port;
@@ -257,6 +258,22 @@ TEST(OnlineScreen, DifferentGameDataIsRefusedOnBothSides) {
     EXPECT_EQ(host.line(), "THE OTHER GAME HAS DIFFERENT GAME DATA");
     EXPECT_EQ(join.line(), "THE OTHER GAME HAS DIFFERENT GAME DATA");
     EXPECT_EQ(join.line(1), "BOTH PLAYERS NEED THE SAME BUILD OF THE GAME");
+}
+
+TEST(OnlineScreen, AGameWithTheModernFeelAndOneWithoutRefuseEachOther) {
+    Peer host(true, 0, 1, true);
+    Peer join(false, host.online.request.port, 1, false);
+    ASSERT_TRUE(pass_until(host, &join, [&] {
+        return host.online.phase == OnlinePhase::ended && join.online.phase == OnlinePhase::ended;
+    }));
+    EXPECT_EQ(join.line(2), "AND THE MODERN FEEL ON BOTH OR ON NEITHER");
+    EXPECT_EQ(host.line(2), "AND THE MODERN FEEL ON BOTH OR ON NEITHER");
+    // Both with it: they play.
+    Peer modern_host(true, 0, 1, true);
+    Peer modern_join(false, modern_host.online.request.port, 1, true);
+    EXPECT_TRUE(pass_until(modern_host, &modern_join, [&] {
+        return modern_host.online.phase == OnlinePhase::playing && modern_join.online.phase == OnlinePhase::playing;
+    }));
 }
 
 TEST(OnlineScreen, ASilentPeerInterruptsAndThenEndsTheSession) {

@@ -1,4 +1,4 @@
-// brassmoth-headless [--data DIR] [--record FILE] [--debug] SCRIPT: the real game
+// brassmoth-headless [--data DIR] [--record FILE] [--debug] [--modern] SCRIPT: the real game
 // on the headless back end, driven by a script (see README.md for the commands),
 // with the training aids as the real game has them. --record writes the run as
 // a recording that replays it; --names lists every name a script can read.
@@ -145,6 +145,9 @@ public:
         if (synctest > 0) sync_.emplace(synctest);
     }
 
+    // --modern: the game plays with the modern feel (as a script's `modern` line asks).
+    void set_modern(bool modern) { modern_ = modern; }
+
     // Runs a script found usable by outline_script, reading it again line by line.
     int run(std::string_view text, const ScriptOutline& outline) {
         // Settings that must hold before the first pass are applied first.
@@ -157,12 +160,15 @@ public:
         if (record_ && !online_) {
             recorder_.emplace(taken_, *record_);
             if (aids_.debug) recorder_->note("debug");
+            // The rules the run plays by: its replay plays by them too.
+            if (modern_ || outline.modern) recorder_->note("modern");
             below = &*recorder_;
         }
         clock_.emplace(*below);
         aids_.clock = &*clock_;
         game_ = make_game(*clock_);
         game_->step_reads_wall_clock = wall_clock_;
+        game_->options.modern = modern_ || outline.modern;
         if (online_) {
             online_->clock = below;
             start_online(*game_, *online_);
@@ -285,6 +291,7 @@ private:
                 note("debug");
                 return 0;
             case Kind::StartTick: return 0;  // applied before the first pass
+            case Kind::Modern: return 0;     // so is this
             case Kind::End: return 0;
             case Kind::OnlineMatch:
                 // A recording of an online match: in step from here, as it was played.
@@ -390,16 +397,18 @@ private:
     long long paced_ms_ = 0;
     bool past_limit_ = false;
     bool wall_clock_ = false;
+    bool modern_ = false;
     std::optional<SyncTest> sync_;
     bool sync_failed_ = false;
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
+    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--modern] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
                  "       brassmoth-headless --names               (every name a script can read)\n"
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
                  "  --debug        the training aids (F1 to F6) on every screen\n"
+                 "  --modern       play with the modern feel (as the game's --modern, or a script's modern line)\n"
                  "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
                  "                 again from the state saved before them and compare checksums; exits 1 at\n"
                  "                 the first that differs\n"
@@ -430,6 +439,7 @@ int main(int argc, char** argv) {
     std::string record_path;
     std::string shots_dir;
     bool debug = false;
+    bool modern = false;
     std::optional<bm::OnlinePlay> online;
     int input_delay = -1;  // the session's own unless given
     int synctest = 0;
@@ -446,6 +456,8 @@ int main(int argc, char** argv) {
             (arg == "--data" ? data_dir : arg == "--record" ? record_path : shots_dir) = argv[++i];
         } else if (arg == "--debug") {
             debug = true;
+        } else if (arg == "--modern") {
+            modern = true;
         } else if (arg == "--host" || arg == "--join") {
             if (online || i + 1 >= argc) return bm::usage();
             online.emplace();
@@ -532,6 +544,7 @@ int main(int argc, char** argv) {
     }
     if (online && input_delay >= 0) online->request.input_delay = input_delay;
     bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock, std::move(online));
+    runner.set_modern(modern);
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();

@@ -15,6 +15,7 @@ data=$2
 runner="$build/brassmoth-headless"
 relay="$build/brassmoth-relay"
 work=$(mktemp -d)
+# KEEP_WORK=1 keeps the folder of outputs, recordings and dumps for a look.
 [ -n "${KEEP_WORK:-}" ] && echo "work: $work"
 pids=()
 match_pids=()

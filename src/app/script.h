@@ -23,6 +23,7 @@ struct ScriptCommand {
         Debug,  // the training aids answer on every screen, as with the game's --debug
         Modern, // the game plays with the modern feel, as with --modern (before the first pass only)
         End,    // the last line of a recording: the file was written to its end
+        OnlineMatch,  // a recording of an online match: from here the game runs in step as one does (seed in `number`)
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -68,6 +69,7 @@ private:
     std::string_view rest_;
     int line_ = 0;
     bool passes_seen_ = false;
+    bool online_match_seen_ = false;
     bool ended_ = false;
     std::string error_;
 };

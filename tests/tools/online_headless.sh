@@ -116,11 +116,28 @@ SCRIPT
     round_end
 } > "$work/a_join.bms"
 # The matches take a minute and a half of the real clock each: the normal
-# build plays all six, the sanitizer and Clang builds (the same code again)
-# the two hardest lines only, to keep the CPU they take down.
+# build plays all six. The sanitizer build (the same code again, there for
+# memory faults) plays the two hardest lines for the first 10 s of a fight
+# only, so that it does not wait on the clock for half of make test: both
+# sides then check the same checksum of tick 600 and go on another two
+# seconds, so that each has the other's buttons up to there.
 played=("${!conditions[@]}")
+short=""
 if grep -qE "^BRASSMOTH_SANITIZE:BOOL=ON|^CMAKE_CXX_COMPILER:[A-Z]*=.*clang" "$build/CMakeCache.txt" 2>/dev/null; then
     played=(2 3)
+    short=yes
+    short_end() {
+        cat <<'SCRIPT'
+until net.checksum.600 != unconfirmed within 60000
+print net.checksum.600 net.desyncs
+print net.rollbacks
+wait 2000
+SCRIPT
+    }
+    { sed -n '1,/^hold right$/p' "$work/a_host.bms"; taps 16; short_end; } > "$work/a_host_short.bms"
+    { sed -n '1,/^hold s$/p' "$work/a_join.bms"; short_end; } > "$work/a_join_short.bms"
+    mv "$work/a_host_short.bms" "$work/a_host.bms"
+    mv "$work/a_join_short.bms" "$work/a_join.bms"
 fi
 for i in "${played[@]}"; do
     host_port=$((base + 10 + 2 * i))
@@ -232,6 +249,7 @@ replays() {  # NAME WHAT
         { fail "$2: the recording $1 does not replay to its end:"; tail -5 "$work/$1.replay" | sed 's/^/  /'; }
 }
 for i in "${played[@]}"; do
+    [ -n "$short" ] && break
     what="A (${conditions[$i]:-no relay})"
     for side in host join; do
         name=a${i}_$side
@@ -254,6 +272,25 @@ for i in "${played[@]}"; do
     join_rb=$(value a${i}_join net.rollbacks)
     echo "$what: match_tick, match_checksum $host_end; net.rollbacks $host_rb (host) $join_rb (joiner)"
     if [ -n "${conditions[$i]}" ] && [ "$((${host_rb:-0} + ${join_rb:-0}))" -eq 0 ]; then fail "$what: it never rolled back"; fi
+done
+
+for i in "${played[@]}"; do
+    [ -n "$short" ] || break
+    what="A, 10 s of a fight (${conditions[$i]})"
+    for side in host join; do
+        name=a${i}_$side
+        [ "$(status_of $name)" = 0 ] || { fail "$what: the $side's script"; cat "$work/$name.out"; }
+        [ "$(value $name net.desyncs)" = 0 ] || fail "$what: the $side saw a desync"
+        replays $name "$what"
+    done
+    host_sum=$(value a${i}_host net.checksum.600)
+    join_sum=$(value a${i}_join net.checksum.600)
+    case $host_sum in "" | unconfirmed) fail "$what: the host has no checksum of tick 600" ;; esac
+    [ "$host_sum" = "$join_sum" ] || fail "$what: tick 600 differs: host $host_sum, joiner $join_sum"
+    host_rb=$(value a${i}_host net.rollbacks)
+    join_rb=$(value a${i}_join net.rollbacks)
+    echo "$what: net.checksum.600 $host_sum; net.rollbacks $host_rb (host) $join_rb (joiner)"
+    [ "$((${host_rb:-0} + ${join_rb:-0}))" -gt 0 ] || fail "$what: it never rolled back"
 done
 
 for side in host join; do

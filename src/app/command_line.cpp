@@ -188,9 +188,6 @@ CommandLine parse_command_line(int argc, char** argv) {
     if (line.host && line.join) set_error(line, "--host and --join go one on each machine, not both on one");
     if ((line.host || line.join) && !line.replay_file.empty())
         set_error(line, "--replay plays a recording on this machine; it cannot be played online");
-    // A recording replays one machine's keys; an online session's other side is not in it.
-    if ((line.host || line.join) && !line.record_file.empty())
-        set_error(line, "--record does not record online play: a replay would not have the other game's inputs");
     return line;
 }
 
@@ -221,7 +218,8 @@ std::string usage_text() {
            "                    F5 freeze the game, F6 one 16 ms step while frozen\n"
            "  --record FILE     write the run to FILE as a script that replays it\n"
            "                    (brassmoth-headless FILE, or --replay FILE); a file that\n"
-           "                    exists and is not a recording is never written over\n"
+           "                    exists and is not a recording is never written over;\n"
+           "                    online, the match with both players' keys\n"
            "  --replay FILE     replay a recording in the window (Escape ends it)\n"
            "  --host [PORT]     play online: wait for a player to join on UDP port PORT\n"
            "                    (default " + std::to_string(net::DEFAULT_PORT) + ", or the settings' port); the host plays\n"

@@ -305,13 +305,15 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
     game->options.fixed_step = run.replay_fixed_step;
     if (recorder && run.replay_modern) recorder->note("modern");
     if (recorder && run.replay_fixed_step) recorder->note("fixed-step");
+    // A recording of an online match plays in step, as the match did.
+    std::optional<OnlinePlay> online;
 
     long long frame_ms = 16;
     bool going = true;
     auto pass = [&](const std::vector<long long>& flips) {
         if (!going) return;
         scripted.set_pass(flips);
-        going = run_pass(*game, &aids);
+        going = run_pass(*game, &aids, nullptr, online ? &*online : nullptr);
     };
     // Read again as it plays, one line at a time; it was found usable before the window opened.
     ScriptReader reader(*run.replay);
@@ -360,6 +362,11 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
                 break;
             case Kind::Until: break;  // refused before the window opened
             case Kind::End: break;
+            case Kind::OnlineMatch:
+                if (recorder) recorder->note(c.text);
+                online.emplace();
+                start_online_replay(*game, *online, static_cast<std::uint32_t>(c.number));
+                break;
         }
     }
     if (recorder) recorder->finish(final_checks(*game));
@@ -490,7 +497,10 @@ int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& option
         status = replay_in_window(platform, run, options);
     } else {
         std::optional<Recorder> recorder;
-        if (run.record) {
+        if (run.record && online) {
+            // Online, what is recorded is the match as confirmed (app/online.h), not this game's passes.
+            online->record = run.record.get();
+        } else if (run.record) {
             recorder.emplace(platform, *run.record);
             if (run.debug) recorder->note("debug");
             if (options.modern) recorder->note("modern");  // its replay plays by the same rules

@@ -283,6 +283,14 @@ bool ScriptReader::next(ScriptCommand& command) {
             }
             c.kind = ScriptCommand::Kind::Shot;
             c.file = words[1];
+        } else if (verb == "online-match") {
+            problem = number_arg(1, 4294967295LL, "online-match needs the match's seed", "(a seed)");
+            if (args != 1) problem = "online-match needs the match's seed";
+            if (!problem.empty()) return fail(problem);
+            if (passes_seen) return fail("online-match must come before the first pass");
+            if (online_match_seen_) return fail("a script holds one online match");
+            online_match_seen_ = true;
+            c.kind = ScriptCommand::Kind::OnlineMatch;
         } else if (verb == "end") {
             if (args != 0) return fail("end takes nothing");
             c.kind = ScriptCommand::Kind::End;

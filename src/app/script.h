@@ -24,6 +24,7 @@ struct ScriptCommand {
         Modern, // the game plays with the modern feel, as with --modern (before the first pass only)
         FixedStep, // one player's fights and levels on the fixed step, as with --fixed-step (the same)
         End,    // the last line of a recording: the file was written to its end
+        OnlineMatch,  // a recording of an online match: from here the game runs in step as one does (seed in `number`)
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -69,6 +70,7 @@ private:
     std::string_view rest_;
     int line_ = 0;
     bool passes_seen_ = false;
+    bool online_match_seen_ = false;
     bool ended_ = false;
     std::string error_;
 };

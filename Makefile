@@ -104,17 +104,19 @@ install: build
 # what they need is there, each with its output in $(LOG_DIR)/STAGE.log (the log
 # of a stage that fails is printed, and fails make test):
 #
-#   data ── asan-build ──────── build            (one after the other, each with -j$(JOBS))
-#             └─ asan-tests,      └─ tests, smoke-window, smoke-desktop, smoke-install
-#                asan-install
+#   data ── build ──────────────────────────────────── asan-build   (one after the other, each with -j$(JOBS))
+#             └─ tests, smoke-window, smoke-desktop,     └─ asan-tests, asan-install
+#                smoke-install
 #
-# The builds take turns at the $(JOBS) compile jobs, the sanitizer build first
-# as its tests take longest; each build's tests start as soon as it is built,
+# The builds take turns at the $(JOBS) compile jobs, the normal build first:
+# its tests hold the longest wait on the real clock (the online matches, a
+# minute and a half); each build's tests start as soon as it is built,
 # while the next one compiles (niced, below), with ctest -j$(JOBS). Both builds
 # run every test, except that the real-window recording test runs in the
 # sanitizer build only (the smoke tests run the normal build's real window),
-# and the sanitizer build runs the sync test at its nearest and farthest depth
-# only (tests/CMakeLists.txt). The sanitizer build's tests include a soak of
+# the sanitizer build runs the sync test at its nearest and farthest depth
+# only (tests/CMakeLists.txt), and of the online matches the first 10 s of a
+# fight (tests/tools/online_headless.sh). The sanitizer build's tests include a soak of
 # about 20 seconds, and every build's every fuzz harness over its seed corpus.
 # After a failure the stages already running finish and no new one starts;
 # make -k test runs every stage that can run.
@@ -160,10 +162,10 @@ STAGE_ASAN_INSTALL = ASAN_OPTIONS=detect_leaks=0 bash tests/smoke/install_tree.s
 .PHONY: $(ALL_STAGES)
 test-data:
 	$(call stage,data,$(STAGE_DATA))
-test-asan-build: test-data
-	$(call stage,asan-build,$(STAGE_ASAN_BUILD))
-test-build: test-asan-build
+test-build: test-data
 	$(call stage,build,$(STAGE_BUILD))
+test-asan-build: test-build
+	$(call stage,asan-build,$(STAGE_ASAN_BUILD))
 test-asan-tests: test-asan-build
 	$(call stage,asan-tests,$(STAGE_ASAN_TESTS))
 test-tests: test-build

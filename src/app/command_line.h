@@ -14,6 +14,7 @@ struct CommandLine {
     bool mirror_colours = false;   // --mirror-colours
     bool classic_colours = false;  // --classic-colours
     bool modern = false;           // --modern: the modern feel (hit-stop, shake, blow sounds, buffered attacks)
+    bool fixed_step = false;       // --fixed-step: one player's fights and levels on the fixed step
     bool write_settings = false;
     bool debug = false;        // --debug: the training aids on every screen
     std::string record_file;   // --record FILE

@@ -22,7 +22,9 @@ struct ScriptCommand {
         Take,   // the next pass takes `message` ahead of any message the game has posted (or none)
         Debug,  // the training aids answer on every screen, as with the game's --debug
         Modern, // the game plays with the modern feel, as with --modern (before the first pass only)
+        FixedStep, // one player's fights and levels on the fixed step, as with --fixed-step (the same)
         End,    // the last line of a recording: the file was written to its end
+        OnlineMatch,  // a recording of an online match: from here the game runs in step as one does (seed in `number`)
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -68,6 +70,7 @@ private:
     std::string_view rest_;
     int line_ = 0;
     bool passes_seen_ = false;
+    bool online_match_seen_ = false;
     bool ended_ = false;
     std::string error_;
 };
@@ -85,6 +88,7 @@ struct ScriptOutline {
     std::string error;                     // "LINE: message" when it is unusable
     std::optional<std::uint32_t> start_tick;
     bool modern = false;                   // it has a `modern` line: it plays with the modern feel
+    bool fixed_step = false;               // it has a `fixed-step` line: one player's fights on the fixed step
     bool recording = false;                // it starts with RECORDING_HEADER
     bool ended = false;                    // it has its end line
     // How much of the text to run: all of it, but for a recording cut inside

@@ -218,6 +218,10 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
             set_bool(*p, p->settings.modern, name, value);
             return 1;
         }
+        if (name == "fixed_step") {
+            set_bool(*p, p->settings.fixed_step, name, value);
+            return 1;
+        }
     } else if (section == "sound") {
         if (name == "music_volume") {
             set_volume(*p, p->settings.music_volume, name, value);
@@ -442,6 +446,11 @@ std::string default_settings_text() {
         "; until it can start, and a walk stops when let go. It changes how the\n"
         "; game plays; a recording says whether it was on and replays with it.\n"
         "modern = no\n"
+        "; fixed_step = yes (also --fixed-step): fights against the CPU, training\n"
+        "; and adventure levels run on the fixed step of two-player matches, 60\n"
+        "; ticks a second whatever the frame rate. It changes the ticks the rules\n"
+        "; see; a recording says whether it was on and replays with it.\n"
+        "fixed_step = no\n"
         "\n"
         "[sound]\n"
         "; Volumes from 0 (off) to 100: the music, which has a channel of its own,\n"
@@ -525,6 +534,7 @@ GameOptions game_options(const Settings& settings, const CommandLine& line) {
         options.mirror_colours = settings.mirror_colours || !settings.classic_colours;
     }
     options.modern = line.modern || settings.modern;
+    options.fixed_step = line.fixed_step || settings.fixed_step;
     return options;
 }
 

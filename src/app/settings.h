@@ -32,6 +32,7 @@ struct Settings {
     bool mirror_colours = false;
     bool classic_colours = false;
     bool modern = false;  // [game] modern = yes: the modern feel
+    bool fixed_step = false;  // [game] fixed_step = yes: one player's fights and levels on the fixed step
     int music_volume = 100;    // 0 (off) to 100
     int effects_volume = 100;  // 0 (off) to 100
     // Online play: the port --host listens on, the peer --join joins

@@ -2,6 +2,7 @@
 
 #include "game/screens.h"
 #include "app/online.h"
+#include "adventure/adventure.h"
 #include "app/training_aids.h"
 #include "versus/versus.h"
 
@@ -27,7 +28,8 @@ void window_proc(Game& game, const Message& message) {
 // The aids' readout shows the session there is now (on from its start in --debug).
 void show_session(TrainingAids* aids, const OnlinePlay* online) {
     if (!aids || !online) return;
-    const net::NetSession* session = online->session ? &*online->session : nullptr;
+    const bool on = online->phase != OnlinePhase::off && !online->replaying;
+    const net::NetSession* session = on && online->session ? &*online->session : nullptr;
     if (session && !aids->session) aids->readout = aids->readout || aids->debug;
     aids->session = session;
 }
@@ -49,7 +51,21 @@ int run_screen(Game& game) {
     }
 }
 
-bool on_match_clock(const Game& game) { return game.screen == SCREEN_FIGHT && game.versus.players == 2; }
+bool level_in_play(const Game& game) {
+    const AdventureState& a = game.adventure;
+    return game.screen == SCREEN_ADVENTURE && a.level_loaded == 1 && a.hero_chosen == 1 && a.adventure_won == 0;
+}
+
+bool on_match_clock(const Game& game) {
+    if (game.screen == SCREEN_FIGHT) return game.versus.players == 2 || game.options.fixed_step;
+    return game.options.fixed_step && level_in_play(game);
+}
+
+bool in_match(const Game& game) {
+    if (game.versus.players == 2) return true;
+    const int s = game.screen;
+    return game.options.fixed_step && (s == SCREEN_FIGHT || s == SCREEN_STAGE_SELECT || s == SCREEN_ADVENTURE);
+}
 
 namespace {
 
@@ -58,19 +74,26 @@ void change_screen(Game& game, int next) {
     game.screen = next;
 }
 
-// The fight's ticks whose time has come on the match's clock, with the frame
-// clock stepping from tick to tick. The ticks due from the last pass's start
-// up to this one's take the input read at the last pass's start: a tick sees
-// what was held at its own time as nearly as the passes tell it, and the same
-// whatever the passes took.
-// One step of the fight, shown to the watch.
+// One step of the fight, or of the level on the match's clock, shown to the watch.
 int watched_step(Game& game, const FightWatch* watch) {
     if (watch && watch->before_step) watch->before_step(game);
-    const int next = fight_step(game);
-    if (watch && watch->after_step) watch->after_step(game);
+    int next = game.screen;
+    if (game.screen == SCREEN_FIGHT) {
+        next = fight_step(game);
+    } else {
+        const int level = game.adventure.level;
+        next = level_step(game, level == 1 || level == 2 ? level : 3);
+    }
+    if (watch && watch->after_step) watch->after_step(game, next);
     return next;
 }
 
+// The fight's or the level's ticks whose time has come on the match's clock,
+// with the frame clock stepping from tick to tick. The ticks due from the last
+// pass's start up to this one's take the input read at the last pass's start:
+// a tick sees what was held at its own time as nearly as the passes tell it,
+// and the same whatever the passes took; its calendar follows the match's
+// clock too.
 void run_match_ticks(Game& game, const FightWatch* watch) {
     Platform& platform = *game.platform;
     const std::uint32_t platform_now = platform.tick_count();
@@ -78,16 +101,19 @@ void run_match_ticks(Game& game, const FightWatch* watch) {
     if (!game.match_clock) {
         // The clock goes on from the tick the match had reached, which is due now.
         game.match_start = platform_now - match_tick_ms(game.match_tick);
+        game.match_calendar = sampled.calendar - match_tick_ms(game.match_tick) / 1000;
         game.match_clock = true;
         game.match_input = sampled;
         return;
     }
     std::uint32_t ran = 0;
+    bool ran_level = false;
     // match_tick is the next tick to run.
     while (on_match_clock(game) && platform_now - game.match_start > match_tick_ms(game.match_tick)) {
         if (ran == MAX_MATCH_TICKS_PER_PASS) {
             // A stall: the ticks it missed are not caught up.
             game.match_start = platform_now - match_tick_ms(game.match_tick);
+            game.match_calendar = sampled.calendar - match_tick_ms(game.match_tick) / 1000;
             break;
         }
         const std::uint32_t n = game.match_tick;
@@ -95,8 +121,14 @@ void run_match_ticks(Game& game, const FightWatch* watch) {
         game.previous_tick = n == 0 ? game.current_tick : game.match_start + match_tick_ms(n - 1);
         game.input = game.match_input;
         game.input.tick_ms = game.current_tick;
+        game.input.calendar = game.match_calendar + match_tick_ms(n) / 1000;
         game.match_tick = n + 1;
+        const bool level = game.screen == SCREEN_ADVENTURE;
         const int next = watched_step(game, watch);
+        // A level's next picture is there for the step after it, as when each
+        // pass runs one step.
+        if (level) load_due_picture(game);
+        ran_level = ran_level || level;
         // Each tick's sounds are asked for in turn; each cuts the one before.
         play_sound_events(game);
         change_screen(game, next);
@@ -106,7 +138,11 @@ void run_match_ticks(Game& game, const FightWatch* watch) {
     // The newest tick's frame; the art the ticks are done with goes after it.
     if (ran > 0) {
         draw_view(game);
-        release_due_art(game);
+        if (ran_level) {
+            release_due_adventure_art(game);
+        } else {
+            release_due_art(game);
+        }
     }
 }
 
@@ -138,6 +174,7 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePla
     const bool online_screen = online && game.screen == SCREEN_ONLINE;
     if (platform.key_down(Key::Escape) && !online_screen) platform.post_message(Message::Type::Destroy);
     show_session(aids, online);
+    if (online) online_background(*online);
 
     if (game.screen == SCREEN_QUIT) {
         game.loop_ended = true;
@@ -182,7 +219,7 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePla
     }
     // The match's clock waits while the fight does not run on it.
     if (!on_match_clock(game) || !tick) game.match_clock = false;
-    if (game.versus.players < 2) game.match_tick = 0;
+    if (!in_match(game)) game.match_tick = 0;
     if (tick) {
         // A pad's Start joins as the second player only where one may join.
         const bool join_open = game.screen == SCREEN_FIGHTER_SELECT && game.versus.training == 0 &&

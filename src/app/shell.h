@@ -25,20 +25,33 @@ inline constexpr std::uint32_t MAX_MATCH_TICKS_PER_PASS = 4;
 constexpr std::uint32_t match_tick_ms(std::uint32_t n) {
     return static_cast<std::uint32_t>(std::uint64_t{n} * 1000u / MATCH_TICKS_PER_SECOND);
 }
-// Whether this pass runs the fight on the match's clock.
+// With the fixed step (GameOptions::fixed_step) one player's fights and
+// adventure levels run on the same clock, from the pass a fight or a level
+// starts to the pass it ends; between the rounds and across the levels of an
+// adventure the ticks go on counting, as they do for two players.
+//
+// Whether an adventure level is being played: loaded, with its hero, before
+// the credits.
+bool level_in_play(const Game& game);
+// Whether this pass runs the fight or the level on the match's clock.
 bool on_match_clock(const Game& game);
+// Whether a match is on, whose ticks go on counting (match_tick is 0 outside one).
+bool in_match(const Game& game);
 // One pass of the main loop. Returns false once the loop has ended.
 bool run_pass(Game& game);
 // The same with the training aids (app/training_aids.h): while they hold the
 // game frozen the screen's tick does not run, and their overlays go over the
 // frame before the flip.
 bool run_pass(Game& game, TrainingAids* aids);
-// Someone who looks at every step of the fight as the shell runs it (the sync
-// test): before it, with that step's clock and input in place, and just after
-// it, before its frame is drawn.
+// Someone who looks at every step of the fight, and of a level on the match's
+// clock, as the shell runs it (the sync test): before it, with that step's
+// clock and input in place, and just after it, with the screen it returned,
+// before its frame is drawn and while the art it used is all there. After the
+// step the watch may run steps again, as long as it leaves the game as the
+// step left it.
 struct FightWatch {
     std::function<void(const Game&)> before_step;
-    std::function<void(const Game&)> after_step;
+    std::function<void(Game&, int next)> after_step;
 };
 bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch);
 // The same in online play (app/online.h): the online screen runs its own

@@ -52,6 +52,11 @@ struct GameOptions {
     // let go. It changes the rules, so it is off unless asked for, and a match
     // or a level takes it into its state when it starts.
     bool modern = false;
+    // One player's fights and adventure levels on the fixed step that a match
+    // between two players runs on (app/shell.h): the rules see the same ticks
+    // whatever the passes took. It changes the ticks the rules see, so it is
+    // off unless asked for.
+    bool fixed_step = false;
 };
 
 // What a screen's tick asks to be shown, in drawing order: the background
@@ -124,6 +129,11 @@ struct Game {
     std::uint32_t match_start = 0;
     bool match_clock = false;  // false: the clock starts counting again on the next pass
     TickInput match_input;     // read at the last pass's start, for the ticks due since
+    // The calendar time (seconds) at match tick 0, as the clock last started
+    // counting: a tick's calendar is this and the whole seconds of its time on
+    // the match's clock, so the CPU, which reseeds from the calendar, sees the
+    // same second at the same tick whatever the passes took.
+    std::int64_t match_calendar = 0;
 
     // The one slot for the current full-screen picture, and the path it was loaded from.
     SurfacePtr background_surface;

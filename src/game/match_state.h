@@ -42,6 +42,10 @@ std::uint64_t match_checksum(const Game& game);
 // when they agree.
 std::string first_difference(const MatchState& a, const MatchState& b);
 
+// Every value of the state in checksum order, "NAME VALUE" a line: what a
+// bug report about two games that went apart needs.
+std::string list_match(const MatchState& state);
+
 // An adventure level the same way: the frame clock, the random generator, the
 // hero and adventure mode's state; its sets are in the art record.
 struct LevelState {

@@ -38,6 +38,8 @@ TEST(CommandLine, Options) {
     EXPECT_TRUE(parse({"--write-settings"}).write_settings);
     EXPECT_TRUE(parse({"--modern"}).modern);
     EXPECT_FALSE(parse({}).modern);
+    EXPECT_TRUE(parse({"--fixed-step"}).fixed_step);
+    EXPECT_FALSE(parse({}).fixed_step);
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-V"}).version);
@@ -70,7 +72,7 @@ TEST(CommandLine, ErrorsNameTheOption) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = usage_text();
-    for (const char* option : {"--data DIR", "--windowed", "--fullscreen", "--mirror-colours", "--classic-colours", "--modern", "--write-settings",
+    for (const char* option : {"--data DIR", "--windowed", "--fullscreen", "--mirror-colours", "--classic-colours", "--modern", "--fixed-step", "--write-settings",
                                "--help", "--version", "BRASSMOTH_DATA", "brassmoth.ini", "F11", "F12"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

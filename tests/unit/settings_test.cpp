@@ -43,6 +43,7 @@ TEST(Settings, NothingSetIsTheGameAsItAlwaysPlayed) {
     // Only the look goes beyond the original: figures of one art wear two colour sets.
     EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
     EXPECT_FALSE(game_options(s, CommandLine{}).modern);  // the rules are the game's own
+    EXPECT_FALSE(game_options(s, CommandLine{}).fixed_step);  // and so is their clock
 }
 
 TEST(Settings, EverySettingIsRead) {
@@ -60,7 +61,8 @@ TEST(Settings, EverySettingIsRead) {
         "vsync = 0\n"
         "[game]\n"
         "mirror_colours = true\n"
-        "modern = yes\n",
+        "modern = yes\n"
+        "fixed_step = yes\n",
         problems);
     EXPECT_EQ(told(problems), "");
     EXPECT_EQ(key_name(s, Key::Return), "Tab");
@@ -80,6 +82,10 @@ TEST(Settings, EverySettingIsRead) {
     EXPECT_EQ(options.screenshot_dir, "/home/p/Pictures/brassmoth");
     EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
     EXPECT_TRUE(game_options(s, CommandLine{}).modern);
+    EXPECT_TRUE(game_options(s, CommandLine{}).fixed_step);
+    CommandLine fixed_step;
+    fixed_step.fixed_step = true;
+    EXPECT_TRUE(game_options(Settings{}, fixed_step).fixed_step);
 }
 
 TEST(Settings, TheCommandLineWinsOverTheFile) {
@@ -213,6 +219,8 @@ TEST(Settings, TheWrittenDefaultsReadBackAsTheUsualSettings) {
     EXPECT_EQ(s.mirror_colours, usual.mirror_colours);
     EXPECT_EQ(s.modern, usual.modern);
     EXPECT_NE(text.find("\nmodern = no\n"), std::string::npos);
+    EXPECT_EQ(s.fixed_step, usual.fixed_step);
+    EXPECT_NE(text.find("\nfixed_step = no\n"), std::string::npos);
     // Each key line, once its ; is taken away, binds the usual key's name.
     std::string uncommented;
     for (std::size_t from = 0; from < text.size();) {

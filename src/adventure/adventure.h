@@ -96,6 +96,24 @@ void release_due_adventure_art(Game& game);
 // One frame of a loaded level, into a fresh frame view. True on the tick it
 // leaves adventure mode (Enter after the game is over).
 bool level_loop(Game& game);
+// The level as it stands, into a fresh frame view, with no rule run (a tick
+// of the modern feel's hit-stop).
+void show_level_standing(Game& game);
+// One step of a loaded level's rules: level_step without the modern feel.
+int level_rules(Game& game, int level);
+
+// ---- The modern feel (adventure/feel.cpp) ----
+
+// A blow landed: the level stands still for a few ticks (longer when heavy or
+// a knock-down), a knock-down shakes the picture, and the blow is heard.
+void feel_blow(Game& game, bool heavy, bool knock_down);
+// The hero was knocked down without a blow of this tick: the picture shakes.
+void feel_knock_down(Game& game);
+// The hero's attack has played out without striking anyone: a miss is heard.
+void feel_hero_miss(Game& game);
+// A level step with the modern feel: frozen while a hit-stop lasts, its
+// picture shaken after a knock-down.
+int modern_level_step(Game& game, int level);
 // The far layer and the level background at their scroll positions.
 void show_level_scenery(Game& game);
 void section_advance(Game& game);
@@ -201,6 +219,9 @@ int decimal_digits(int value);
 // ---- Hero select, pause menu, credits roll ----
 
 void hero_select_tick(Game& game);
+// Its rules for one tick, into the frame view: true on the tick Space picks
+// the hero (the view is then the loading notice).
+bool hero_select_step(Game& game);
 // Steps of the level, each into a fresh frame view: non-zero on the tick that
 // leaves adventure mode.
 int pause_menu_step(Game& game);

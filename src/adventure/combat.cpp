@@ -20,7 +20,14 @@ const HitRecord& hits_of(const Actor& actor) {
 
 int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
 
-void play_punch(Game& game) { ask_sound(game, SoundId::Punch); }
+// The punch sound of a blow; with the modern feel, the blow's own (and its hit-stop).
+void play_punch(Game& game, bool heavy = false, bool knock_down = false) {
+    if (game.adventure.feel.on) {
+        feel_blow(game, heavy, knock_down);
+    } else {
+        ask_sound(game, SoundId::Punch);
+    }
+}
 
 // The point the super move measures from: the middle of the body box's right
 // and bottom edges.
@@ -122,6 +129,7 @@ void resolve_blows(Game& game, int index) {
                 a.hud_target = j;
                 a.blows.push_back(LandedBlow{j, true, false, placed_box(other.actor, first_box(game, other, hero)), Rect{}});
                 knock_down_enemy(game, other);
+                feel_blow(game, true, true);  // silent but for the modern feel
             }
         }
         return;
@@ -159,12 +167,15 @@ void resolve_blows(Game& game, int index) {
             a.hero_fall_tick = t;
             hero.health -= T.level_3_punch_damage;
             a.blows.push_back(blow);
+            feel_blow(game, true, true);  // silent but for the modern feel
             return;
         }
+        const bool new_blow = hero.state != HERO_PUNCHED;
         set_state(hero, HERO_PUNCHED);
         hero.health -= enemy.damage;
         a.blows.push_back(blow);
-        play_punch(game);
+        // The punch is heard on every tick it touches; with the modern feel, once.
+        if (!a.feel.on || new_blow) play_punch(game);
         return;
     }
 
@@ -179,8 +190,9 @@ void resolve_blows(Game& game, int index) {
         a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
         a.last_hit_tick = t;
         a.combo_count += 1;
-        if (a.combo_count > traits.hero_combo_knock_down || enemy.hp <= 0) knock_down_enemy(game, enemy);
-        play_punch(game);
+        const bool knocked = a.combo_count > traits.hero_combo_knock_down || enemy.hp <= 0;
+        if (knocked) knock_down_enemy(game, enemy);
+        play_punch(game, current_animation_name(hero) != "l_punch", knocked);
     } else if (hero.state == HERO_JUMP_KICK) {
         const float hero_floor = landing_line(hero) + static_cast<float>(hero_hits.body_bottom());
         const float enemy_floor = e.y + static_cast<float>(hits_of(e).body_bottom());
@@ -190,7 +202,7 @@ void resolve_blows(Game& game, int index) {
             enemy.hp -= T.jump_kick_damage;
             a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
             knock_down_enemy(game, enemy);
-            play_punch(game);
+            play_punch(game, true, true);
         }
     }
 }

@@ -18,7 +18,7 @@ int feet_of(const Actor& actor) { return actor.sprites ? actor.sprites->hits.fee
 template <typename Test>
 void show_enemies(Game& game, const std::vector<int>& order, Test in_layer) {
     AdventureState& a = game.adventure;
-    const std::vector<std::uint32_t>& since = game.adventure_art.enemy_reeling_since;
+    const auto& since = game.adventure_art.enemy_reeling_since;
     for (int index : order) {
         const auto i = static_cast<std::size_t>(index);
         const Enemy& enemy = a.enemies[i];
@@ -32,9 +32,8 @@ void show_enemies(Game& game, const std::vector<int>& order, Test in_layer) {
 // plays it once from each blow instead and holds its last entry after.
 void note_reeling_enemies(Game& game) {
     AdventureState& a = game.adventure;
-    std::vector<std::uint32_t>& since = game.adventure_art.enemy_reeling_since;
-    since.resize(a.enemies.size(), 0);
-    for (std::size_t i = 0; i < a.enemies.size(); ++i) {
+    auto& since = game.adventure_art.enemy_reeling_since;
+    for (std::size_t i = 0; i < a.enemies.size() && i < since.size(); ++i) {
         const bool struck = std::any_of(a.blows.begin(), a.blows.end(), [i](const LandedBlow& blow) {
             return blow.by_hero && blow.enemy == static_cast<int>(i);
         });

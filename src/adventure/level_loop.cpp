@@ -245,6 +245,21 @@ void next_wave(Game& game) {
     for (Enemy& enemy : a.enemies) spawn_enemy(game, enemy);
 }
 
+void show_level_standing(Game& game) {
+    AdventureState& a = game.adventure;
+    clear_view(game);
+    show_level_scenery(game);
+    if (a.section == SECTION_BOSS_FIGHT) show_text(game, BOSS_FIGHT_X, BOSS_FIGHT_Y, "BOSS FIGHT", 10, TEXT_NORMAL);
+    if (a.scroll_left > 0) show_text(game, GO_X, GO_Y, "GO->", 4, TEXT_NORMAL);
+    if (a.lives < 0) show_text(game, GAME_OVER_X, GAME_OVER_Y, "GAME OVER", 9, TEXT_HIGHLIGHTED);
+    if (a.health_pickup && a.health_pickup->active == 1) show(game, a.health_pickup->actor);
+    show_fighters(game);
+    show_enemy_bar(game);
+    show_hero_panel(game);
+    show_text(game, SECTION_TEXT_X, SECTION_TEXT_Y, "SECTION: ", 9, TEXT_HIGHLIGHTED);
+    show_number(game, a.section, SECTION_NUMBER_X, SECTION_TEXT_Y, 1);
+}
+
 bool level_loop(Game& game) {
     AdventureState& a = game.adventure;
     clear_view(game);
@@ -278,6 +293,7 @@ bool level_loop(Game& game) {
     if (a.lives < 0) {
         if (game_over(game)) return true;
     } else if (game.player.state < HERO_KNOCKED_DOWN) {
+        feel_hero_miss(game);
         hero_control(game);
     }
 

@@ -166,7 +166,6 @@ void release_set(SpriteSet& set) {
 
 void release_enemies(AdventureState& a) {
     a.enemies.clear();
-    a.enemies.shrink_to_fit();
     a.hud_target = NO_TARGET;
 }
 
@@ -242,6 +241,7 @@ void level_setup(Game& game, int level) {
     const LevelDefinition& def = level_definition(level);
 
     a.level_loaded = 1;
+    a.feel.on = game.options.modern ? 1 : 0;  // the adventure's rules, level after level
     if (level >= 1 && level <= 3) game.platform->play_music(LEVEL_MUSIC[level - 1]);
     a.enemy_count = def.sections[0];
     a.section = 0;
@@ -299,6 +299,11 @@ void level_setup(Game& game, int level) {
 }
 
 int level_step(Game& game, int level) {
+    if (game.adventure.feel.on) return modern_level_step(game, level);
+    return level_rules(game, level);
+}
+
+int level_rules(Game& game, int level) {
     AdventureState& a = game.adventure;
     a.blows.clear();
     if (level == 3) {
@@ -386,6 +391,7 @@ void leave_adventure(Game& game) {
     a.paused = 0;
     // A boss fight left with its timer running must not end the next one early.
     a.level_timer = 0;
+    a.feel = FeelState{};
 }
 
 }  // namespace bm

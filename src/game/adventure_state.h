@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
+#include <type_traits>
 
 #include "game/adventure_tuning.h"
+#include "game/feel_state.h"
+#include "game/fixed_list.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
@@ -55,6 +57,11 @@ struct LandedBlow {
     Rect hero_box;          // the box the hero offered (unused without a box test)
 };
 
+// The most enemies a level has in play at once: its largest wave (fifteen) and more.
+inline constexpr std::size_t MAX_ENEMIES = 24;
+// The most blows a tick lands: one for each enemy's update, or the super move's on each.
+inline constexpr std::size_t MAX_BLOWS = 2 * MAX_ENEMIES;
+
 // Value of `hud_target` when no enemy is targeted.
 inline constexpr int NO_TARGET = -1;
 
@@ -73,7 +80,7 @@ struct AdventureState {
     // The level being played.
     int ground_y = 665;    // top of the floor band: the highest feet line walkers may reach
     int enemy_count = 0;   // the records of `enemies` in play this section
-    std::vector<Enemy> enemies;
+    FixedList<Enemy, MAX_ENEMIES> enemies;
     int section = 0;
     int last_section = 0;
     int wave_level = 0;  // the level whose enemies per section the sections follow (wave_table); 0: none
@@ -87,7 +94,7 @@ struct AdventureState {
     bool adventure_won = false;
     bool paused = false;
     std::uint32_t game_over_tick = 0;  // when "GAME OVER" was first shown; 0 while the game is on
-    std::vector<LandedBlow> blows;     // the blows landed this tick; emptied as each level tick starts
+    FixedList<LandedBlow, MAX_BLOWS> blows;  // the blows landed this tick; emptied as each level tick starts
 
     // The hero's controls.
     int combo_count = 0;
@@ -111,7 +118,13 @@ struct AdventureState {
     float roll_y = 888.0f;
     int roll_stage = 0;
     int roll_latch = 0;
+
+    // The modern feel, when the adventure is played with it (set as each level starts).
+    FeelState feel;
 };
+
+// A plain value, as the fight's state is: its art is in AdventureArt.
+static_assert(std::is_trivially_copyable_v<AdventureState>);
 
 // Adventure mode's art, beside its state: the sets its actors show (an
 // enemy of kind A shows set A, or its own colours as a boss).
@@ -126,7 +139,7 @@ struct AdventureArt {
     SpriteSet portrait_set;  // the hero's face in the HUD
     // By enemy index: when the picture first showed it reeling from the
     // hero's latest blow (0: it is not), for "punched" to play once a blow.
-    std::vector<std::uint32_t> enemy_reeling_since;
+    std::array<std::uint32_t, MAX_ENEMIES> enemy_reeling_since{};
 
     // What a level's step leaves for its tick to do with the art and the
     // devices (ADVENTURE_DUE_*): the step draws, loads and frees nothing, and

@@ -77,7 +77,11 @@ void draw(Game& game, const Actor& actor) { draw(actor, screen_surface(game)); }
 
 void draw_in_rect(Game& game, const Actor& actor, Rect rect) { draw_in_rect(actor, screen_surface(game), rect); }
 
-void clear_view(Game& game) { game.view.count = 0; }
+void clear_view(Game& game) {
+    game.view.count = 0;
+    game.view.offset_x = 0;
+    game.view.offset_y = 0;
+}
 
 namespace {
 // The next item of the view, or null when the view is full: no screen shows
@@ -135,21 +139,44 @@ void show_credits(Game& game, int top_y, CreditGroups groups) {
 
 void draw_view(Game& game) {
     using Kind = FrameView::Item::Kind;
+    // A shaken picture: everything moved by the offset, black where the
+    // picture has moved away from the edge.
+    const int dx = game.view.offset_x;
+    const int dy = game.view.offset_y;
+    const bool shaken = dx != 0 || dy != 0;
+    const auto moved = [dx, dy](Rect r) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; };
+    if (shaken) draw_rect(game, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOR_BLACK, RECT_FILL);
     for (int i = 0; i < game.view.count; ++i) {
         const FrameView::Item& item = game.view.items[static_cast<std::size_t>(i)];
         switch (item.kind) {
-            case Kind::Background: draw_background(game); break;
-            case Kind::BackgroundInRect:
-                draw_surface_in_rect(screen_surface(game), game.background_surface.get(), item.rect, &item.key);
+            case Kind::Background:
+                if (shaken) {
+                    draw_surface_in_rect(screen_surface(game), game.background_surface.get(),
+                                         moved(Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}), nullptr);
+                } else {
+                    draw_background(game);
+                }
                 break;
-            case Kind::Actor: draw(game, item.actor); break;
-            case Kind::ActorInRect: draw_in_rect(game, item.actor, item.rect); break;
+            case Kind::BackgroundInRect:
+                draw_surface_in_rect(screen_surface(game), game.background_surface.get(), moved(item.rect), &item.key);
+                break;
+            case Kind::Actor:
+                if (shaken) {
+                    Actor shifted = item.actor;
+                    shifted.x += static_cast<float>(dx);
+                    shifted.y += static_cast<float>(dy);
+                    draw(game, shifted);
+                } else {
+                    draw(game, item.actor);
+                }
+                break;
+            case Kind::ActorInRect: draw_in_rect(game, item.actor, moved(item.rect)); break;
             case Kind::Text:
-                draw_text(game, item.x, item.y, std::string_view(item.text.data(), item.text_size), item.length,
+                draw_text(game, item.x + dx, item.y + dy, std::string_view(item.text.data(), item.text_size), item.length,
                           item.mode);
                 break;
-            case Kind::Box: draw_rect(game, item.rect, item.color, item.mode); break;
-            case Kind::Credits: draw_credits(game, item.y, CreditGroups(item.groups)); break;
+            case Kind::Box: draw_rect(game, moved(item.rect), item.color, item.mode); break;
+            case Kind::Credits: draw_credits(game, item.y + dy, CreditGroups(item.groups)); break;
         }
     }
 }
@@ -158,6 +185,10 @@ std::string_view sound_file(SoundId sound) {
     switch (sound) {
         case SoundId::Punch: return "punch.wav";
         case SoundId::Health: return "health.wav";
+        case SoundId::LightHit: return "hit_light.wav";
+        case SoundId::HeavyHit: return "hit_heavy.wav";
+        case SoundId::Miss: return "miss.wav";
+        case SoundId::Select: return "select.wav";
     }
     return "punch.wav";
 }

@@ -47,6 +47,11 @@ struct GameOptions {
     // figures of one art can be told apart (only the look changes; the
     // classic colours show the very files of the original roster).
     bool mirror_colours = true;
+    // The modern feel (game/feel_state.h): hit-stop, a shake on knock-downs,
+    // light, heavy and miss sounds, buffered attacks and walks that stop when
+    // let go. It changes the rules, so it is off unless asked for, and a match
+    // or a level takes it into its state when it starts.
+    bool modern = false;
 };
 
 // What a screen's tick asks to be shown, in drawing order: the background
@@ -78,11 +83,16 @@ struct FrameView {
     static constexpr int CAPACITY = 96;
     std::array<Item, CAPACITY> items{};
     int count = 0;
+    // Where the whole picture is drawn from its place: a shake (0, 0 is still).
+    int offset_x = 0;
+    int offset_y = 0;
 };
 
 // A sound a tick asks for. Each one cuts the sound that is playing and starts
 // its own, in the order asked, once the tick is over.
-enum class SoundId : std::uint8_t { Punch, Health };
+// The modern feel's blows have sounds of their own: a light blow, a heavy one
+// and a blow that meets nothing. Select is the title menu's click.
+enum class SoundId : std::uint8_t { Punch, Health, LightHit, HeavyHit, Miss, Select };
 // The file a sound plays.
 std::string_view sound_file(SoundId sound);
 
@@ -131,6 +141,7 @@ struct Game {
     int player_character = 0;
 
     FrontendState frontend;
+    FrontendArt frontend_art;  // beside the state, not in it
     VersusState versus;
     VersusArt versus_art;  // beside the state, not in it
     FrameView view;        // what the last tick of a screen that draws from a view showed

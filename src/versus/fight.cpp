@@ -218,7 +218,11 @@ int run_pause_menu(Game& game) {
     return PAUSE_STAY;
 }
 
-int fight_step(Game& game) {
+namespace {
+
+// The fight's rules for one tick; a frozen tick (the modern feel's hit-stop)
+// shows the fight as it stands and runs none of them.
+int fight_rules(Game& game, bool frozen) {
     VersusState& v = game.versus;
     clear_view(game);
     if (game.step_reads_wall_clock) {
@@ -239,12 +243,22 @@ int fight_step(Game& game) {
             return SCREEN_TITLE;
         }
         v.round_number += 1;
+        // The modern feel's blows end with the round; its clock runs on.
+        v.feel.hit_stop = 0;
+        v.feel.shake = 0;
+        v.feel.buffered = {};
+        v.feel.at_last = {};
         reset_for_round(player, PLAYER_START_X);
         reset_for_round(opponent, OPPONENT_START_X);
         return SCREEN_STAGE_SELECT;
     }
 
-    if (phase == PHASE_FIGHT || phase == PHASE_RESULT) {
+    if (frozen && phase == PHASE_FIGHT && v.fighting == 1) {
+        // An attack pressed while the fight stands is not lost.
+        if (player.state < STATE_PUNCHED) keep_held_attack(game, FIRST_PLAYER);
+        if (two_players(game) && opponent.state < STATE_PUNCHED) keep_held_attack(game, SECOND_PLAYER);
+    }
+    if ((phase == PHASE_FIGHT || phase == PHASE_RESULT) && !frozen) {
         if (v.fighting == 1) {
             if (player.state < STATE_PUNCHED && !round_over) player_control(game, player);
             if (two_players(game)) {
@@ -287,7 +301,7 @@ int fight_step(Game& game) {
         tick_animation(opponent, now(game));
     }
 
-    apply_facing_rule(player, opponent);
+    if (!frozen) apply_facing_rule(player, opponent);
     // "punched" plays once, from the punch: a player reels 600 ms, the
     // training dummy until it is knocked down, and the CPU until its next
     // move takes, so the picture holds the reaction's last entry after it has
@@ -300,6 +314,51 @@ int fight_step(Game& game) {
     show(game, punched_once(opponent, opponent.sprites, opponent.state == STATE_PUNCHED ? opponent_since : 0, now(game)));
     show(game, punched_once(player, player.sprites, player.state == STATE_PUNCHED ? v.punched_tick : 0, now(game)));
     return SCREEN_FIGHT;
+}
+
+// Sets the rules' clock back by the time the fight has stood frozen, and puts
+// the game's own back when the tick is over.
+class FightClock {
+public:
+    explicit FightClock(Game& game) : game_(game), real_ms_(game.input.tick_ms) {
+        game.input.tick_ms = real_ms_ - game.versus.feel.frozen_ms;
+    }
+    ~FightClock() { game_.input.tick_ms = real_ms_; }
+    FightClock(const FightClock&) = delete;
+    FightClock& operator=(const FightClock&) = delete;
+    std::uint32_t real_ms() const { return real_ms_; }
+
+private:
+    Game& game_;
+    std::uint32_t real_ms_;
+};
+
+}  // namespace
+
+int fight_step(Game& game) {
+    FeelState& feel = game.versus.feel;
+    if (!feel.on) return fight_rules(game, false);
+
+    // The modern feel. While a blow's hit-stop lasts, the fight stands: no
+    // rule runs, and its clock stays where it stood when the blow landed, so
+    // that every timer of the fight (animations, the punched and lying times,
+    // the result banner) takes up again where it was.
+    const FightClock clock(game);
+    const bool frozen = feel.hit_stop > 0;
+    if (frozen) {
+        feel.frozen_ms = clock.real_ms() - feel.stop_clock;
+        game.input.tick_ms = feel.stop_clock;
+        feel.hit_stop -= 1;
+    }
+    const int next = fight_rules(game, frozen);
+    // A knock-down shakes the picture (the shake runs on through the hit-stop).
+    if (feel.shake > 0) {
+        const ShakeOffset offset = shake_offset(feel.shake, T.modern_shake_ticks, T.modern_shake_pixels);
+        game.view.offset_x = offset.x;
+        game.view.offset_y = offset.y;
+        feel.shake -= 1;
+    }
+    return next;
 }
 
 void release_due_art(Game& game) {

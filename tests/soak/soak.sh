@@ -218,7 +218,7 @@ while kill -0 "$pid" 2>/dev/null; do
         kill "$pid"
         break
     fi
-    sleep 0.5
+    sleep 0.2
 done
 wait "$pid"
 status=$?

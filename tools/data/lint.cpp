@@ -178,6 +178,7 @@ const std::vector<SoundRule>& sound_rules() {
     static const std::vector<SoundRule> rules = {
         {"brassmoth.wav", 1.0, 3.5}, {"select.wav", 0.01, 0.15}, {"char_sel.wav", 59.5, 60.0},
         {"health.wav", 0.1, 1.0},    {"punch.wav", 0.05, 0.3},
+        {"hit_light.wav", 0.05, 0.3}, {"hit_heavy.wav", 0.05, 0.4}, {"miss.wav", 0.05, 0.3},
         // the music, on a channel of its own: a tune for each stage and level, and the select screens'
         {"music_angkor.wav", 60, MAX_MUSIC_SECONDS, true}, {"music_island.wav", 60, MAX_MUSIC_SECONDS, true},
         {"music_forest.wav", 60, MAX_MUSIC_SECONDS, true}, {"music_level1.wav", 60, MAX_MUSIC_SECONDS, true},

@@ -127,19 +127,25 @@ check_run() {  # NAME STATUS LOG
         }' "$log" 2> "$work/$name.summary" || failures=$((failures + 1))
 }
 
-# 2. One short tour, timed: how fast this build runs the game. It is recorded,
+# 2. One tour, timed: how fast this build runs the game. It is recorded,
 # and in a soak of a minute or more the recording replayed must end in the
 # same state (its own checks).
 clock=${SOAK_START_TICK:+--start-tick $SOAK_START_TICK}
-"$generator" "$SEED" 0 --short $adventure $clock > "$work/tour.bms"
+# A soak under five minutes presses keys in short bursts, one of five minutes
+# or more in long ones: the tour is of the same kind as the soak run, so that
+# its pace tells the soak run's (a tour of short bursts runs at about two
+# thirds of the pace of long ones).
+short=""
+[ "$WALL" -lt 300 ] && short="--short"
+"$generator" "$SEED" 0 $short $adventure $clock > "$work/tour.bms"
 t0=$(now_ms)
 "$runner" --data "$DATA" --shots "$work" --record "$work/tour.rec.bms" "$work/tour.bms" > "$work/tour.log" 2>&1
 status=$?
 t1=$(now_ms)
 check_run tour "$status" "$work/tour.log"
 read -r tour_ms _ _ < "$work/tour.summary"
-rate=$(( tour_ms / ( (t1 - t0) > 0 ? (t1 - t0) : 1 ) ))  # virtual ms a wall ms
-[ "$rate" -ge 1 ] || rate=1
+rate=$(( tour_ms * 10 / ( (t1 - t0) > 0 ? (t1 - t0) : 1 ) ))  # tenths of a virtual ms a wall ms
+[ "$rate" -ge 10 ] || rate=10
 [ -s "$work/soak_tour.png" ] || fail "the tour took no screenshot"
 if [ "$WALL" -ge 60 ]; then
     "$runner" --data "$DATA" --shots "$work" "$work/tour.rec.bms" > "$work/replay.log" 2>&1
@@ -212,12 +218,10 @@ fi
 # 3. The soak itself: a script for the wall time that is left.
 left_ms=$(( WALL * 1000 - ($(now_ms) - start_ms) ))  # after the tour, its replay and the window
 [ "$left_ms" -ge 5000 ] || left_ms=5000
-minutes=$(( left_ms * rate * 9 / 10 / 60000 ))
+minutes=$(( left_ms * rate * 9 / 100 / 60000 ))
 [ "$minutes" -ge 1 ] || minutes=1
 # A script may take 48 hours of game time; the soak's stays under it.
 [ "$minutes" -le 2820 ] || minutes=2820
-short=""
-[ "$WALL" -lt 300 ] && short="--short"
 # A soak of five minutes or more has its tick counter wrap round a third of
 # the way through (past the loading of every screen, with the rest of the run
 # after it), unless SOAK_START_TICK says where it starts.

@@ -1,15 +1,15 @@
 # Brassmoth: the whole set-up on a fresh Debian 12 machine.
 #   make play    install what is missing, build, start the game
-#   make test    the same set-up, then every test (normal, sanitizer and Clang builds, smoke tests)
+#   make test    the same set-up, then every test (the GCC build, the Clang sanitizer build, smoke tests)
 #   make build   configure and build only
 #   make bench   the benchmarks
 #   make install the game, its data, desktop entry, icon and metainfo under PREFIX (default
 #                /usr/local; DESTDIR is honoured: make install DESTDIR=/tmp/tree)
 #   make fuzz    every reader under libFuzzer (clang) for FUZZ_SECONDS each (default 60)
 #   make soak    random keys through every screen under the sanitizer build for SOAK_MINUTES (default 10)
-# BUILD_DIR, ASAN_DIR, CLANG_DIR and FUZZ_DIR (default build, build-asan, build-clang,
-# build-fuzz) name the build directories; make test keeps each stage's output in
-# LOG_DIR (default build-logs).
+# BUILD_DIR, ASAN_DIR and FUZZ_DIR (default build, build-asan, build-fuzz) name
+# the build directories; make test keeps each stage's output in LOG_DIR
+# (default build-logs).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS := cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libpng-dev libinih-dev \
@@ -25,14 +25,13 @@ FUZZ_DEPS := clang libclang-rt-dev
 
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
-CLANG_DIR ?= build-clang
 FUZZ_DIR ?= build-fuzz
 LOG_DIR ?= build-logs
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 10
 PREFIX ?= /usr/local
 
-.PHONY: play test build bench deps test-deps fuzz-deps configure asan clang smoke fuzz soak install clean
+.PHONY: play test build bench deps test-deps fuzz-deps configure asan smoke fuzz soak install clean
 
 # Installs the Debian packages in $(1) that are not installed yet (nothing when all are).
 define install_missing
@@ -57,18 +56,21 @@ fuzz-deps: deps
 	$(call install_missing,$(FUZZ_DEPS))
 
 # How each build is configured (make test configures them the same way).
-CONFIGURE_NORMAL = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# The sanitizer build keeps the line tables its reports need (-g1), not the
-# whole debug information, which takes a sixth longer to build.
-CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data
-# Clang's warnings come from its front end, whatever the optimisation: this
-# build is there for them and for the tests, so it is built at -O1 without debug
-# information, the quickest to build and to run the tests with. It installs
-# where a Debian package puts a game (/usr/games, /usr/share/games/brassmoth),
-# which make test tries as a packager would.
-CONFIGURE_CLANG = cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DBRASSMOTH_BENCH=OFF \
+# The normal build is GCC's, optimised, as a player builds it, with line tables
+# (-g1) for a crash's backtrace: full debug information would take half as long
+# again to build (configure a build of your own with -g to step through it).
+CONFIGURE_NORMAL = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# The second build is Clang's, with AddressSanitizer and UBSan, on the normal
+# build's data: the whole game and its tests are built and run with both
+# compilers, warnings as errors in each, and under the sanitizers. It is built
+# at -O1 with line tables (-g1), what the sanitizers' reports need, which runs
+# the tests in two thirds of the time -O0 takes at the same build time. It
+# installs where a Debian package puts a game (/usr/games,
+# /usr/share/games/brassmoth), which make test tries as a packager would.
+CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF \
+  -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBRASSMOTH_INSTALL_DATA_DIR=share/games/brassmoth
 
 configure: deps
@@ -86,12 +88,6 @@ asan: test-deps build
 	$(CONFIGURE_ASAN)
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
-# The whole game and its tests built with Clang, warnings as errors as in every
-# build, with its own generated data.
-clang: test-deps
-	$(CONFIGURE_CLANG)
-	cmake --build $(CLANG_DIR) -j$(JOBS)
-
 smoke: test-deps build
 	bash tests/smoke/run_real_game.sh $(BUILD_DIR)
 	bash tests/smoke/desktop_comforts.sh $(BUILD_DIR)
@@ -108,23 +104,23 @@ install: build
 # what they need is there, each with its output in $(LOG_DIR)/STAGE.log (the log
 # of a stage that fails is printed, and fails make test):
 #
-#   data ── asan-build ── build ── clang-build      (one after the other, each with -j$(JOBS))
-#             └─ asan-tests └─ tests, smoke-window,  └─ clang-tests, clang-install
-#                               smoke-desktop, smoke-install
+#   data ── asan-build ──────── build            (one after the other, each with -j$(JOBS))
+#             └─ asan-tests,      └─ tests, smoke-window, smoke-desktop, smoke-install
+#                asan-install
 #
 # The builds take turns at the $(JOBS) compile jobs, the sanitizer build first
 # as its tests take longest; each build's tests start as soon as it is built,
-# while the next one compiles (niced, below), with ctest -j$(JOBS). Every build
-# runs every test once, except the real-window recording test, which runs in
-# the sanitizer build only (the smoke tests run the normal build's real
-# window). The sanitizer build's tests include a soak of about 20 seconds, and
-# every build's every fuzz harness over its seed corpus. After a failure the
-# stages already running finish and no new one starts; make -k test runs
-# every stage that can run.
+# while the next one compiles (niced, below), with ctest -j$(JOBS). Both builds
+# run every test, except that the real-window recording test runs in the
+# sanitizer build only (the smoke tests run the normal build's real window),
+# and the sanitizer build runs the sync test at its nearest and farthest depth
+# only (tests/CMakeLists.txt). The sanitizer build's tests include a soak of
+# about 20 seconds, and every build's every fuzz harness over its seed corpus.
+# After a failure the stages already running finish and no new one starts;
+# make -k test runs every stage that can run.
 REAL_WINDOW_TESTS := ^tool\.recording_real_game$$
-TEST_STAGES := test-tests test-smoke-window test-smoke-desktop test-smoke-install test-asan-tests test-clang-tests \
-               test-clang-install
-ALL_STAGES := test-data test-asan-build test-build test-clang-build $(TEST_STAGES)
+TEST_STAGES := test-tests test-smoke-window test-smoke-desktop test-smoke-install test-asan-tests test-asan-install
+ALL_STAGES := test-data test-asan-build test-build $(TEST_STAGES)
 
 test: test-deps
 	@rm -rf $(LOG_DIR) && mkdir -p $(LOG_DIR)
@@ -155,10 +151,11 @@ BUILD_IN = MAKEFLAGS= nice -n 10 cmake --build
 STAGE_DATA = $(CONFIGURE_NORMAL) && $(BUILD_IN) $(BUILD_DIR) -j$(JOBS) --target brassmoth-data-dir
 STAGE_ASAN_BUILD = $(CONFIGURE_ASAN) && $(BUILD_IN) $(ASAN_DIR) -j$(JOBS)
 STAGE_BUILD = $(BUILD_IN) $(BUILD_DIR) -j$(JOBS)
-STAGE_CLANG_BUILD = $(CONFIGURE_CLANG) && $(BUILD_IN) $(CLANG_DIR) -j$(JOBS)
 STAGE_TESTS = cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) -E '$(REAL_WINDOW_TESTS)'
 STAGE_ASAN_TESTS = cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
-STAGE_CLANG_TESTS = cd $(CLANG_DIR) && ctest --output-on-failure -j$(JOBS) -E '$(REAL_WINDOW_TESTS)'
+# The installed sanitizer build opens the display, whose system libraries
+# leave a few bytes behind at exit (as in the window tests).
+STAGE_ASAN_INSTALL = ASAN_OPTIONS=detect_leaks=0 bash tests/smoke/install_tree.sh $(ASAN_DIR)
 
 .PHONY: $(ALL_STAGES)
 test-data:
@@ -167,8 +164,6 @@ test-asan-build: test-data
 	$(call stage,asan-build,$(STAGE_ASAN_BUILD))
 test-build: test-asan-build
 	$(call stage,build,$(STAGE_BUILD))
-test-clang-build: test-build
-	$(call stage,clang-build,$(STAGE_CLANG_BUILD))
 test-asan-tests: test-asan-build
 	$(call stage,asan-tests,$(STAGE_ASAN_TESTS))
 test-tests: test-build
@@ -179,10 +174,8 @@ test-smoke-desktop: test-build
 	$(call stage,smoke-desktop,bash tests/smoke/desktop_comforts.sh $(BUILD_DIR))
 test-smoke-install: test-build
 	$(call stage,smoke-install,bash tests/smoke/install_tree.sh $(BUILD_DIR))
-test-clang-tests: test-clang-build
-	$(call stage,clang-tests,$(STAGE_CLANG_TESTS))
-test-clang-install: test-clang-build
-	$(call stage,clang-install,bash tests/smoke/install_tree.sh $(CLANG_DIR))
+test-asan-install: test-asan-build
+	$(call stage,asan-install,$(STAGE_ASAN_INSTALL))
 
 # The fuzz build: clang with libFuzzer, AddressSanitizer and UBSan; only the
 # harnesses are built (the target `fuzzers`). New inputs stay in $(FUZZ_DIR);
@@ -202,4 +195,4 @@ bench: build
 	$(BUILD_DIR)/brassmoth_net_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(LOG_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(LOG_DIR)

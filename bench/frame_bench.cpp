@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "adventure/adventure.h"
+#include "app/online.h"
 #include "app/platform_layer.h"
 #include "game/screens.h"
 #include "app/shell.h"
@@ -359,6 +360,44 @@ void match_rollback(benchmark::State& state) {
     if (game.screen != SCREEN_FIGHT) state.SkipWithError("the game left the fight while it was timed");
 }
 
+// Online, the largest rollback a drawn frame takes: the fight restored to
+// where it stood PREDICTION_WINDOW ticks back and those ticks run again as
+// the rollback runs them (each saved first, then its tick of the rules on
+// both players' buttons, then its checksum), nothing drawn (the temple, both
+// fighters players', one walking in, the other punching).
+void online_rollback(benchmark::State& state) {
+    Session s;
+    if (!to_fight(s, STAGE_TEMPLE)) return state.SkipWithError("did not reach the fight");
+    s.frames(120);
+    keep_fighting(*s.game);
+    Game& game = *s.game;
+    game.versus.players = 2;
+    OnlinePlay online;
+    online.layer = std::make_unique<LockstepLayer>(*game.platform);
+    FightAdapter fight;
+    fight.game = &game;
+    fight.online = &online;
+    fight.next_screen = SCREEN_FIGHT;
+    fight.tick = 1000;
+    game.match_tick = 1000;
+    const net::Buttons first = static_cast<net::Buttons>(button_bit(Key::Right) | button_bit(Key::A));
+    const net::Buttons second = static_cast<net::Buttons>(button_bit(Key::S));
+    const FightSnapshot start = fight.save();
+    std::vector<SoundId> sounds;
+    time_against_memcpy(state, [&] {
+        fight.load(start);
+        for (int i = 0; i < net::PREDICTION_WINDOW; ++i) {
+            FightSnapshot saved = fight.save();
+            benchmark::DoNotOptimize(&saved);
+            sounds.clear();
+            fight.step(first, second, sounds);
+            benchmark::DoNotOptimize(fight.checksum());
+        }
+    });
+    if (fight.next_screen != SCREEN_FIGHT) state.SkipWithError("the fight ended while it was timed");
+    online.layer.reset();
+}
+
 void level_3_pass(benchmark::State& state) {
     Session s;
     if (!to_level_3(s)) return state.SkipWithError("did not reach level 3's last wave");
@@ -568,6 +607,10 @@ void register_benchmarks() {
     RegisterBenchmark("match: save + restore + 8 simulated ticks", match_rollback)
         ->UseManualTime()
         ->Iterations(100 * SCREEN_PASSES);
+    // The mark for it is a quarter of a memcpy of the screen a drawn frame.
+    RegisterBenchmark("online: largest rollback, 8 ticks (mark 0.25)", online_rollback)
+        ->UseManualTime()
+        ->Iterations(20 * SCREEN_PASSES);
     RegisterBenchmark("pass: level 3, 15 enemies, far layer, HUD", level_3_pass)
         ->UseManualTime()
         ->Iterations(SCREEN_PASSES);

@@ -139,6 +139,10 @@ const Fields<AdventureTuning>& tuning_fields() {
             field("far_move_up_below", &AdventureTuning::far_move_up_below),
             field("up_or_down_range", &AdventureTuning::up_or_down_range),
             field("move_up_above", &AdventureTuning::move_up_above),
+            field("modern_light_hit_stop_ticks", &AdventureTuning::modern_light_hit_stop_ticks),
+            field("modern_heavy_hit_stop_ticks", &AdventureTuning::modern_heavy_hit_stop_ticks),
+            field("modern_shake_ticks", &AdventureTuning::modern_shake_ticks),
+            field("modern_shake_pixels", &AdventureTuning::modern_shake_pixels),
         }};
     return fields;
 }
@@ -194,6 +198,12 @@ const Fields<Game>& adventure_fields() {
             field("roll_y", &AdventureState::roll_y, FloatText::Fixed),
             field("roll_stage", &AdventureState::roll_stage),
             field("roll_latch", &AdventureState::roll_latch),
+            // The modern feel of the adventure: on or not, the hit-stop and
+            // shake ticks still to go, how far the level's clock stands behind.
+            computed("level_modern", [](const AdventureState& a) -> Value { return a.feel.on; }),
+            computed("level_hit_stop", [](const AdventureState& a) -> Value { return a.feel.hit_stop; }),
+            computed("level_shake", [](const AdventureState& a) -> Value { return a.feel.shake; }),
+            computed("level_frozen_ms", [](const AdventureState& a) -> Value { return a.feel.frozen_ms; }),
             record("adventure_tuning", [](const AdventureState&) { return &ADVENTURE_TUNING; }, tuning_fields()),
         }};
     static const Fields<Game> fields{"", {mount(&Game::adventure, state)}};

@@ -20,7 +20,14 @@ const HitRecord& hits_of(const Actor& actor) {
 
 int frame_w_of(const Actor& actor) { return actor.sprites ? actor.sprites->frame_w : 0; }
 
-void play_punch(Game& game) { ask_sound(game, SoundId::Punch); }
+// The punch sound of a blow; with the modern feel, the blow's own (and its hit-stop).
+void play_punch(Game& game, bool heavy = false, bool knock_down = false) {
+    if (game.adventure.feel.on) {
+        feel_blow(game, heavy, knock_down);
+    } else {
+        ask_sound(game, SoundId::Punch);
+    }
+}
 
 // The point the super move measures from: the middle of the body box's right
 // and bottom edges.
@@ -38,8 +45,8 @@ bool is_reach_box(const Actor& actor, int box) {
            (actor.state == HERO_JUMP_KICK && box == BOX_JUMP_KICK);
 }
 
-bool is_enemy_of_set_a(const Game& game, const Actor& actor) {
-    return shows_set(game.adventure_art, game.adventure.level, actor, 'A');
+bool throws_hero(const Game& game, const Enemy& enemy) {
+    return game.adventure.level == 3 && enemy.kind == EnemyKind::A;
 }
 
 int boxes_meet(Rect p, Rect q) {
@@ -53,16 +60,15 @@ int boxes_meet(Rect p, Rect q) {
 static_assert(int{HERO_STAND} == int{ENEMY_STAND} && int{HERO_WALK_RIGHT} == int{ENEMY_WALK_RIGHT} &&
               int{HERO_WALK_LEFT} == int{ENEMY_WALK_LEFT} && int{HERO_ATTACK} == int{ENEMY_ATTACK});
 
-int adventure_box(const Game& game, const Actor& actor, bool first, const Actor& other) {
+namespace {
+
+// `body_against_attack`: the actor fights an attacker with its body, not its fist.
+int box_in_test(const Actor& actor, bool body_against_attack, const Actor& other) {
     switch (actor.state) {
         case HERO_WALK_RIGHT:
         case HERO_WALK_LEFT: return BOX_WALK;
         case HERO_ATTACK:
-            // Level 3's first set fights an attacker with its body, not its fist.
-            if (first && game.adventure.level == 3 && is_enemy_of_set_a(game, actor) &&
-                (other.state == HERO_ATTACK || other.state == HERO_JUMP_KICK)) {
-                return BOX_STAND;
-            }
+            if (body_against_attack && (other.state == HERO_ATTACK || other.state == HERO_JUMP_KICK)) return BOX_STAND;
             return BOX_LIGHT_PUNCH;
         case HERO_STAND: return BOX_STAND;
         default:
@@ -72,10 +78,20 @@ int adventure_box(const Game& game, const Actor& actor, bool first, const Actor&
     }
 }
 
-AdventureHit adventure_hit(const Game& game, const Actor& a, const Actor& b) {
+}  // namespace
+
+// Level 3's first set fights an attacker with its body, when it is the first of the test.
+int first_box(const Game& game, const Enemy& first, const Actor& other) {
+    return box_in_test(first.actor, throws_hero(game, first), other);
+}
+
+int second_box(const Game&, const Actor& second, const Actor& other) { return box_in_test(second, false, other); }
+
+AdventureHit adventure_hit(const Game& game, const Enemy& first, const Actor& b) {
+    const Actor& a = first.actor;
     AdventureHit hit;
-    hit.b_box = adventure_box(game, b, false, a);
-    hit.a_box = adventure_box(game, a, true, b);
+    hit.b_box = second_box(game, b, a);
+    hit.a_box = first_box(game, first, b);
     hit.b_rect = placed_box(b, hit.b_box);
     hit.a_rect = placed_box(a, hit.a_box);
     const long long limit = &b == &game.player ? T.hero_height_limit : T.enemy_height_limit;
@@ -83,7 +99,7 @@ AdventureHit adventure_hit(const Game& game, const Actor& a, const Actor& b) {
     return hit;
 }
 
-int hit_test_actors(const Game& game, const Actor& a, const Actor& b) { return adventure_hit(game, a, b).meets ? 1 : 0; }
+int hit_test_actors(const Game& game, const Enemy& a, const Actor& b) { return adventure_hit(game, a, b).meets ? 1 : 0; }
 
 void knock_down_enemy(Game& game, Enemy& enemy) {
     Actor& e = enemy.actor;
@@ -111,8 +127,9 @@ void resolve_blows(Game& game, int index) {
                 std::llabs(reference_y(other.actor) - reference_y(hero)) <= T.super_reach) {
                 other.hp -= T.super_damage;
                 a.hud_target = j;
-                a.blows.push_back(LandedBlow{j, true, false, placed_box(other.actor, adventure_box(game, other.actor, true, hero)), Rect{}});
+                a.blows.push_back(LandedBlow{j, true, false, placed_box(other.actor, first_box(game, other, hero)), Rect{}});
                 knock_down_enemy(game, other);
+                feel_blow(game, true, true);  // silent but for the modern feel
             }
         }
         return;
@@ -120,7 +137,7 @@ void resolve_blows(Game& game, int index) {
 
     Enemy& enemy = a.enemies[static_cast<std::size_t>(index)];
     Actor& e = enemy.actor;
-    const AdventureHit hit = adventure_hit(game, e, hero);
+    const AdventureHit hit = adventure_hit(game, enemy, hero);
     const LandedBlow blow{index, false, true, hit.a_rect, hit.b_rect};
     if (!hit.meets) {
         if (t - a.last_hit_tick > T.combo_window_ms) a.combo_count = 0;
@@ -130,7 +147,7 @@ void resolve_blows(Game& game, int index) {
     if (current_animation_name(e) == "l_punch" && at_last_entry(e)) {
         // The enemy's punch reaches the hero, unless the hero is in the air.
         if (hero.state == HERO_JUMP || hero.state == HERO_JUMP_KICK) return;
-        if (a.level == 3 && is_enemy_of_set_a(game, e)) {
+        if (throws_hero(game, enemy)) {
             const HitRecord& e_hits = hits_of(e);
             set_state(hero, HERO_KNOCKED_DOWN);
             if (hero.facing == FACING_LEFT) {
@@ -150,12 +167,15 @@ void resolve_blows(Game& game, int index) {
             a.hero_fall_tick = t;
             hero.health -= T.level_3_punch_damage;
             a.blows.push_back(blow);
+            feel_blow(game, true, true);  // silent but for the modern feel
             return;
         }
+        const bool new_blow = hero.state != HERO_PUNCHED;
         set_state(hero, HERO_PUNCHED);
         hero.health -= enemy.damage;
         a.blows.push_back(blow);
-        play_punch(game);
+        // The punch is heard on every tick it touches; with the modern feel, once.
+        if (!a.feel.on || new_blow) play_punch(game);
         return;
     }
 
@@ -170,8 +190,9 @@ void resolve_blows(Game& game, int index) {
         a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
         a.last_hit_tick = t;
         a.combo_count += 1;
-        if (a.combo_count > traits.hero_combo_knock_down || enemy.hp <= 0) knock_down_enemy(game, enemy);
-        play_punch(game);
+        const bool knocked = a.combo_count > traits.hero_combo_knock_down || enemy.hp <= 0;
+        if (knocked) knock_down_enemy(game, enemy);
+        play_punch(game, current_animation_name(hero) != "l_punch", knocked);
     } else if (hero.state == HERO_JUMP_KICK) {
         const float hero_floor = landing_line(hero) + static_cast<float>(hero_hits.body_bottom());
         const float enemy_floor = e.y + static_cast<float>(hits_of(e).body_bottom());
@@ -181,7 +202,7 @@ void resolve_blows(Game& game, int index) {
             enemy.hp -= T.jump_kick_damage;
             a.blows.push_back(LandedBlow{index, true, true, hit.a_rect, hit.b_rect});
             knock_down_enemy(game, enemy);
-            play_punch(game);
+            play_punch(game, true, true);
         }
     }
 }

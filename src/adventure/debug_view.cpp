@@ -39,10 +39,10 @@ const char* enemy_state_name(int state) {
     }
 }
 
-// The boxes an actor offers in a test as `first` against `other`.
-ActorBoxes actor_boxes(const Game& game, const Actor& actor, bool first, const Actor& other) {
+// The boxes an actor offers in a test, offering box `hit_box`.
+ActorBoxes actor_boxes(const Actor& actor, int hit_box) {
     ActorBoxes b;
-    b.hit_box = adventure_box(game, actor, first, other);
+    b.hit_box = hit_box;
     b.hit = placed_box(actor, b.hit_box);
     b.body = placed_box(actor, BOX_WALK);
     b.attack = is_reach_box(actor, b.hit_box);
@@ -56,11 +56,11 @@ AdventureBoxes adventure_boxes(const Game& game, bool ticked) {
     const Actor& hero = game.player;
     AdventureBoxes b;
     // The hero is always the second actor of a test against an enemy.
-    b.hero = actor_boxes(game, hero, false, hero);
+    b.hero = actor_boxes(hero, second_box(game, hero, hero));
     for (std::size_t i = 0; i < a.enemies.size(); ++i) {
         const Enemy& e = a.enemies[i];
         if (!e.active) continue;
-        b.enemies.push_back(EnemyBoxes{static_cast<int>(i), actor_boxes(game, e.actor, true, hero)});
+        b.enemies.push_back(EnemyBoxes{static_cast<int>(i), actor_boxes(e.actor, first_box(game, e, hero))});
     }
     if (!ticked) return b;
     for (const LandedBlow& blow : a.blows) {
@@ -86,7 +86,7 @@ PanelBlocks adventure_panel(const Game& game) {
     PanelBlocks blocks;
     const AdventureState& a = game.adventure;
     const Actor& hero = game.player;
-    const ActorBoxes hero_boxes = actor_boxes(game, hero, false, hero);
+    const ActorBoxes hero_boxes = actor_boxes(hero, second_box(game, hero, hero));
     std::vector<std::string> h;
     h.push_back(panel_format("HERO  %s", fighter_name(game.player_character)));
     h.push_back(panel_format("state %d %s", hero.state, hero_state_name(hero.state)));
@@ -105,7 +105,7 @@ PanelBlocks adventure_panel(const Game& game) {
         t.push_back(animation_line(e.actor));
         t.push_back(panel_format("hp %d of %d  damage %d", e.hp, e.hp_max, e.damage));
         t.push_back(place_line(e.actor));
-        t.push_back(box_line(actor_boxes(game, e.actor, true, hero)));
+        t.push_back(box_line(actor_boxes(e.actor, first_box(game, e, hero))));
     } else {
         t.push_back("TARGET  none");
     }

@@ -32,7 +32,7 @@ int touching_walker(Game& game, int index, bool active_only) {
         const Enemy& other = a.enemies[static_cast<std::size_t>(j)];
         if (other.uid == e.uid || other.pair_mark != 0) continue;
         if (active_only && other.active == 0) continue;
-        if (hit_test_actors(game, e.actor, other.actor)) return j;
+        if (hit_test_actors(game, e, other.actor)) return j;
     }
     return -1;
 }
@@ -109,7 +109,7 @@ int enemy_ai(Game& game, int index) {
     const bool beaten_down = enemy.hp <= 0 && e.state == ENEMY_KNOCKED_DOWN;
     if (level_with_hero && enemy.attack_started == 0 && !beaten_down) {
         bool start = false;
-        if (a.level == 3 && shows_set(game.adventure_art, a.level, e, 'A')) {
+        if (throws_hero(game, enemy)) {
             start = distance(e.x, hero.x) <= T.ranged_reach && hero.state != HERO_KNOCKED_DOWN &&
                     hero.state != HERO_LYING;
         } else {

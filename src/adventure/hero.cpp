@@ -213,6 +213,7 @@ void hero_down_check(Game& game) {
     set_animation(hero, "advfall");
     landing_line(hero) = hero.y;
     game.adventure.hero_fall_tick = now(game);
+    feel_knock_down(game);
 }
 
 }  // namespace bm

@@ -1,5 +1,7 @@
 // Hero select: kazo on the left, ming on the right, a flame burning behind the
-// chosen one. Space loads the hero and its face for the HUD.
+// chosen one. Space loads the hero and its face for the HUD. The screen loads
+// as it is entered, its step shows the frame, and the tick draws it (on Space
+// the loading notice, shown at once before the hero loads).
 #include <array>
 
 #include "adventure/adventure.h"
@@ -56,18 +58,18 @@ void load_select(Game& game) {
     game.platform->play_music(SELECT_MUSIC, SELECT_PIECE_MS);
 }
 
-void draw_select(Game& game) {
-    draw_background(game);
-    for (const Actor& slot : game.adventure.select_slots) draw(game, slot);
+void show_select(Game& game) {
+    show_background(game);
+    for (const Actor& slot : game.adventure.select_slots) show(game, slot);
 }
 
-// Shows "LOADING..." at once, frees the screen's own art and loads the hero.
+// Shows "LOADING..." at once (the frame the step showed), frees the screen's
+// own art and loads the hero.
 void confirm(Game& game) {
     AdventureState& a = game.adventure;
     game.platform->stop_sound();
     game.platform->stop_music();
-    draw_select(game);
-    draw_text(game, 500, 500, "LOADING...", 10, TEXT_HIGHLIGHTED);
+    draw_view(game);
     loading_flip(game);
 
     for (SpriteSet* set : slot_sets(game.adventure_art)) destroy_sprite_set(*set);
@@ -100,17 +102,19 @@ void confirm(Game& game) {
 
 }  // namespace
 
-void hero_select_tick(Game& game) {
+bool hero_select_step(Game& game) {
     AdventureState& a = game.adventure;
-    if (a.select_loaded == 0) load_select(game);
+    clear_view(game);
 
     // Only the chosen side's flame burns; the other stays on its frame.
     tick_animation(a.select_slots[a.hero_choice == 1 ? 0 : 2], now(game));
-    draw_select(game);
+    show_select(game);
 
     if (key_down(game, Key::Space)) {
-        confirm(game);
-        return;
+        // The loading notice over the screen drawn once more.
+        show_select(game);
+        show_text(game, 500, 500, "LOADING...", 10, TEXT_HIGHLIGHTED);
+        return true;
     }
     // The first arrow held wins: with both held the choice stays what the one
     // held first made it; both going down in the same tick is Right's.
@@ -122,6 +126,16 @@ void hero_select_tick(Game& game) {
         a.hero_choice = 0;
     }
     a.select_arrow_held = left || right;
+    return false;
+}
+
+void hero_select_tick(Game& game) {
+    if (game.adventure.select_loaded == 0) load_select(game);
+    if (hero_select_step(game)) {
+        confirm(game);
+    } else {
+        draw_view(game);
+    }
 }
 
 }  // namespace bm

@@ -1,6 +1,6 @@
-// Drawing the fighters in depth order (whoever stands lower is drawn over whoever
+// Showing the fighters in depth order (whoever stands lower is drawn over whoever
 // stands higher), the targeted enemy's name and bar, and the hero's panel with
-// its bar, face, lives, jumps and points.
+// its bar, face, lives, jumps and points: each adds to the frame view.
 #include <algorithm>
 #include <string>
 
@@ -13,13 +13,13 @@ namespace {
 
 int feet_of(const Actor& actor) { return actor.sprites ? actor.sprites->hits.feet_line() : 0; }
 
-// Draws every enemy of the order whose depth line passes the test.
+// Shows every enemy of the order whose depth line passes the test.
 template <typename Test>
-void draw_enemies(Game& game, const std::vector<int>& order, Test in_layer) {
+void show_enemies(Game& game, const std::vector<int>& order, Test in_layer) {
     AdventureState& a = game.adventure;
     for (int index : order) {
         const Enemy& enemy = a.enemies[static_cast<std::size_t>(index)];
-        if (enemy.active && in_layer(depth_line(enemy.actor))) draw(game, enemy.actor);
+        if (enemy.active && in_layer(depth_line(enemy.actor))) show(game, enemy.actor);
     }
 }
 
@@ -59,18 +59,18 @@ std::vector<int> depth_order(AdventureState& a) {
     return order;
 }
 
-void draw_fighters(Game& game) {
+void show_fighters(Game& game) {
     AdventureState& a = game.adventure;
     const std::vector<int> order = depth_order(a);
     const float hero_line = hero_depth_line(game.player);
     // An enemy exactly level with the hero goes behind it, so the player's own
     // fighter stays in view.
-    draw_enemies(game, order, [hero_line](float line) { return line <= hero_line; });
-    if (a.lives >= 0) draw(game, game.player);
-    draw_enemies(game, order, [hero_line](float line) { return line > hero_line; });
+    show_enemies(game, order, [hero_line](float line) { return line <= hero_line; });
+    if (a.lives >= 0) show(game, game.player);
+    show_enemies(game, order, [hero_line](float line) { return line > hero_line; });
 }
 
-void draw_enemy_bar(Game& game) {
+void show_enemy_bar(Game& game) {
     AdventureState& a = game.adventure;
     if (a.hud_target < 0 || a.hud_target >= static_cast<int>(a.enemies.size())) return;
     const Enemy& target = a.enemies[static_cast<std::size_t>(a.hud_target)];
@@ -79,9 +79,9 @@ void draw_enemy_bar(Game& game) {
     const int cx = static_cast<int>(pixel_of(target.actor.x)) + frame_w / 2;
     const int ty = static_cast<int>(pixel_of(target.actor.y));
     if (target.hp < 0) return;
-    draw_text(game, cx, ty - 20, std::string_view(target.name.data(), target.name.size()), target.name_len, TEXT_HIGHLIGHTED);
-    draw_rect(game, Rect{cx, ty, cx + static_cast<int>(p), ty + 10}, COLOR_RED, RECT_FILL);
-    draw_rect(game, Rect{cx - 1, ty - 1, cx + 100, ty + 11}, COLOR_BLACK, RECT_FRAME);
+    show_text(game, cx, ty - 20, std::string_view(target.name.data(), target.name.size()), target.name_len, TEXT_HIGHLIGHTED);
+    show_rect(game, Rect{cx, ty, cx + static_cast<int>(p), ty + 10}, COLOR_RED, RECT_FILL);
+    show_rect(game, Rect{cx - 1, ty - 1, cx + 100, ty + 11}, COLOR_BLACK, RECT_FRAME);
 }
 
 int decimal_digits(int value) {
@@ -90,24 +90,24 @@ int decimal_digits(int value) {
     return digits;
 }
 
-void draw_number(Game& game, int value, int x, int y, int length) {
+void show_number(Game& game, int value, int x, int y, int length) {
     const std::string text = std::to_string(value);
-    draw_text(game, x, y, text, length, TEXT_NORMAL);
+    show_text(game, x, y, text, length, TEXT_NORMAL);
 }
 
-void draw_hero_panel(Game& game) {
+void show_hero_panel(Game& game) {
     AdventureState& a = game.adventure;
     const int health = game.player.health;
-    draw_rect(game, Rect{2, 127, health / 5, 139}, COLOR_BLUE, RECT_FILL);
-    draw_rect(game, Rect{1, 126, 121, 140}, COLOR_WHITE, RECT_FRAME);
+    show_rect(game, Rect{2, 127, health / 5, 139}, COLOR_BLUE, RECT_FILL);
+    show_rect(game, Rect{1, 126, 121, 140}, COLOR_WHITE, RECT_FRAME);
     hero_down_check(game);
-    draw_in_rect(game, a.portrait, Rect{0, 0, 96, 126});
-    draw_text(game, 97, 80, "Lives: ", 7, TEXT_HIGHLIGHTED);
-    draw_number(game, a.lives, 150, 80, 1);
-    draw_text(game, 97, 100, "Jumps: ", 7, TEXT_HIGHLIGHTED);
-    draw_number(game, a.jumps, 150, 100, 1);
-    draw_text(game, 97, 60, "Points: ", 8, TEXT_HIGHLIGHTED);
-    draw_number(game, a.points, 155, 60, decimal_digits(a.points));
+    show_in_rect(game, a.portrait, Rect{0, 0, 96, 126});
+    show_text(game, 97, 80, "Lives: ", 7, TEXT_HIGHLIGHTED);
+    show_number(game, a.lives, 150, 80, 1);
+    show_text(game, 97, 100, "Jumps: ", 7, TEXT_HIGHLIGHTED);
+    show_number(game, a.jumps, 150, 100, 1);
+    show_text(game, 97, 60, "Points: ", 8, TEXT_HIGHLIGHTED);
+    show_number(game, a.points, 155, 60, decimal_digits(a.points));
 }
 
 }  // namespace bm

@@ -2,6 +2,9 @@
 // section, the move from section to section (a fight, then a walk to the right
 // while the scenery scrolls, then the next fight), the bosses, the health
 // pickup, the game over, and the level-complete countdown and level change.
+// It changes the state and fills the frame view (game.view) as it goes, so a
+// piece shows what stood at its moment of the tick (the scenery before this
+// tick's scroll, the fighters after their moves); it draws nothing.
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,7 +18,7 @@ namespace {
 
 constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 
-// Where the level draws its texts (the length given with each is its own).
+// Where the level shows its texts (the length given with each is its own).
 constexpr int SECTION_TEXT_X = 500;
 constexpr int SECTION_TEXT_Y = 100;
 constexpr int SECTION_NUMBER_X = 570;
@@ -47,7 +50,7 @@ constexpr std::uint32_t LEVEL_CHANGE_MS = 3000;
 // pressed from then on goes back to the title with a fresh set of lives.
 bool game_over(Game& game) {
     AdventureState& a = game.adventure;
-    draw_text(game, GAME_OVER_X, GAME_OVER_Y, "GAME OVER", 9, TEXT_HIGHLIGHTED);
+    show_text(game, GAME_OVER_X, GAME_OVER_Y, "GAME OVER", 9, TEXT_HIGHLIGHTED);
     const std::uint32_t t = now(game);
     if (a.game_over_tick == 0) a.game_over_tick = t;
     const bool enter = key_down(game, Key::Return);
@@ -71,25 +74,22 @@ bool game_over(Game& game) {
 
 }  // namespace
 
-void draw_level_scenery(Game& game) {
-    AdventureState& a = game.adventure;
-    Surface* dest = screen_surface(game);
+void show_level_scenery(Game& game) {
+    const AdventureState& a = game.adventure;
     if (a.level != 1) {
-        Actor& layer = a.far_layer;
-        draw(game, layer);
+        const Actor& layer = a.far_layer;
+        show(game, layer);
         if (layer.x < 0 && layer.sprites) {
-            const float x = layer.x;
-            layer.x += static_cast<float>(layer.sprites->frame_w);
-            draw(game, layer);
-            layer.x = x;
+            Actor right = layer;  // the layer again, where the first copy ends
+            right.x += static_cast<float>(layer.sprites->frame_w);
+            show(game, right);
         }
     }
     const Rect r = a.scroll_rect;
-    draw_surface_in_rect(dest, game.background_surface.get(), r, &a.background_key);
+    show_background_in_rect(game, r, a.background_key);
     if (r.left < 0) {
         // The picture repeats to the right, with one column of overlap.
-        draw_surface_in_rect(dest, game.background_surface.get(), Rect{r.right - 1, r.top, r.right + 1023, r.bottom},
-                             &a.background_key);
+        show_background_in_rect(game, Rect{r.right - 1, r.top, r.right + 1023, r.bottom}, a.background_key);
     }
 }
 
@@ -142,7 +142,7 @@ void walk_and_scroll(Game& game) {
         hero.x -= static_cast<float>(step);
         if (a.health_pickup && a.health_pickup->active) a.health_pickup->actor.x -= static_cast<float>(step);
     }
-    draw_text(game, GO_X, GO_Y, "GO->", 4, TEXT_NORMAL);
+    show_text(game, GO_X, GO_Y, "GO->", 4, TEXT_NORMAL);
     if (a.scroll_left < 1) {
         a.enemy_count = 0;
         a.scroll_left = 0;
@@ -158,7 +158,7 @@ void boss_setup(Game& game) {
     for (int i = 0; i < a.enemy_count; ++i) {
         Enemy& boss = a.enemies[static_cast<std::size_t>(i)];
         const BossEntry& entry = def.bosses[static_cast<std::size_t>(i) % def.bosses.size()];
-        spawn_boss(game, boss, boss_set(game.adventure_art, a.level, i), entry.name);
+        spawn_boss(game, boss, enemy_kind(entry.set), boss_set(game.adventure_art, a.level, i), entry.name);
         boss.actor.x = entry.x;
         boss.actor.y = T.boss_y;
         boss.actor.speed = game.player.speed + def.boss_speed_bonus;
@@ -172,7 +172,7 @@ void boss_setup(Game& game) {
 
 void boss_fight(Game& game) {
     AdventureState& a = game.adventure;
-    draw_text(game, BOSS_FIGHT_X, BOSS_FIGHT_Y, "BOSS FIGHT", 10, TEXT_NORMAL);
+    show_text(game, BOSS_FIGHT_X, BOSS_FIGHT_Y, "BOSS FIGHT", 10, TEXT_NORMAL);
     // Only the first two bosses must fall.
     if (a.enemies.size() < 2 || a.enemies[0].hp > 0 || a.enemies[1].hp > 0) return;
     const std::uint32_t t = now(game);
@@ -188,31 +188,26 @@ void level_complete(Game& game) {
     AdventureState& a = game.adventure;
     a.scroll_left = 0;
     a.hud_target = NO_TARGET;
-    draw_text(game, LEVEL_COMPLETE_X, LEVEL_COMPLETE_Y, "LEVEL COMPLETE", 14, TEXT_NORMAL);
-    draw(game, game.player);
+    show_text(game, LEVEL_COMPLETE_X, LEVEL_COMPLETE_Y, "LEVEL COMPLETE", 14, TEXT_NORMAL);
+    show(game, game.player);
     if (a.level == 3) {
         a.adventure_won = 1;
         return;
     }
     if (a.level_timer == 0) a.level_timer = now(game);
     const std::uint32_t t = now(game) - a.level_timer;
-    draw_text(game, NEW_LEVEL_X, NEW_LEVEL_Y, "New level in", 12, TEXT_NORMAL);
-    draw_number(game, 3 - static_cast<int>(t / 1000), COUNTDOWN_X, COUNTDOWN_Y, 1);  // seconds left of the three
+    show_text(game, NEW_LEVEL_X, NEW_LEVEL_Y, "New level in", 12, TEXT_NORMAL);
+    show_number(game, 3 - static_cast<int>(t / 1000), COUNTDOWN_X, COUNTDOWN_Y, 1);  // seconds left of the three
     // In seconds, as a double: the text shows from 2900 ms.
-    if (static_cast<double>(t) / 1000.0 >= 2.9) draw_text(game, LOADING_X, LOADING_Y, "Loading...", 10, TEXT_HIGHLIGHTED);
+    if (static_cast<double>(t) / 1000.0 >= 2.9) show_text(game, LOADING_X, LOADING_Y, "Loading...", 10, TEXT_HIGHLIGHTED);
     if (t <= LEVEL_CHANGE_MS) return;
 
-    // The next level: its tick loads it on the next pass.
+    // The next level: its tick loads it on the next pass, and frees this
+    // level's art once this frame is drawn.
     a.level_loaded = 0;
     a.level += 1;
     game.player.health = HERO_FULL_HEALTH;
-    release_background(game);
-    release_set(game.adventure_art.enemy_set_a);
-    release_set(game.adventure_art.enemy_set_b);
-    release_set(game.adventure_art.enemy_set_c);
-    release_boss_sets(game.adventure_art);
-    release_set(game.adventure_art.pickup_set);
-    release_set(game.adventure_art.layer_set);
+    game.adventure_art.due |= ADVENTURE_DUE_LEVEL_ART;
     release_enemies(a);
     a.enemy_count = 0;
     a.health_pickup.reset();
@@ -224,7 +219,7 @@ void pickup_step(Game& game) {
     AdventureState& a = game.adventure;
     if (!a.health_pickup || a.health_pickup->active != 1) return;
     Actor& pickup = a.health_pickup->actor;
-    draw(game, pickup);
+    show(game, pickup);
     const Actor& hero = game.player;
     const HitRecord& hits = game.player_sprites.hits;
     if (hero.state == HERO_ATTACK) {
@@ -250,10 +245,26 @@ void next_wave(Game& game) {
     for (Enemy& enemy : a.enemies) spawn_enemy(game, enemy);
 }
 
+void show_level_standing(Game& game) {
+    AdventureState& a = game.adventure;
+    clear_view(game);
+    show_level_scenery(game);
+    if (a.section == SECTION_BOSS_FIGHT) show_text(game, BOSS_FIGHT_X, BOSS_FIGHT_Y, "BOSS FIGHT", 10, TEXT_NORMAL);
+    if (a.scroll_left > 0) show_text(game, GO_X, GO_Y, "GO->", 4, TEXT_NORMAL);
+    if (a.lives < 0) show_text(game, GAME_OVER_X, GAME_OVER_Y, "GAME OVER", 9, TEXT_HIGHLIGHTED);
+    if (a.health_pickup && a.health_pickup->active == 1) show(game, a.health_pickup->actor);
+    show_fighters(game);
+    show_enemy_bar(game);
+    show_hero_panel(game);
+    show_text(game, SECTION_TEXT_X, SECTION_TEXT_Y, "SECTION: ", 9, TEXT_HIGHLIGHTED);
+    show_number(game, a.section, SECTION_NUMBER_X, SECTION_TEXT_Y, 1);
+}
+
 bool level_loop(Game& game) {
     AdventureState& a = game.adventure;
+    clear_view(game);
 
-    draw_level_scenery(game);
+    show_level_scenery(game);
 
     bool any_active = false;
     if (a.section != SECTION_LEVEL_COMPLETE) {
@@ -282,6 +293,7 @@ bool level_loop(Game& game) {
     if (a.lives < 0) {
         if (game_over(game)) return true;
     } else if (game.player.state < HERO_KNOCKED_DOWN) {
+        feel_hero_miss(game);
         hero_control(game);
     }
 
@@ -292,9 +304,9 @@ bool level_loop(Game& game) {
 
     pickup_step(game);
 
-    draw_fighters(game);
-    draw_enemy_bar(game);
-    draw_hero_panel(game);
+    show_fighters(game);
+    show_enemy_bar(game);
+    show_hero_panel(game);
 
     for (int i = 0; i < a.enemy_count && i < static_cast<int>(a.enemies.size()); ++i) {
         a.enemies[static_cast<std::size_t>(i)].pair_mark = 0;
@@ -302,8 +314,8 @@ bool level_loop(Game& game) {
 
     next_wave(game);
 
-    draw_text(game, SECTION_TEXT_X, SECTION_TEXT_Y, "SECTION: ", 9, TEXT_HIGHLIGHTED);
-    draw_number(game, a.section, SECTION_NUMBER_X, SECTION_TEXT_Y, 1);
+    show_text(game, SECTION_TEXT_X, SECTION_TEXT_Y, "SECTION: ", 9, TEXT_HIGHLIGHTED);
+    show_number(game, a.section, SECTION_NUMBER_X, SECTION_TEXT_Y, 1);
     return false;
 }
 

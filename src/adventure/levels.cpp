@@ -1,7 +1,8 @@
 // The three adventure levels: what makes each differ (background, enemy sets,
 // far layer, floor, waves, bosses), the level tick that loads a level and
-// chooses between hero select, the level loop, the pause menu and the credits
-// roll, the spawning of enemies and bosses, and the teardown.
+// chooses between hero select and the level's step (the level loop, the pause
+// menu or the credits roll) with its frame, the spawning of enemies and
+// bosses, and the teardown.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -130,26 +131,28 @@ std::span<const int> wave_table(const AdventureState& a) {
 std::span<const std::string_view> male_names() { return MALE_NAMES; }
 std::span<const std::string_view> female_names() { return FEMALE_NAMES; }
 
-SpriteSet* enemy_set(AdventureArt& art, char letter) {
-    if (letter == 'A') return &art.enemy_set_a;
-    if (letter == 'B') return &art.enemy_set_b;
+EnemyKind enemy_kind(char letter) {
+    if (letter == 'A') return EnemyKind::A;
+    if (letter == 'B') return EnemyKind::B;
+    return EnemyKind::C;
+}
+
+SpriteSet* enemy_set(AdventureArt& art, EnemyKind kind) {
+    switch (kind) {
+        case EnemyKind::A: return &art.enemy_set_a;
+        case EnemyKind::B: return &art.enemy_set_b;
+        case EnemyKind::C: return &art.enemy_set_c;
+    }
     return &art.enemy_set_c;
 }
+
+SpriteSet* enemy_set(AdventureArt& art, char letter) { return enemy_set(art, enemy_kind(letter)); }
 
 SpriteSet* boss_set(AdventureArt& art, int level, int index) {
     const std::span<const BossEntry> bosses = level_definition(level).bosses;
     const auto i = static_cast<std::size_t>(index) % bosses.size();
     if (i < art.boss_sets.size() && set_loaded(art.boss_sets[i])) return &art.boss_sets[i];
     return enemy_set(art, bosses[i].set);
-}
-
-bool shows_set(const AdventureArt& art, int level, const Actor& actor, char letter) {
-    const SpriteSet* set = letter == 'A' ? &art.enemy_set_a : letter == 'B' ? &art.enemy_set_b : &art.enemy_set_c;
-    if (actor.sprites == set) return true;
-    const std::span<const BossEntry> bosses = level_definition(level).bosses;
-    for (std::size_t i = 0; i < bosses.size() && i < art.boss_sets.size(); ++i)
-        if (bosses[i].set == letter && actor.sprites == &art.boss_sets[i]) return true;
-    return false;
 }
 
 void release_boss_sets(AdventureArt& art) {
@@ -163,7 +166,6 @@ void release_set(SpriteSet& set) {
 
 void release_enemies(AdventureState& a) {
     a.enemies.clear();
-    a.enemies.shrink_to_fit();
     a.hud_target = NO_TARGET;
 }
 
@@ -207,8 +209,10 @@ void enter_play(Game& game, Enemy& enemy) {
 void spawn_enemy(Game& game, Enemy& enemy) {
     AdventureArt& art = game.adventure_art;
     const int type = game_rand(game) % T.kind_range;
-    SpriteSet* set = type < T.kind_a_below ? &art.enemy_set_a : type < T.kind_b_below ? &art.enemy_set_b : &art.enemy_set_c;
+    const EnemyKind kind = type < T.kind_a_below ? EnemyKind::A : type < T.kind_b_below ? EnemyKind::B : EnemyKind::C;
+    SpriteSet* set = enemy_set(art, kind);
     enemy.actor = make_actor(set);
+    enemy.kind = kind;
     if (game_rand(game) % T.spawn_side_range <= T.spawn_right_upto) {
         enemy.actor.x = static_cast<float>(set->frame_w / 3 + SCREEN_WIDTH);  // just past the right edge
     } else {
@@ -216,7 +220,7 @@ void spawn_enemy(Game& game, Enemy& enemy) {
     }
     enter_play(game, enemy);
     enemy.damage = T.spawn_damage;
-    if (set == &art.enemy_set_c) {
+    if (kind == EnemyKind::C) {
         pick_female_name(game, enemy);
     } else {
         pick_male_name(game, enemy);
@@ -224,8 +228,9 @@ void spawn_enemy(Game& game, Enemy& enemy) {
 }
 
 // A boss keeps the damage its record held; the roster sets it.
-void spawn_boss(Game& game, Enemy& enemy, SpriteSet* set, std::string_view name) {
+void spawn_boss(Game& game, Enemy& enemy, EnemyKind kind, SpriteSet* set, std::string_view name) {
     enemy.actor = make_actor(set);
+    enemy.kind = kind;
     enemy.actor.x = T.boss_x;
     enter_play(game, enemy);
     set_name(enemy, name, static_cast<int>(name.size()));
@@ -236,6 +241,7 @@ void level_setup(Game& game, int level) {
     const LevelDefinition& def = level_definition(level);
 
     a.level_loaded = 1;
+    a.feel.on = game.options.modern ? 1 : 0;  // the adventure's rules, level after level
     if (level >= 1 && level <= 3) game.platform->play_music(LEVEL_MUSIC[level - 1]);
     a.enemy_count = def.sections[0];
     a.section = 0;
@@ -282,7 +288,7 @@ void level_setup(Game& game, int level) {
 
     for (Enemy& enemy : a.enemies) {
         spawn_enemy(game, enemy);
-        if (def.set_a_hits_hard && enemy.actor.sprites == &game.adventure_art.enemy_set_a) enemy.damage = T.set_a_hard_damage;
+        if (def.set_a_hits_hard && enemy.kind == EnemyKind::A) enemy.damage = T.set_a_hard_damage;
     }
 
     reset_scroll_rect(a, 0);
@@ -292,26 +298,67 @@ void level_setup(Game& game, int level) {
     if (def.keyed_background) a.background_key = WHITE_KEY;
 }
 
-int level_tick(Game& game, int level) {
+int level_step(Game& game, int level) {
+    if (game.adventure.feel.on) return modern_level_step(game, level);
+    return level_rules(game, level);
+}
+
+int level_rules(Game& game, int level) {
     AdventureState& a = game.adventure;
     a.blows.clear();
-    if (a.level_loaded == 0) {
-        if (level == 1 && a.hero_chosen == 0) {
-            hero_select_tick(game);
-            return SCREEN_ADVENTURE;
-        }
-        level_setup(game, level);
-    }
     if (level == 3) {
         drift_far_layer(game);
-        if (a.adventure_won) return credits_roll_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+        if (a.adventure_won) return credits_roll_step(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
     }
     if (game.step_reads_wall_clock) {  // the sync test's own check
         const auto ns = std::chrono::steady_clock::now().time_since_epoch().count();
         game.player.x += static_cast<float>(ns % 7);
     }
     if (a.paused == 0) return level_loop(game) ? SCREEN_TITLE : SCREEN_ADVENTURE;
-    return pause_menu_tick(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+    return pause_menu_step(game) != 0 ? SCREEN_TITLE : SCREEN_ADVENTURE;
+}
+
+void load_due_picture(Game& game) {
+    AdventureArt& art = game.adventure_art;
+    if (art.picture_due.empty()) return;
+    release_background(game);
+    load_bitmap(game, art.picture_due);
+    art.picture_due = {};
+}
+
+void release_due_adventure_art(Game& game) {
+    AdventureArt& art = game.adventure_art;
+    const std::uint8_t due = art.due;
+    art.due = 0;
+    if (due & ADVENTURE_DUE_SHOW_CURSOR) game.platform->show_cursor(true);
+    if (due & ADVENTURE_DUE_LEVEL_ART) {
+        release_background(game);
+        release_set(art.enemy_set_a);
+        release_set(art.enemy_set_b);
+        release_set(art.enemy_set_c);
+        release_boss_sets(art);
+        release_set(art.pickup_set);
+        release_set(art.layer_set);
+    }
+    if (due & ADVENTURE_DUE_TEARDOWN) adventure_teardown(game);
+    if (due & ADVENTURE_DUE_HIDE_CURSOR) game.platform->show_cursor(false);
+}
+
+int level_tick(Game& game, int level) {
+    AdventureState& a = game.adventure;
+    if (a.level_loaded == 0) {
+        if (level == 1 && a.hero_chosen == 0) {
+            a.blows.clear();
+            hero_select_tick(game);
+            return SCREEN_ADVENTURE;
+        }
+        level_setup(game, level);
+    }
+    const int next = level_step(game, level);
+    load_due_picture(game);
+    draw_view(game);
+    release_due_adventure_art(game);
+    return next;
 }
 
 void adventure_teardown(Game& game) {
@@ -331,7 +378,10 @@ void adventure_teardown(Game& game) {
 
 void leave_adventure(Game& game) {
     AdventureState& a = game.adventure;
-    adventure_teardown(game);
+    // The art goes once this frame is drawn; the state at once.
+    game.adventure_art.due |= ADVENTURE_DUE_TEARDOWN;
+    release_enemies(a);
+    a.health_pickup.reset();
     a.hero_chosen = 0;
     a.level_loaded = 0;
     a.enemy_count = 0;
@@ -341,6 +391,7 @@ void leave_adventure(Game& game) {
     a.paused = 0;
     // A boss fight left with its timer running must not end the next one early.
     a.level_timer = 0;
+    a.feel = FeelState{};
 }
 
 }  // namespace bm

@@ -25,19 +25,20 @@ void roll_background(Game& game) {
         next = "art\\team.bmp";
     }
     if (!next) return;
-    release_background(game);
-    load_bitmap(game, next);
+    // Loaded before this frame is drawn.
+    game.adventure_art.picture_due = next;
     a.roll_stage += 1;
-    if (a.roll_stage == 3) game.platform->show_cursor(true);
+    if (a.roll_stage == 3) game.adventure_art.due |= ADVENTURE_DUE_SHOW_CURSOR;
 }
 
 }  // namespace
 
-int pause_menu_tick(Game& game) {
+int pause_menu_step(Game& game) {
     AdventureState& a = game.adventure;
-    draw_level_scenery(game);
-    draw_text(game, 400, 400, "PRESS ENTER TO RESUME", 21, TEXT_HIGHLIGHTED);
-    draw_text(game, 385, 430, "PRESS SPACE TO EXIT TO MENU", 27, TEXT_HIGHLIGHTED);
+    clear_view(game);
+    show_level_scenery(game);
+    show_text(game, 400, 400, "PRESS ENTER TO RESUME", 21, TEXT_HIGHLIGHTED);
+    show_text(game, 385, 430, "PRESS SPACE TO EXIT TO MENU", 27, TEXT_HIGHLIGHTED);
     const bool enter = key_down(game, Key::Return);
     if (enter && a.pause_latch == 0) {
         a.pause_latch = 1;
@@ -51,19 +52,20 @@ int pause_menu_tick(Game& game) {
     return 0;
 }
 
-int credits_roll_tick(Game& game) {
+int credits_roll_step(Game& game) {
     AdventureState& a = game.adventure;
+    clear_view(game);
     roll_background(game);
-    draw_background(game);
+    show_background(game);
     const CreditGroups groups =
         a.roll_y <= ROLL_STOP_Y ? credits_hover_groups(game.mouse_x, game.mouse_y) : CreditGroups{};
-    draw_credits(game, static_cast<int>(pixel_of(a.roll_y)), groups);
+    show_credits(game, static_cast<int>(pixel_of(a.roll_y)), groups);
 
     const bool enter = key_down(game, Key::Return);
     if (enter && a.roll_latch == 0) {
         if (a.roll_y <= ROLL_STOP_Y) {
             leave_adventure(game);
-            game.platform->show_cursor(false);
+            game.adventure_art.due |= ADVENTURE_DUE_HIDE_CURSOR;
             a.roll_y = ROLL_START_Y;
             a.roll_stage = 0;
             return 1;

@@ -21,6 +21,7 @@ enum OptionCode : int {
     OPTION_FULLSCREEN,
     OPTION_MIRROR_COLOURS,
     OPTION_CLASSIC_COLOURS,
+    OPTION_MODERN,
     OPTION_WRITE_SETTINGS,
     OPTION_DEBUG,
     OPTION_RECORD,
@@ -36,6 +37,7 @@ constexpr option OPTIONS[] = {
     {"fullscreen", no_argument, nullptr, OPTION_FULLSCREEN},
     {"mirror-colours", no_argument, nullptr, OPTION_MIRROR_COLOURS},
     {"classic-colours", no_argument, nullptr, OPTION_CLASSIC_COLOURS},
+    {"modern", no_argument, nullptr, OPTION_MODERN},
     {"write-settings", no_argument, nullptr, OPTION_WRITE_SETTINGS},
     {"debug", no_argument, nullptr, OPTION_DEBUG},
     {"record", required_argument, nullptr, OPTION_RECORD},
@@ -118,6 +120,7 @@ CommandLine parse_command_line(int argc, char** argv) {
                 line.classic_colours = true;
                 line.mirror_colours = false;
                 break;
+            case OPTION_MODERN: line.modern = true; break;
             case OPTION_WRITE_SETTINGS: line.write_settings = true; break;
             case OPTION_DEBUG: line.debug = true; break;
             case OPTION_RECORD:
@@ -182,9 +185,6 @@ CommandLine parse_command_line(int argc, char** argv) {
     if (line.host && line.join) set_error(line, "--host and --join go one on each machine, not both on one");
     if ((line.host || line.join) && !line.replay_file.empty())
         set_error(line, "--replay plays a recording on this machine; it cannot be played online");
-    // A recording replays one machine's keys; an online session's other side is not in it.
-    if ((line.host || line.join) && !line.record_file.empty())
-        set_error(line, "--record does not record online play: a replay would not have the other game's inputs");
     return line;
 }
 
@@ -200,6 +200,11 @@ std::string usage_text() {
            "                    own (usually they wear a second colour set)\n"
            "  --mirror-colours  the second colour sets (the usual way); the last of the\n"
            "                    two given wins, and both win over the settings file\n"
+           "  --modern          the modern feel: blows stop the fight for a few frames\n"
+           "                    as they land, knock-downs shake the screen, light and\n"
+           "                    heavy blows and misses sound apart, an attack pressed\n"
+           "                    while walking is kept until it can start, and a walk\n"
+           "                    stops when let go (changes how the game plays)\n"
            "  --write-settings  write a settings file with every setting at its usual\n"
            "                    value, with comments, and quit (an existing one is kept)\n"
            "  --debug           the training aids on every screen, not only in training:\n"
@@ -207,7 +212,8 @@ std::string usage_text() {
            "                    F5 freeze the game, F6 one 16 ms step while frozen\n"
            "  --record FILE     write the run to FILE as a script that replays it\n"
            "                    (brassmoth-headless FILE, or --replay FILE); a file that\n"
-           "                    exists and is not a recording is never written over\n"
+           "                    exists and is not a recording is never written over;\n"
+           "                    online, the match with both players' keys\n"
            "  --replay FILE     replay a recording in the window (Escape ends it)\n"
            "  --host [PORT]     play online: wait for a player to join on UDP port PORT\n"
            "                    (default " + std::to_string(net::DEFAULT_PORT) + ", or the settings' port); the host plays\n"

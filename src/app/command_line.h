@@ -13,6 +13,7 @@ struct CommandLine {
     bool fullscreen = false;  // --fullscreen (the last of the two given wins)
     bool mirror_colours = false;   // --mirror-colours
     bool classic_colours = false;  // --classic-colours
+    bool modern = false;           // --modern: the modern feel (hit-stop, shake, blow sounds, buffered attacks)
     bool write_settings = false;
     bool debug = false;        // --debug: the training aids on every screen
     std::string record_file;   // --record FILE

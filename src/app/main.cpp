@@ -153,6 +153,14 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
 
+    // A desync's dump goes beside the recording, else into the state folder.
+    std::string dump_file;
+    if (!line.record_file.empty()) dump_file = bm::dump_file_beside(line.record_file);
+    const std::string state_home = environment("XDG_STATE_HOME");
+    const std::string dump_dir = !state_home.empty() && state_home[0] == '/' ? state_home + "/brassmoth"
+                                 : !folders.home.empty()                     ? folders.home + "/.local/state/brassmoth"
+                                                                             : std::string();
+
     const bm::DataChoice data = bm::choose_data_dir(data_places(line));
     for (const std::string& warning : data.warnings) say(warning);
     if (data.fatal) return EXIT_USAGE;
@@ -173,6 +181,8 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         }
         online->data_checksum = bm::game_data_checksum(".");
+        online->dump_file = dump_file;
+        online->dump_dir = dump_dir;
     }
     auto platform = bm::create_sdl_platform(bm::platform_options(settings, line, folders));
     if (!platform) return 1;

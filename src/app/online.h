@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,7 +87,18 @@ struct FightAdapter {
     void load(const Snapshot& snapshot);
     void step(net::Buttons first, net::Buttons second, std::vector<Sound>& sounds);
     std::uint64_t checksum() const;
+    bool over() const { return next_screen != SCREEN_FIGHT; }
 };
+
+// The state after a tick whose checksum the two games compare, kept until
+// the comparison is past: a desync's dump is written from it.
+struct ComparedState {
+    std::uint32_t tick = 0;
+    int screen = 0;
+    std::uint32_t match_tick = 0;
+    MatchState match;
+};
+inline constexpr std::size_t COMPARED_STATES_KEPT = 8;
 
 struct OnlinePlay {
     OnlineRequest request;
@@ -95,7 +107,38 @@ struct OnlinePlay {
     // clock must not stop the line); the game's platform when not set.
     Platform* clock = nullptr;
 
+    // Every pass, whatever the screen: a closing transport takes the other
+// game's answer to its goodbye, never waiting for it.
+void online_background(OnlinePlay& online);
+
+// Replaying a recording of an online match: no session and no line; each
+    // pass is one tick in step on the keys the script holds (the host's as
+    // the first player's, the joiner's as the second player's).
+    bool replaying = false;
+    std::vector<std::uint64_t> replay_checksums;  // after each tick, as net.checksum.N reads them
+
+    // The recording of the session, when one is made: the match's ticks as
+    // they are confirmed, with both players' buttons (never a guess).
+    std::ostream* record = nullptr;
+    std::uint32_t recorded_ticks = 0;
+    net::Buttons recorded_first = 0;
+    net::Buttons recorded_second = 0;
+    bool record_finished = false;
+    // A desync's dump: this file when set (beside the recording), else a
+    // file named by the time in dump_dir.
+    std::string dump_file;
+    std::string dump_dir;
+    std::string dump_written;  // the file written, once one was
+    std::vector<ComparedState> compared;
+
+    // The match's last tick, once it was played to its end: its match_tick
+    // and match_checksum (online.match_tick, online.match_checksum).
+    std::optional<std::uint32_t> end_match_tick;
+    std::uint64_t end_match_checksum = 0;
+
     std::unique_ptr<net::Transport> transport;
+    // A transport saying its goodbye, off the loop's way (online_background).
+    std::unique_ptr<net::Transport> closing;
     std::optional<net::NetSession> session;
     OnlinePhase phase = OnlinePhase::off;
     std::vector<std::string> message;  // ended: the lines saying why
@@ -152,6 +195,9 @@ std::vector<std::string> ended_lines(const net::NetSession& session, const Onlin
 // bytes, in the order of their names): two games with different data would
 // play different fights, so they do not play each other.
 std::uint64_t game_data_checksum(const std::string& dir);
+// Mixed into the checksum a hello carries when the game plays the modern feel,
+// so that the two sides of a session play by the same rules.
+inline constexpr std::uint64_t MODERN_RULES_MARK = 0x6d6f6465726e2131ULL;
 
 // Opens the transport (listening, or connecting to the host) and the session,
 // and puts the game on the online screen. A transport that cannot open ends
@@ -161,7 +207,30 @@ void start_online(Game& game, OnlinePlay& online);
 // and returns the screen to run next (the title once the player gives up or
 // the session has ended and been said).
 int online_tick(Game& game, OnlinePlay& online);
-// Says goodbye to the other game (when a session is on) and closes the transport.
+// Says goodbye to the other game (when a session is on) and closes the
+// transport; a recording being made is finished.
 void stop_online(OnlinePlay& online);
+
+// Every pass, whatever the screen: a closing transport takes the other
+// game's answer to its goodbye, never waiting for it.
+void online_background(OnlinePlay& online);
+
+// Replaying a recording of an online match (its `online-match SEED` line):
+// the game goes where an online match starts, the fighter select in
+// two-player form in step, with the host's seed.
+void start_online_replay(Game& game, OnlinePlay& online, std::uint32_t seed);
+
+// The values of the runner's names of online play: net.NAME (the session's;
+// net.checksum.N also while replaying), online.line, online.match_tick and
+// online.match_checksum ("none" before a match was played to its end).
+// Nothing for any other name.
+std::optional<std::string> online_value(const OnlinePlay* online, const std::string& name);
+
+// Where a desync's dump goes when the session is recorded into `record_file`:
+// beside it, as an absolute path ("bug.bms" gives "/.../bug.desync.txt").
+std::string dump_file_beside(const std::string& record_file);
+
+// A text dump of a state, a value a line ("NAME VALUE"), for a bug report.
+std::string dump_state(const ComparedState& state);
 
 }  // namespace bm

@@ -300,13 +300,18 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
     if (recorder && run.debug) recorder->note("debug");
     auto game = make_game(clock);
     game->options = options;
+    // A recording plays by the rules it was made with, whatever this game's are.
+    game->options.modern = run.replay_modern;
+    if (recorder && run.replay_modern) recorder->note("modern");
+    // A recording of an online match plays in step, as the match did.
+    std::optional<OnlinePlay> online;
 
     long long frame_ms = 16;
     bool going = true;
     auto pass = [&](const std::vector<long long>& flips) {
         if (!going) return;
         scripted.set_pass(flips);
-        going = run_pass(*game, &aids);
+        going = run_pass(*game, &aids, nullptr, online ? &*online : nullptr);
     };
     // Read again as it plays, one line at a time; it was found usable before the window opened.
     ScriptReader reader(*run.replay);
@@ -315,6 +320,7 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
         switch (c.kind) {
             case Kind::FrameMs: frame_ms = c.number; break;
             case Kind::StartTick: break;  // taken before the first pass
+            case Kind::Modern: break;     // so is this
             case Kind::StartTime: scripted.set_start_time(c.number); break;
             case Kind::Hold:
             case Kind::Release:
@@ -353,6 +359,11 @@ int replay_in_window(Platform& window, PreparedRun& run, const GameOptions& opti
                 break;
             case Kind::Until: break;  // refused before the window opened
             case Kind::End: break;
+            case Kind::OnlineMatch:
+                if (recorder) recorder->note(c.text);
+                online.emplace();
+                start_online_replay(*game, *online, static_cast<std::uint32_t>(c.number));
+                break;
         }
     }
     if (recorder) recorder->finish(final_checks(*game));
@@ -443,6 +454,7 @@ bool prepare_run(const RunRequest& request, PreparedRun& run, std::string& why) 
         run.replay_file = request.replay_file;
         run.replay_start_tick = outline.start_tick.value_or(100000);
         run.replay_cut_short = outline.recording && !outline.ended;
+        run.replay_modern = outline.modern;
     }
     if (!request.record_file.empty()) {
         // The file a run reads is never the one it writes: ending early would cut it.
@@ -468,12 +480,21 @@ int run_prepared(Platform& platform, PreparedRun& run, const GameOptions& option
                          "may have stopped before it could finish); replaying what there is\n",
                          printable(run.replay_file).c_str());
         }
+        if (options.modern != run.replay_modern) {
+            std::fprintf(stderr, "brassmoth: %s was recorded %s the modern feel and replays %s it\n",
+                         printable(run.replay_file).c_str(), run.replay_modern ? "with" : "without",
+                         run.replay_modern ? "with" : "without");
+        }
         status = replay_in_window(platform, run, options);
     } else {
         std::optional<Recorder> recorder;
-        if (run.record) {
+        if (run.record && online) {
+            // Online, what is recorded is the match as confirmed (app/online.h), not this game's passes.
+            online->record = run.record.get();
+        } else if (run.record) {
             recorder.emplace(platform, *run.record);
             if (run.debug) recorder->note("debug");
+            if (options.modern) recorder->note("modern");  // its replay plays by the same rules
         }
         FrozenClock clock(recorder ? static_cast<Platform&>(*recorder) : platform);
         TrainingAids aids;

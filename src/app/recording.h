@@ -102,6 +102,7 @@ struct PreparedRun {
     std::string replay_file;
     std::uint32_t replay_start_tick = 100000;
     bool replay_cut_short = false;      // a recording without its end line
+    bool replay_modern = false;         // the replay has a `modern` line: it plays with the modern feel
 };
 // Opens the record file (refusing one that exists and is not a recording,
 // that is not a plain file, a link to nothing, or the file being replayed or

@@ -264,6 +264,11 @@ bool ScriptReader::next(ScriptCommand& command) {
                 return fail("take needs mouse X Y, other, quit or none");
             }
             c.kind = ScriptCommand::Kind::Take;
+        } else if (verb == "modern") {
+            if (args != 0) return fail("modern takes nothing");
+            // The rules of the whole run: a game cannot change them once it runs.
+            if (passes_seen) return fail("modern must come before the first pass");
+            c.kind = ScriptCommand::Kind::Modern;
         } else if (verb == "debug") {
             if (args != 0) return fail("debug takes nothing");
             c.kind = ScriptCommand::Kind::Debug;
@@ -274,6 +279,14 @@ bool ScriptReader::next(ScriptCommand& command) {
             }
             c.kind = ScriptCommand::Kind::Shot;
             c.file = words[1];
+        } else if (verb == "online-match") {
+            problem = number_arg(1, 4294967295LL, "online-match needs the match's seed", "(a seed)");
+            if (args != 1) problem = "online-match needs the match's seed";
+            if (!problem.empty()) return fail(problem);
+            if (passes_seen) return fail("online-match must come before the first pass");
+            if (online_match_seen_) return fail("a script holds one online match");
+            online_match_seen_ = true;
+            c.kind = ScriptCommand::Kind::OnlineMatch;
         } else if (verb == "end") {
             if (args != 0) return fail("end takes nothing");
             c.kind = ScriptCommand::Kind::End;
@@ -313,6 +326,7 @@ ScriptOutline outline_script(std::string_view text, const std::function<std::str
     while (reader.next(c)) {
         if (c.kind == ScriptCommand::Kind::StartTick) outline.start_tick = static_cast<std::uint32_t>(c.number);
         if (c.kind == ScriptCommand::Kind::End) outline.ended = true;
+        if (c.kind == ScriptCommand::Kind::Modern) outline.modern = true;
         if (refuse) {
             if (const std::string why = refuse(c); !why.empty()) {
                 outline.error = std::to_string(c.line) + ": " + why;

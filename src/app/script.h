@@ -21,7 +21,9 @@ struct ScriptCommand {
         Pass,   // one pass; its flips advance the clock by `flips` milliseconds in turn
         Take,   // the next pass takes `message` ahead of any message the game has posted (or none)
         Debug,  // the training aids answer on every screen, as with the game's --debug
+        Modern, // the game plays with the modern feel, as with --modern (before the first pass only)
         End,    // the last line of a recording: the file was written to its end
+        OnlineMatch,  // a recording of an online match: from here the game runs in step as one does (seed in `number`)
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -67,6 +69,7 @@ private:
     std::string_view rest_;
     int line_ = 0;
     bool passes_seen_ = false;
+    bool online_match_seen_ = false;
     bool ended_ = false;
     std::string error_;
 };
@@ -83,6 +86,7 @@ inline constexpr std::string_view RECORDING_HEADER = "# brassmoth recording";
 struct ScriptOutline {
     std::string error;                     // "LINE: message" when it is unusable
     std::optional<std::uint32_t> start_tick;
+    bool modern = false;                   // it has a `modern` line: it plays with the modern feel
     bool recording = false;                // it starts with RECORDING_HEADER
     bool ended = false;                    // it has its end line
     // How much of the text to run: all of it, but for a recording cut inside

@@ -214,6 +214,10 @@ int on_setting(void* user, const char* section_c, const char* name_c, const char
             set_bool(*p, p->settings.classic_colours, name, value);
             return 1;
         }
+        if (name == "modern") {
+            set_bool(*p, p->settings.modern, name, value);
+            return 1;
+        }
     } else if (section == "sound") {
         if (name == "music_volume") {
             set_volume(*p, p->settings.music_volume, name, value);
@@ -432,6 +436,12 @@ std::string default_settings_text() {
         "classic_colours = no\n"
         "; mirror_colours = yes, from earlier versions, still asks for the second\n"
         "; colour sets (also --mirror-colours), and wins over classic_colours.\n"
+        "; modern = yes: the modern feel (also --modern): blows stop the fight for\n"
+        "; a few frames as they land, knock-downs shake the screen, light and heavy\n"
+        "; blows and misses sound apart, an attack pressed while walking is kept\n"
+        "; until it can start, and a walk stops when let go. It changes how the\n"
+        "; game plays; a recording says whether it was on and replays with it.\n"
+        "modern = no\n"
         "\n"
         "[sound]\n"
         "; Volumes from 0 (off) to 100: the music, which has a channel of its own,\n"
@@ -514,6 +524,7 @@ GameOptions game_options(const Settings& settings, const CommandLine& line) {
     } else {
         options.mirror_colours = settings.mirror_colours || !settings.classic_colours;
     }
+    options.modern = line.modern || settings.modern;
     return options;
 }
 

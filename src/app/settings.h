@@ -31,6 +31,7 @@ struct Settings {
     bool vsync = true;
     bool mirror_colours = false;
     bool classic_colours = false;
+    bool modern = false;  // [game] modern = yes: the modern feel
     int music_volume = 100;    // 0 (off) to 100
     int effects_volume = 100;  // 0 (off) to 100
     // Online play: the port --host listens on, the peer --join joins

@@ -27,7 +27,8 @@ void window_proc(Game& game, const Message& message) {
 // The aids' readout shows the session there is now (on from its start in --debug).
 void show_session(TrainingAids* aids, const OnlinePlay* online) {
     if (!aids || !online) return;
-    const net::NetSession* session = online->session ? &*online->session : nullptr;
+    const bool on = online->phase != OnlinePhase::off && !online->replaying;
+    const net::NetSession* session = on && online->session ? &*online->session : nullptr;
     if (session && !aids->session) aids->readout = aids->readout || aids->debug;
     aids->session = session;
 }
@@ -138,6 +139,7 @@ bool run_pass(Game& game, TrainingAids* aids, const FightWatch* watch, OnlinePla
     const bool online_screen = online && game.screen == SCREEN_ONLINE;
     if (platform.key_down(Key::Escape) && !online_screen) platform.post_message(Message::Type::Destroy);
     show_session(aids, online);
+    if (online) online_background(*online);
 
     if (game.screen == SCREEN_QUIT) {
         game.loop_ended = true;

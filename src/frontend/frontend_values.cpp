@@ -13,9 +13,6 @@ const Fields<Game>& frontend_fields() {
             field("title_state", &TitleState::title_state),
             field("menu_item", &TitleState::menu_item),
             field("menu_tick", &TitleState::menu_tick),
-            // 1 while the pair's art is loaded.
-            computed("title_girls_sprites",
-                     [](const TitleState& t) -> Value { return set_loaded(t.title_girls_sprites) ? 1 : 0; }),
             record("title_girls", &TitleState::title_girls, actor_fields()),
         }};
     static const Fields<OptionsState> options{
@@ -33,6 +30,11 @@ const Fields<Game>& frontend_fields() {
     static const Fields<Game> fields{"",
                                      {
                                          mount([](const Game& g) { return &g.frontend.title; }, title),
+                                         // 1 while the title's pair has its art loaded.
+                                         computed("title_girls_sprites",
+                                                  [](const Game& g) -> Value {
+                                                      return set_loaded(g.frontend_art.title_girls_sprites) ? 1 : 0;
+                                                  }),
                                          mount([](const Game& g) { return &g.frontend.options; }, options),
                                      }};
     return fields;

@@ -1,4 +1,5 @@
-// Screen 5: the options menu with its controls page and credits page.
+// Screen 5: the options menu with its controls page and credits page. The
+// step shows the frame; the tick draws it and then changes the picture.
 #include <array>
 #include <string_view>
 
@@ -25,38 +26,39 @@ constexpr std::array<MenuEntry, 3> MENU{{{"Controls", 200}, {"Credits", 400}, {"
 
 constexpr float CREDITS_END_Y = 100.0f;
 
-void draw_menu(Game& game, int selected) {
+void show_menu(Game& game, int selected) {
     for (int i = 0; i < static_cast<int>(MENU.size()); ++i) {
         const MenuEntry& entry = MENU[static_cast<std::size_t>(i)];
         // The selected item stands out in black on white; the others are green on black.
-        draw_text(game, MENU_X, entry.y, entry.text, static_cast<int>(entry.text.size()), i == selected ? TEXT_NORMAL : TEXT_HIGHLIGHTED);
+        show_text(game, MENU_X, entry.y, entry.text, static_cast<int>(entry.text.size()), i == selected ? TEXT_NORMAL : TEXT_HIGHLIGHTED);
     }
 }
 
-void back_to_menu(Game& game) {
-    load_bitmap(game, "art//options.bmp");
-    game.frontend.options.options_state = ITEM_CONTROLS;
+// The picture behind a state of the screen: the menu's, the credits page's or the controls page's.
+std::string_view picture_of(int options_state) {
+    if (options_state == PAGE_CREDITS) return "art//team.bmp";
+    if (options_state == PAGE_CONTROLS) return "art//controls.bmp";
+    return "art//options.bmp";
 }
 
 }  // namespace
 
-int options_tick(Game& game) {
+// The options' rules for one tick, into the frame view: the page a press
+// leads to shows its picture from the next frame on (options_tick loads it).
+int options_step(Game& game) {
     OptionsState& o = game.frontend.options;
-    draw_background(game);
-    if (o.options_state >= ITEM_CONTROLS && o.options_state <= ITEM_DONE) draw_menu(game, o.options_state);
+    clear_view(game);
+    show_background(game);
+    if (o.options_state >= ITEM_CONTROLS && o.options_state <= ITEM_DONE) show_menu(game, o.options_state);
 
     if (key_down(game, Key::Return) && o.enter_latch == 0) {
         o.enter_latch = 1;
-        if (o.options_state != PAGE_CREDITS) release_background(game);
         switch (o.options_state) {
             case ITEM_CONTROLS:
-                load_bitmap(game, "art//controls.bmp");
                 o.options_state = PAGE_CONTROLS;
                 break;
             case ITEM_CREDITS:
-                load_bitmap(game, "art//team.bmp");
                 o.options_state = PAGE_CREDITS;
-                game.platform->show_cursor(true);
                 break;
             case ITEM_DONE:
                 o.credits_y = CREDITS_START_Y;
@@ -65,14 +67,12 @@ int options_tick(Game& game) {
                 if (o.credits_y > CREDITS_END_Y) {
                     o.credits_y = CREDITS_END_Y;  // the first Enter shows the whole list
                 } else {
-                    release_background(game);
-                    back_to_menu(game);
+                    o.options_state = ITEM_CONTROLS;
                     o.credits_y = CREDITS_START_Y;
-                    game.platform->show_cursor(false);
                 }
                 break;
             case PAGE_CONTROLS:
-                back_to_menu(game);
+                o.options_state = ITEM_CONTROLS;
                 break;
             default:
                 break;
@@ -82,7 +82,7 @@ int options_tick(Game& game) {
     if (o.options_state == PAGE_CREDITS) {
         // The pointer is looked at on every tick, also while the list still moves.
         o.hover_groups = credits_hover_groups(game.mouse_x, game.mouse_y);
-        draw_credits(game, static_cast<int>(o.credits_y), o.hover_groups);
+        show_credits(game, static_cast<int>(o.credits_y), o.hover_groups);
         if (o.credits_y > CREDITS_END_Y) {
             // 50 pixels per second with the frame clock.
             const float elapsed_ms = static_cast<float>(game.current_tick - game.previous_tick);
@@ -100,6 +100,24 @@ int options_tick(Game& game) {
     if (!key_down(game, Key::Up)) o.up_latch = 0;
     if (!key_down(game, Key::Down)) o.down_latch = 0;
     return SCREEN_OPTIONS;
+}
+
+int options_tick(Game& game) {
+    const OptionsState& o = game.frontend.options;
+    const int before = o.options_state;
+    const int next = options_step(game);
+    draw_view(game);
+    // Once the frame is drawn: the picture of the page the step went to, the
+    // pointer on the credits page, and no picture on the way back to the title.
+    if (next == SCREEN_TITLE) {
+        release_background(game);
+    } else if (picture_of(o.options_state) != picture_of(before)) {
+        release_background(game);
+        load_bitmap(game, picture_of(o.options_state));
+    }
+    if (before != PAGE_CREDITS && o.options_state == PAGE_CREDITS) game.platform->show_cursor(true);
+    if (before == PAGE_CREDITS && o.options_state != PAGE_CREDITS) game.platform->show_cursor(false);
+    return next;
 }
 
 }  // namespace bm

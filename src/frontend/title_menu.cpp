@@ -1,5 +1,6 @@
 // Screen 0: the first tick's device set-up, the two splash screens, the
-// "Loading" notice and the title menu.
+// "Loading" notice and the title menu. What a screen loads (and the notice,
+// shown at once) comes as it is entered; the steps show their frames.
 #include <array>
 
 #include "game/game.h"
@@ -43,8 +44,9 @@ bool older_than(std::uint32_t now_tick, std::uint32_t then, std::uint32_t delay)
 }
 
 
-// One splash step per tick: show a picture, or put up the loading notice.
-void splash_step(Game& game) {
+// What a splash step shows as it is entered, before the tick's rules: a
+// picture, or the loading notice, which is shown at once.
+void enter_splash_step(Game& game) {
     TitleState& t = game.frontend.title;
     switch (t.menu_item) {
         case -6:
@@ -76,7 +78,7 @@ void load_title(Game& game) {
     TitleState& t = game.frontend.title;
     game.platform->stop_music();  // the title menu is quiet, whatever played before it
     load_bitmap(game, "art\\title.bmp");
-    load_actor(t.title_girls_sprites, t.title_girls, GIRLS);
+    load_actor(game.frontend_art.title_girls_sprites, t.title_girls, GIRLS);
     t.title_girls.x = GIRLS_X;
     t.title_girls.y = static_cast<float>(ROWS[ITEM_ADVENTURE].girls_y);
     t.title_state = 1;
@@ -89,65 +91,39 @@ void release_title(Game& game) {
     release_background(game);
 }
 
-void play_click(Game& game) {
-    game.platform->stop_sound();
-    game.platform->play_sound("select.wav");
-}
+void play_click(Game& game) { ask_sound(game, SoundId::Select); }
 
-}  // namespace
-
-void set_up_devices(Game& game) {
-    Platform& platform = *game.platform;
-    platform.init_sound();
-    platform.init_display();
-    platform.init_clipper();
-    game_srand(game, static_cast<std::uint32_t>(calendar_now(game)));
-    game.frontend.title.title_state = 0;
-    platform.show_cursor(false);
-}
-
-void release_frontend(Game& game) {
+// The splash screens' rules for one tick, into the frame view.
+void splash_step(Game& game) {
     TitleState& t = game.frontend.title;
-    destroy_sprite_set(t.title_girls_sprites);  // an empty set: nothing happens
-    t.title_girls.sprites = nullptr;
-}
-
-int title_tick(Game& game) {
-    TitleState& t = game.frontend.title;
-
-    if (t.title_state == -1) set_up_devices(game);
-
-    splash_step(game);
-    if (t.menu_item < 0) {
-        if (key_down(game, Key::Return) && older_than(now(game), t.menu_tick, SPLASH_DELAY_MS)) {
-            ++t.menu_item;
-            t.menu_tick = now(game);
-        }
-        draw_background(game);
-        return SCREEN_TITLE;
+    clear_view(game);
+    if (key_down(game, Key::Return) && older_than(now(game), t.menu_tick, SPLASH_DELAY_MS)) {
+        ++t.menu_item;
+        t.menu_tick = now(game);
     }
+    show_background(game);
+}
 
-    if (t.title_state == 0) load_title(game);
-
-    draw_background(game);
+// The title menu's rules for one tick, into the frame view: the screen Enter
+// leads to (title_tick frees the menu's art once the frame is drawn).
+int title_menu_step(Game& game) {
+    TitleState& t = game.frontend.title;
+    clear_view(game);
+    show_background(game);
     // menu_item only ever holds 0..4 here.
     const MenuRow& row = ROWS[static_cast<std::size_t>(t.menu_item)];
     t.title_girls.y = static_cast<float>(row.girls_y);
-    draw_rect(game, row.outline, COLOR_BLUE, RECT_FRAME);
+    show_rect(game, row.outline, COLOR_BLUE, RECT_FRAME);
     tick_animation(t.title_girls, now(game));
-    draw(game, t.title_girls);
+    show(game, t.title_girls);
 
     if (key_down(game, Key::Return) && older_than(now(game), t.menu_tick, ENTER_DELAY_MS)) {
-        release_title(game);
         switch (t.menu_item) {
             case ITEM_VERSUS:
                 game.versus.training = 0;
                 break;
             case ITEM_TRAINING:
                 game.versus.training = 1;
-                break;
-            case ITEM_OPTIONS:
-                load_bitmap(game, "art\\options.bmp");
                 break;
             default:
                 break;
@@ -182,6 +158,50 @@ int title_tick(Game& game) {
         t.menu_tick = now(game);
     }
     return SCREEN_TITLE;
+}
+
+}  // namespace
+
+void set_up_devices(Game& game) {
+    Platform& platform = *game.platform;
+    platform.init_sound();
+    platform.init_display();
+    platform.init_clipper();
+    game_srand(game, static_cast<std::uint32_t>(calendar_now(game)));
+    game.frontend.title.title_state = 0;
+    platform.show_cursor(false);
+}
+
+void release_frontend(Game& game) {
+    TitleState& t = game.frontend.title;
+    destroy_sprite_set(game.frontend_art.title_girls_sprites);  // an empty set: nothing happens
+    t.title_girls.sprites = nullptr;
+}
+
+int title_step(Game& game) {
+    if (game.frontend.title.menu_item < 0) {
+        splash_step(game);
+        return SCREEN_TITLE;
+    }
+    return title_menu_step(game);
+}
+
+int title_tick(Game& game) {
+    TitleState& t = game.frontend.title;
+
+    if (t.title_state == -1) set_up_devices(game);
+
+    enter_splash_step(game);
+    if (t.menu_item >= 0 && t.title_state == 0) load_title(game);
+    const int menu_item = t.menu_item;
+    const int next = title_step(game);
+    draw_view(game);
+    if (next != SCREEN_TITLE) {
+        // The menu's art goes once its last frame is drawn.
+        release_title(game);
+        if (menu_item == ITEM_OPTIONS) load_bitmap(game, "art\\options.bmp");
+    }
+    return next;
 }
 
 }  // namespace bm

@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <string_view>
+#include <type_traits>
 
 #include "game/adventure_tuning.h"
+#include "game/feel_state.h"
+#include "game/fixed_list.h"
 #include "platform/drawing.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
@@ -16,11 +19,16 @@ namespace bm {
 // Longest enemy display name, without its terminating zero.
 inline constexpr int ENEMY_NAME_MAX = 15;
 
+// Which of the level's three enemy sets an enemy fights as: a boss fights as
+// the set of its roster letter, whatever colours it wears.
+enum class EnemyKind : std::uint8_t { A, B, C };
+
 // An enemy of the current wave (or a boss): its actor and what the fight
 // needs to know about it. The health pickup is one of these too, of which only
 // the actor and `active` are used.
 struct Enemy {
     Actor actor;
+    EnemyKind kind = EnemyKind::A;
     bool active = false;              // in play: updated, drawn, counted as alive
     std::uint32_t decide_tick = 0;    // last decision
     std::uint32_t react_tick = 0;     // when the current stun or knock-down began
@@ -49,6 +57,11 @@ struct LandedBlow {
     Rect hero_box;          // the box the hero offered (unused without a box test)
 };
 
+// The most enemies a level has in play at once: its largest wave (fifteen) and more.
+inline constexpr std::size_t MAX_ENEMIES = 24;
+// The most blows a tick lands: one for each enemy's update, or the super move's on each.
+inline constexpr std::size_t MAX_BLOWS = 2 * MAX_ENEMIES;
+
 // Value of `hud_target` when no enemy is targeted.
 inline constexpr int NO_TARGET = -1;
 
@@ -67,7 +80,7 @@ struct AdventureState {
     // The level being played.
     int ground_y = 665;    // top of the floor band: the highest feet line walkers may reach
     int enemy_count = 0;   // the records of `enemies` in play this section
-    std::vector<Enemy> enemies;
+    FixedList<Enemy, MAX_ENEMIES> enemies;
     int section = 0;
     int last_section = 0;
     int wave_level = 0;  // the level whose enemies per section the sections follow (wave_table); 0: none
@@ -81,7 +94,7 @@ struct AdventureState {
     bool adventure_won = false;
     bool paused = false;
     std::uint32_t game_over_tick = 0;  // when "GAME OVER" was first shown; 0 while the game is on
-    std::vector<LandedBlow> blows;     // the blows landed this tick; emptied as each level tick starts
+    FixedList<LandedBlow, MAX_BLOWS> blows;  // the blows landed this tick; emptied as each level tick starts
 
     // The hero's controls.
     int combo_count = 0;
@@ -105,10 +118,16 @@ struct AdventureState {
     float roll_y = 888.0f;
     int roll_stage = 0;
     int roll_latch = 0;
+
+    // The modern feel, when the adventure is played with it (set as each level starts).
+    FeelState feel;
 };
 
-// Adventure mode's art, beside its state: the sets its actors show. An enemy's
-// kind is the set it shows (set A, B or the female set C).
+// A plain value, as the fight's state is: its art is in AdventureArt.
+static_assert(std::is_trivially_copyable_v<AdventureState>);
+
+// Adventure mode's art, beside its state: the sets its actors show (an
+// enemy of kind A shows set A, or its own colours as a boss).
 struct AdventureArt {
     SpriteSet enemy_set_a;
     SpriteSet enemy_set_b;
@@ -118,6 +137,21 @@ struct AdventureArt {
     SpriteSet layer_set;
     SpriteSet select_set_d;  // the hero select's fourth slot
     SpriteSet portrait_set;  // the hero's face in the HUD
+
+    // What a level's step leaves for its tick to do with the art and the
+    // devices (ADVENTURE_DUE_*): the step draws, loads and frees nothing, and
+    // a frame shows the art of the moment it was stepped.
+    std::uint8_t due = 0;
+    // The picture the credits roll moves on to, loaded before its frame is drawn ("": none).
+    std::string_view picture_due;
 };
+
+// After the frame is drawn: the level's own art goes (the next level is due);
+// all of adventure mode's art goes (adventure_teardown); the mouse pointer shows
+// (the team photo) or hides again.
+inline constexpr std::uint8_t ADVENTURE_DUE_LEVEL_ART = 1;
+inline constexpr std::uint8_t ADVENTURE_DUE_TEARDOWN = 2;
+inline constexpr std::uint8_t ADVENTURE_DUE_SHOW_CURSOR = 4;
+inline constexpr std::uint8_t ADVENTURE_DUE_HIDE_CURSOR = 8;
 
 }  // namespace bm

@@ -101,6 +101,13 @@ struct AdventureTuning {
     int far_move_up_below = 100;            //   move up, else walk the way it faces
     int up_or_down_range = 50;              // getting up or over being punched:
     int move_up_above = 25;                 //   move up above this, else down
+
+    // The modern feel (--modern): ticks the level stands still when a blow
+    // lands, and the shake of a knock-down.
+    int modern_light_hit_stop_ticks = 4;    // a punch of the hero's combination's first two, an enemy's punch
+    int modern_heavy_hit_stop_ticks = 6;    // a heavy punch, a kick, a knock-down
+    int modern_shake_ticks = 14;
+    int modern_shake_pixels = 6;            // at its start; it dies away
 };
 
 inline constexpr AdventureTuning ADVENTURE_TUNING{};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "game/credits.h"
 #include "sprites/actor.h"
@@ -13,8 +14,7 @@ struct TitleState {
     int title_state = -1;  // -1 devices not yet created, 0 title not loaded, 1 running
     int menu_item = -6;    // -6..-1 splash steps, 0..4 the selected menu item
     std::uint32_t menu_tick = 0;  // tick count of the last accepted key (or of the title's loading)
-    SpriteSet title_girls_sprites;  // loaded while the title menu runs (set_loaded)
-    Actor title_girls;  // the animated pair beside the selected item
+    Actor title_girls;  // the animated pair beside the selected item (FrontendArt::title_girls_sprites)
 };
 
 // Where the credits' first role title starts, below the screen.
@@ -35,6 +35,13 @@ struct OptionsState {
 struct FrontendState {
     TitleState title;
     OptionsState options;
+};
+// A plain value: its art is in FrontendArt.
+static_assert(std::is_trivially_copyable_v<FrontendState>);
+
+// The front end's art, beside its state.
+struct FrontendArt {
+    SpriteSet title_girls_sprites;  // loaded while the title menu runs (set_loaded)
 };
 
 }  // namespace bm

@@ -77,33 +77,106 @@ void draw(Game& game, const Actor& actor) { draw(actor, screen_surface(game)); }
 
 void draw_in_rect(Game& game, const Actor& actor, Rect rect) { draw_in_rect(actor, screen_surface(game), rect); }
 
-void clear_view(Game& game) { game.view.count = 0; }
+void clear_view(Game& game) {
+    game.view.count = 0;
+    game.view.offset_x = 0;
+    game.view.offset_y = 0;
+}
 
 namespace {
-void add_to_view(Game& game, FrameView::Item::Kind kind, const Actor& actor, Rect rect) {
+// The next item of the view, or null when the view is full: no screen shows
+// more than the capacity; anything past it is left out.
+FrameView::Item* add_to_view(Game& game, FrameView::Item::Kind kind) {
     FrameView& view = game.view;
-    // No screen shows more than the capacity; anything past it is left out.
-    if (view.count >= FrameView::CAPACITY) return;
+    if (view.count >= FrameView::CAPACITY) return nullptr;
     FrameView::Item& item = view.items[static_cast<std::size_t>(view.count++)];
+    item = FrameView::Item{};
     item.kind = kind;
-    item.actor = actor;
-    item.rect = rect;
+    return &item;
 }
 }  // namespace
 
-void show_background(Game& game) { add_to_view(game, FrameView::Item::Kind::Background, Actor{}, Rect{}); }
-void show(Game& game, const Actor& actor) { add_to_view(game, FrameView::Item::Kind::Actor, actor, Rect{}); }
+void show_background(Game& game) { add_to_view(game, FrameView::Item::Kind::Background); }
+void show_background_in_rect(Game& game, Rect rect, ColorKey key) {
+    if (FrameView::Item* item = add_to_view(game, FrameView::Item::Kind::BackgroundInRect)) {
+        item->rect = rect;
+        item->key = key;
+    }
+}
+void show(Game& game, const Actor& actor) {
+    if (FrameView::Item* item = add_to_view(game, FrameView::Item::Kind::Actor)) item->actor = actor;
+}
 void show_in_rect(Game& game, const Actor& actor, Rect rect) {
-    add_to_view(game, FrameView::Item::Kind::ActorInRect, actor, rect);
+    if (FrameView::Item* item = add_to_view(game, FrameView::Item::Kind::ActorInRect)) {
+        item->actor = actor;
+        item->rect = rect;
+    }
+}
+void show_text(Game& game, int x, int y, std::string_view text, int length, int highlighted) {
+    if (FrameView::Item* item = add_to_view(game, FrameView::Item::Kind::Text)) {
+        const std::size_t n = std::min(text.size(), item->text.size());
+        std::copy_n(text.begin(), n, item->text.begin());
+        item->text_size = static_cast<std::uint8_t>(n);
+        item->x = x;
+        item->y = y;
+        item->length = length;
+        item->mode = highlighted;
+    }
+}
+void show_rect(Game& game, Rect rect, int color_code, int mode) {
+    if (FrameView::Item* item = add_to_view(game, FrameView::Item::Kind::Box)) {
+        item->rect = rect;
+        item->color = color_code;
+        item->mode = mode;
+    }
+}
+void show_credits(Game& game, int top_y, CreditGroups groups) {
+    if (FrameView::Item* item = add_to_view(game, FrameView::Item::Kind::Credits)) {
+        item->y = top_y;
+        item->groups = groups.to_ulong();
+    }
 }
 
 void draw_view(Game& game) {
+    using Kind = FrameView::Item::Kind;
+    // A shaken picture: everything moved by the offset, black where the
+    // picture has moved away from the edge.
+    const int dx = game.view.offset_x;
+    const int dy = game.view.offset_y;
+    const bool shaken = dx != 0 || dy != 0;
+    const auto moved = [dx, dy](Rect r) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; };
+    if (shaken) draw_rect(game, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOR_BLACK, RECT_FILL);
     for (int i = 0; i < game.view.count; ++i) {
         const FrameView::Item& item = game.view.items[static_cast<std::size_t>(i)];
         switch (item.kind) {
-            case FrameView::Item::Kind::Background: draw_background(game); break;
-            case FrameView::Item::Kind::Actor: draw(game, item.actor); break;
-            case FrameView::Item::Kind::ActorInRect: draw_in_rect(game, item.actor, item.rect); break;
+            case Kind::Background:
+                if (shaken) {
+                    draw_surface_in_rect(screen_surface(game), game.background_surface.get(),
+                                         moved(Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}), nullptr);
+                } else {
+                    draw_background(game);
+                }
+                break;
+            case Kind::BackgroundInRect:
+                draw_surface_in_rect(screen_surface(game), game.background_surface.get(), moved(item.rect), &item.key);
+                break;
+            case Kind::Actor:
+                if (shaken) {
+                    Actor shifted = item.actor;
+                    shifted.x += static_cast<float>(dx);
+                    shifted.y += static_cast<float>(dy);
+                    draw(game, shifted);
+                } else {
+                    draw(game, item.actor);
+                }
+                break;
+            case Kind::ActorInRect: draw_in_rect(game, item.actor, moved(item.rect)); break;
+            case Kind::Text:
+                draw_text(game, item.x + dx, item.y + dy, std::string_view(item.text.data(), item.text_size), item.length,
+                          item.mode);
+                break;
+            case Kind::Box: draw_rect(game, moved(item.rect), item.color, item.mode); break;
+            case Kind::Credits: draw_credits(game, item.y + dy, CreditGroups(item.groups)); break;
         }
     }
 }
@@ -112,6 +185,10 @@ std::string_view sound_file(SoundId sound) {
     switch (sound) {
         case SoundId::Punch: return "punch.wav";
         case SoundId::Health: return "health.wav";
+        case SoundId::LightHit: return "hit_light.wav";
+        case SoundId::HeavyHit: return "hit_heavy.wav";
+        case SoundId::Miss: return "miss.wav";
+        case SoundId::Select: return "select.wav";
     }
     return "punch.wav";
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/adventure_state.h"
+#include "game/credits.h"
 #include "game/frontend_state.h"
 #include "platform/platform.h"
 #include "sprites/actor.h"
@@ -46,28 +47,52 @@ struct GameOptions {
     // figures of one art can be told apart (only the look changes; the
     // classic colours show the very files of the original roster).
     bool mirror_colours = true;
+    // The modern feel (game/feel_state.h): hit-stop, a shake on knock-downs,
+    // light, heavy and miss sounds, buffered attacks and walks that stop when
+    // let go. It changes the rules, so it is off unless asked for, and a match
+    // or a level takes it into its state when it starts.
+    bool modern = false;
 };
 
 // What a screen's tick asks to be shown, in drawing order: the background
-// picture, then actors as they stood when the tick showed them (whole, or
-// stretched into a box). The tick fills it and draws nothing; draw_view puts it
-// on the back buffer. It is no part of the state: the actors' copies name the
-// art they show.
+// picture (whole, or keyed into a box), actors as they stood when the tick
+// showed them (whole, or stretched into a box), texts, boxes and the credits.
+// The tick fills it and draws nothing; draw_view puts it on the back buffer.
+// It is no part of the state: the actors' copies name the art they show, and
+// the picture is the one in the background slot when the view is drawn.
 struct FrameView {
+    // The longest text an item holds; a longer one is cut to it.
+    static constexpr int TEXT_CAPACITY = 32;
     struct Item {
-        enum class Kind : std::uint8_t { Background, Actor, ActorInRect };
+        enum class Kind : std::uint8_t { Background, BackgroundInRect, Actor, ActorInRect, Text, Box, Credits };
         Kind kind = Kind::Background;
         Actor actor;
-        Rect rect;
+        Rect rect;       // BackgroundInRect, ActorInRect, Box
+        ColorKey key;    // BackgroundInRect
+        int x = 0;       // Text
+        int y = 0;       // Text; Credits: the list's top line
+        int length = 0;  // Text: the characters drawn (see draw_text)
+        int mode = 0;    // Text: highlighted; Box: RECT_FILL or RECT_FRAME
+        int color = 0;   // Box: COLOR_WHITE, ...
+        unsigned long groups = 0;  // Credits: the lit groups, as CreditGroups::to_ulong
+        std::uint8_t text_size = 0;
+        std::array<char, TEXT_CAPACITY> text{};
     };
-    static constexpr int CAPACITY = 32;
+    // An adventure level's busiest frame (a wave of fifteen with the HUD) takes
+    // under forty.
+    static constexpr int CAPACITY = 96;
     std::array<Item, CAPACITY> items{};
     int count = 0;
+    // Where the whole picture is drawn from its place: a shake (0, 0 is still).
+    int offset_x = 0;
+    int offset_y = 0;
 };
 
 // A sound a tick asks for. Each one cuts the sound that is playing and starts
 // its own, in the order asked, once the tick is over.
-enum class SoundId : std::uint8_t { Punch, Health };
+// The modern feel's blows have sounds of their own: a light blow, a heavy one
+// and a blow that meets nothing. Select is the title menu's click.
+enum class SoundId : std::uint8_t { Punch, Health, LightHit, HeavyHit, Miss, Select };
 // The file a sound plays.
 std::string_view sound_file(SoundId sound);
 
@@ -116,6 +141,7 @@ struct Game {
     int player_character = 0;
 
     FrontendState frontend;
+    FrontendArt frontend_art;  // beside the state, not in it
     VersusState versus;
     VersusArt versus_art;  // beside the state, not in it
     FrameView view;        // what the last tick of a screen that draws from a view showed
@@ -161,6 +187,13 @@ void clear_view(Game& game);
 void show_background(Game& game);
 void show(Game& game, const Actor& actor);
 void show_in_rect(Game& game, const Actor& actor, Rect rect);
+// The background picture into a box, keyed with the triple.
+void show_background_in_rect(Game& game, Rect rect, ColorKey key);
+// As draw_text and draw_rect draw them.
+void show_text(Game& game, int x, int y, std::string_view text, int length, int highlighted);
+void show_rect(Game& game, Rect rect, int color_code, int mode);
+// The credits' lines with their top at top_y, the groups lit (draw_credits).
+void show_credits(Game& game, int top_y, CreditGroups groups);
 // Draws the view on the back buffer, in the order it was filled.
 void draw_view(Game& game);
 

@@ -98,6 +98,14 @@ std::string first_difference(const MatchState& a, const MatchState& b) {
     return first_listed_difference(la, lb);
 }
 
+std::string list_match(const MatchState& state) {
+    Lister lister;
+    visit_match(lister, state);
+    std::string text;
+    for (const auto& [name, value] : lister.entries) text += name + " " + value + "\n";
+    return text;
+}
+
 LevelState save_level(const Game& game) {
     LevelState state;
     state.current_tick = game.current_tick;

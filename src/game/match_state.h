@@ -42,9 +42,12 @@ std::uint64_t match_checksum(const Game& game);
 // when they agree.
 std::string first_difference(const MatchState& a, const MatchState& b);
 
+// Every value of the state in checksum order, "NAME VALUE" a line: what a
+// bug report about two games that went apart needs.
+std::string list_match(const MatchState& state);
+
 // An adventure level the same way: the frame clock, the random generator, the
-// hero and adventure mode's state. Not trivially copyable (the level's enemies
-// are a list), but a copy all the same: its sets are in the art record.
+// hero and adventure mode's state; its sets are in the art record.
 struct LevelState {
     std::uint32_t current_tick = 0;
     std::uint32_t previous_tick = 0;
@@ -53,6 +56,7 @@ struct LevelState {
     int player_character = 0;
     AdventureState adventure;
 };
+static_assert(std::is_trivially_copyable_v<LevelState>);
 
 LevelState save_level(const Game& game);
 void load_level(Game& game, const LevelState& state);

@@ -1,6 +1,9 @@
-// The tick function of every screen. Each updates and draws one frame and returns
-// the number of the screen to run on the next pass. The modes define them and the
-// shell calls them, so they are declared here, below both.
+// The tick function of every screen. Each loads what the screen needs as it is
+// entered, runs the screen's step (which changes the state from the input
+// record and fills the frame view, drawing nothing), draws the view, frees what
+// the step is done with, and returns the number of the screen to run on the
+// next pass. The modes define them and the shell calls them, so they are
+// declared here, below both.
 #pragma once
 
 #include <string>
@@ -18,6 +21,11 @@ int stage_select_tick(Game& game, int* loaded);    // 2 (versus)
 int fight_tick(Game& game);                        // 3 (versus)
 int level_tick(Game& game, int level);             // 4 (adventure), level 1, 2 or 3
 int options_tick(Game& game);                      // 5 (frontend)
+
+// The front end's steps (the versus and adventure ones are in their modes'
+// headers): the screen's rules for one tick, into the frame view.
+int title_step(Game& game);    // the splash screens, or the title menu once loaded
+int options_step(Game& game);
 
 // The first tick's set-up of the sound, the display and the clipper, and the
 // random generator seeded from the calendar (front end): the title's first

@@ -19,30 +19,61 @@
 
 namespace bm::state_visit {
 
+// A visitor that reads no names (the checksum's) says so with NAMELESS and is
+// handed empty ones: building every dotted name costs far more than hashing.
+template <class V>
+inline constexpr bool wants_names = !requires { V::NAMELESS; };
+
+template <class V>
+std::string at(const std::string& prefix, const char* field) {
+    if constexpr (wants_names<V>) {
+        return prefix + field;
+    } else {
+        return std::string();
+    }
+}
+
 template <class V>
 void actor(V& v, const std::string& prefix, const Actor& a) {
-    v(prefix + "x", a.x);
-    v(prefix + "y", a.y);
-    v(prefix + "dir_x", a.dir_x);
-    v(prefix + "dir_y", a.dir_y);
-    v(prefix + "speed", a.speed);
-    v(prefix + "frame_cursor", a.frame_cursor);
-    v(prefix + "anim", a.anim);
-    v(prefix + "animate", a.animate);
-    v(prefix + "use_gravity", a.use_gravity);
-    v(prefix + "frame", a.frame);
-    v(prefix + "frame_tick", a.frame_tick);
-    v(prefix + "knockback_ticks", a.knockback_ticks);
-    v(prefix + "airborne", a.airborne);
-    v(prefix + "gravity_tick", a.gravity_tick);
-    v(prefix + "gravity", a.gravity);
-    v(prefix + "facing", a.facing);
-    v(prefix + "health", a.health);
-    v(prefix + "state", a.state);
-    v(prefix + "oldest_state", a.oldest_state);
-    v(prefix + "older_state", a.older_state);
-    v(prefix + "prev_state", a.prev_state);
-    v(prefix + "has_sprites", static_cast<std::uint8_t>(a.sprites != nullptr));
+    v(at<V>(prefix, "x"), a.x);
+    v(at<V>(prefix, "y"), a.y);
+    v(at<V>(prefix, "dir_x"), a.dir_x);
+    v(at<V>(prefix, "dir_y"), a.dir_y);
+    v(at<V>(prefix, "speed"), a.speed);
+    v(at<V>(prefix, "frame_cursor"), a.frame_cursor);
+    v(at<V>(prefix, "anim"), a.anim);
+    v(at<V>(prefix, "animate"), a.animate);
+    v(at<V>(prefix, "use_gravity"), a.use_gravity);
+    v(at<V>(prefix, "frame"), a.frame);
+    v(at<V>(prefix, "frame_tick"), a.frame_tick);
+    v(at<V>(prefix, "knockback_ticks"), a.knockback_ticks);
+    v(at<V>(prefix, "airborne"), a.airborne);
+    v(at<V>(prefix, "gravity_tick"), a.gravity_tick);
+    v(at<V>(prefix, "gravity"), a.gravity);
+    v(at<V>(prefix, "facing"), a.facing);
+    v(at<V>(prefix, "health"), a.health);
+    v(at<V>(prefix, "state"), a.state);
+    v(at<V>(prefix, "oldest_state"), a.oldest_state);
+    v(at<V>(prefix, "older_state"), a.older_state);
+    v(at<V>(prefix, "prev_state"), a.prev_state);
+    v(at<V>(prefix, "has_sprites"), static_cast<std::uint8_t>(a.sprites != nullptr));
+}
+
+// The modern feel's values count only when it is on, so that a game without
+// it sums to what it always did.
+template <class V>
+void feel(V& v, const std::string& prefix, const FeelState& f) {
+    if (!f.on) return;
+    v(prefix + "on", f.on);
+    v(prefix + "hit_stop", f.hit_stop);
+    v(prefix + "shake", f.shake);
+    v(prefix + "frozen_ms", f.frozen_ms);
+    v(prefix + "stop_clock", f.stop_clock);
+    for (std::size_t i = 0; i < f.buffered.size(); ++i) {
+        v(prefix + "buffered." + std::to_string(i), f.buffered[i]);
+        v(prefix + "buffered_tick." + std::to_string(i), f.buffered_tick[i]);
+        v(prefix + "at_last." + std::to_string(i), f.at_last[i]);
+    }
 }
 
 template <class V>
@@ -58,6 +89,20 @@ void versus(V& v, const VersusState& s) {
     actor(v, "second_face.", f.second_face);
     actor(v, "third_face.", f.third_face);
     actor(v, "portrait.", f.portrait);
+    // The second player's values count only in a game of two players, so that
+    // a game of one sums to what it always did.
+    if (s.players == 2) {
+        v("players", s.players);
+        v("opponent_character", s.opponent_character);
+        v("paused_by", s.paused_by);
+        v("p1_confirmed", f.p1_confirmed);
+        v("p2_cursor", f.p2_cursor);
+        v("p2_confirmed", f.p2_confirmed);
+        v("p2_left_latch", f.p2_left_latch);
+        v("p2_right_latch", f.p2_right_latch);
+        v("p2_join_latch", f.p2_join_latch);
+        v("p2_punched_tick", s.p2_punched_tick);
+    }
     const StageSelectState& st = s.stage_select;
     v("stage_cursor", st.stage_cursor);
     v("stage_key_tick", st.stage_key_tick);
@@ -67,7 +112,7 @@ void versus(V& v, const VersusState& s) {
     v("stage", s.stage);
     v("scenery.count", s.scenery.count);
     for (std::size_t i = 0; i < s.scenery.actors.size(); ++i) {
-        actor(v, "scenery." + std::to_string(i) + ".", s.scenery.actors[i]);
+        actor(v, wants_names<V> ? "scenery." + std::to_string(i) + "." : std::string(), s.scenery.actors[i]);
     }
     v("round_number", s.round_number);
     v("fighting", s.fighting);
@@ -88,35 +133,38 @@ void versus(V& v, const VersusState& s) {
     actor(v, "health_bar.", s.health_bar);
     actor(v, "pause_menu.", s.pause_menu);
     actor(v, "menu_cursor.", s.menu_cursor);
+    feel(v, "feel.", s.feel);
 }
 
 template <class V>
 void enemy(V& v, const std::string& prefix, const Enemy& e) {
-    actor(v, prefix + "actor.", e.actor);
-    v(prefix + "active", e.active);
-    v(prefix + "decide_tick", e.decide_tick);
-    v(prefix + "react_tick", e.react_tick);
-    v(prefix + "down_tick", e.down_tick);
-    v(prefix + "attack_tick", e.attack_tick);
-    v(prefix + "hp", e.hp);
-    v(prefix + "hp_max", e.hp_max);
-    v(prefix + "name_len", e.name_len);
-    v(prefix + "uid", e.uid);
-    v(prefix + "sort_mark", e.sort_mark);
-    v(prefix + "pair_mark", e.pair_mark);
-    v(prefix + "attack_started", e.attack_started);
-    v(prefix + "windup_ms", e.windup_ms);
-    v(prefix + "damage", e.damage);
-    v(prefix + "land_y", e.land_y);
-    for (std::size_t i = 0; i < e.name.size(); ++i) v(prefix + "name." + std::to_string(i), e.name[i]);
+    actor(v, at<V>(prefix, "actor."), e.actor);
+    v(at<V>(prefix, "kind"), static_cast<std::uint8_t>(e.kind));
+    v(at<V>(prefix, "active"), e.active);
+    v(at<V>(prefix, "decide_tick"), e.decide_tick);
+    v(at<V>(prefix, "react_tick"), e.react_tick);
+    v(at<V>(prefix, "down_tick"), e.down_tick);
+    v(at<V>(prefix, "attack_tick"), e.attack_tick);
+    v(at<V>(prefix, "hp"), e.hp);
+    v(at<V>(prefix, "hp_max"), e.hp_max);
+    v(at<V>(prefix, "name_len"), e.name_len);
+    v(at<V>(prefix, "uid"), e.uid);
+    v(at<V>(prefix, "sort_mark"), e.sort_mark);
+    v(at<V>(prefix, "pair_mark"), e.pair_mark);
+    v(at<V>(prefix, "attack_started"), e.attack_started);
+    v(at<V>(prefix, "windup_ms"), e.windup_ms);
+    v(at<V>(prefix, "damage"), e.damage);
+    v(at<V>(prefix, "land_y"), e.land_y);
+    for (std::size_t i = 0; i < e.name.size(); ++i)
+        v(wants_names<V> ? prefix + "name." + std::to_string(i) : std::string(), e.name[i]);
 }
 
 template <class V>
 void rect(V& v, const std::string& prefix, const Rect& r) {
-    v(prefix + "left", r.left);
-    v(prefix + "top", r.top);
-    v(prefix + "right", r.right);
-    v(prefix + "bottom", r.bottom);
+    v(at<V>(prefix, "left"), r.left);
+    v(at<V>(prefix, "top"), r.top);
+    v(at<V>(prefix, "right"), r.right);
+    v(at<V>(prefix, "bottom"), r.bottom);
 }
 
 template <class V>
@@ -130,7 +178,8 @@ void adventure(V& v, const AdventureState& a) {
     v("ground_y", a.ground_y);
     v("enemy_count", a.enemy_count);
     v("enemies.size", static_cast<std::uint32_t>(a.enemies.size()));
-    for (std::size_t i = 0; i < a.enemies.size(); ++i) enemy(v, "enemy." + std::to_string(i) + ".", a.enemies[i]);
+    for (std::size_t i = 0; i < a.enemies.size(); ++i)
+        enemy(v, wants_names<V> ? "enemy." + std::to_string(i) + "." : std::string(), a.enemies[i]);
     v("section", a.section);
     v("last_section", a.last_section);
     v("wave_level", a.wave_level);
@@ -150,12 +199,12 @@ void adventure(V& v, const AdventureState& a) {
     v("blows.size", static_cast<std::uint32_t>(a.blows.size()));
     for (std::size_t i = 0; i < a.blows.size(); ++i) {
         const LandedBlow& b = a.blows[i];
-        const std::string prefix = "blow." + std::to_string(i) + ".";
-        v(prefix + "enemy", b.enemy);
-        v(prefix + "by_hero", b.by_hero);
-        v(prefix + "box_test", b.box_test);
-        rect(v, prefix + "enemy_box.", b.enemy_box);
-        rect(v, prefix + "hero_box.", b.hero_box);
+        const std::string prefix = wants_names<V> ? "blow." + std::to_string(i) + "." : std::string();
+        v(at<V>(prefix, "enemy"), b.enemy);
+        v(at<V>(prefix, "by_hero"), b.by_hero);
+        v(at<V>(prefix, "box_test"), b.box_test);
+        rect(v, at<V>(prefix, "enemy_box."), b.enemy_box);
+        rect(v, at<V>(prefix, "hero_box."), b.hero_box);
     }
     v("combo_count", a.combo_count);
     v("last_hit_tick", a.last_hit_tick);
@@ -168,17 +217,19 @@ void adventure(V& v, const AdventureState& a) {
     v("hero_choice", a.hero_choice);
     v("select_loaded", a.select_loaded);
     for (std::size_t i = 0; i < a.select_slots.size(); ++i) {
-        actor(v, "select_slot." + std::to_string(i) + ".", a.select_slots[i]);
+        actor(v, wants_names<V> ? "select_slot." + std::to_string(i) + "." : std::string(), a.select_slots[i]);
     }
     actor(v, "portrait.", a.portrait);
     v("roll_y", a.roll_y);
     v("roll_stage", a.roll_stage);
     v("roll_latch", a.roll_latch);
+    feel(v, "feel.", a.feel);
 }
 
 // Feeds every value's bytes, little-endian, into one buffer and hashes it.
 class Hasher {
 public:
+    static constexpr bool NAMELESS = true;
     template <class T>
     void operator()(const std::string&, T value) {
         add(value);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "game/feel_state.h"
 #include "sprites/actor.h"
 #include "sprites/sprite_set.h"
 
@@ -100,6 +101,9 @@ struct VersusState {
     std::int8_t cpu_plan = 0;
     std::int8_t cpu_last_command = 0;
     int fighter_distance = 0;
+
+    // The modern feel, when the match is played with it (set at match set-up).
+    FeelState feel;
 };
 
 // The state is a plain value: saving it is a copy, restoring it a copy back.

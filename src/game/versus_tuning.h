@@ -59,6 +59,15 @@ struct VersusTuning {
     float running_jump_kick_knock_down_dir_x = 4.0f;
     float kick_knock_down_dir_y = -2.0f;           // by the player's jump kicks
     float knock_down_dir_y = -1.5f;                // by a second punch, the CPU's jump kicks, a long punch
+
+    // The modern feel (--modern): ticks the fight stands still when a blow
+    // lands, the shake of a knock-down, and how long an attack pressed while it
+    // could not start is kept.
+    int modern_light_hit_stop_ticks = 4;       // a light punch
+    int modern_heavy_hit_stop_ticks = 6;       // a heavy punch, a kick, a knock-down
+    int modern_shake_ticks = 14;
+    int modern_shake_pixels = 6;               // at its start; it dies away
+    std::uint32_t modern_attack_buffer_ms = 200;
 };
 
 inline constexpr VersusTuning VERSUS_TUNING{};

@@ -1,6 +1,8 @@
 #include "net/enet_transport.h"
 
 #include <arpa/inet.h>
+
+#include <algorithm>
 #include <enet/enet.h>
 
 namespace bm::net {
@@ -37,19 +39,44 @@ struct EnetTransport::State {
         counted_bytes += host->totalSentData;
         host->totalSentData = 0;
     }
-    // Tells the peer we are going, after what is queued for it (a quit): for
-    // up to CLOSE_WAIT_MS until it answers, then once more without waiting,
-    // so that it hears of it at once rather than timing out.
-    ~State() {
-        if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) return;
+    bool closing = false;
+    enet_uint32 close_start = 0;
+
+    // Tells the peer we are going, after what is queued for it (a quit).
+    void begin_close() {
+        if (closing || !peer || peer->state != ENET_PEER_STATE_CONNECTED) return;
         enet_peer_disconnect_later(peer, 0);
-        const enet_uint32 start = enet_time_get();
+        closing = true;
+        close_start = enet_time_get();
+    }
+    // Takes the peer's answer, waiting at most `wait_ms` for it; true once
+    // it came or CLOSE_WAIT_MS went by (then once more without waiting, so
+    // that the peer hears of it at once rather than timing out).
+    bool close_step(enet_uint32 wait_ms) {
+        if (!closing || !peer) return true;
         ENetEvent ev;
-        while (enet_time_get() - start < CLOSE_WAIT_MS && enet_host_service(host.get(), &ev, 10) >= 0) {
+        for (;;) {
+            const enet_uint32 waited = enet_time_get() - close_start;
+            if (waited >= CLOSE_WAIT_MS) break;
+            const int got = enet_host_service(host.get(), &ev, std::min(wait_ms, CLOSE_WAIT_MS - waited));
+            if (got < 0) break;
+            if (got == 0) {
+                if (wait_ms == 0) return false;
+                continue;
+            }
             if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
-            if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == peer) return;
+            if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == peer) {
+                peer = nullptr;
+                return true;
+            }
         }
         enet_peer_disconnect_now(peer, 0);
+        peer = nullptr;
+        return true;
+    }
+    ~State() {
+        begin_close();
+        close_step(10);
     }
 };
 
@@ -155,6 +182,13 @@ void EnetTransport::flush() {
     enet_host_flush(state_->host.get());
     state_->count_sent();
 }
+
+void EnetTransport::begin_close() {
+    state_->begin_close();
+    enet_host_flush(state_->host.get());
+}
+
+bool EnetTransport::close_step() { return state_->close_step(0); }
 
 std::uint64_t EnetTransport::bytes_sent() const { return state_->counted_bytes + state_->host->totalSentData; }
 

@@ -18,7 +18,8 @@ namespace bm::net {
 // from in LOST_TIMEOUT_MS, after the session has timed it out itself.
 inline constexpr std::uint32_t CONNECT_TIMEOUT_MS = 3000;
 inline constexpr std::uint32_t LOST_TIMEOUT_MS = 5000;
-// Closing waits at most this long for the peer to take the goodbye.
+// Closing waits at most this long for the peer to take the goodbye (a
+// transport destroyed before then waits out the rest).
 inline constexpr std::uint32_t CLOSE_WAIT_MS = 500;
 
 class EnetTransport final : public Transport {
@@ -40,6 +41,8 @@ public:
     bool poll(TransportEvent& event, std::uint64_t now_ms) override;
     void flush() override;
     std::uint64_t bytes_sent() const override;
+    void begin_close() override;
+    bool close_step() override;
 
     struct State;
 

@@ -98,7 +98,10 @@ struct BodyWriter {
         w.u8(m.join_fighter);
         w.u8(m.stage);
     }
-    void operator()(const Quit& q) { w.u8(static_cast<std::uint8_t>(q.reason)); }
+    void operator()(const Quit& q) {
+        w.u8(static_cast<std::uint8_t>(q.reason));
+        w.u32(q.tick);
+    }
     void operator()(const Inputs& in) {
         w.u8(in.match);
         w.u32(in.tick);
@@ -161,7 +164,8 @@ bool read_body(Kind kind, Reader& r, Body& body) {
         case Kind::quit: {
             const std::uint8_t reason = r.u8();
             if (reason >= static_cast<std::uint8_t>(QuitReason::count)) return false;
-            body = Quit{static_cast<QuitReason>(reason)};
+            const std::uint32_t tick = r.u32();
+            body = Quit{static_cast<QuitReason>(reason), tick};
             return true;
         }
         case Kind::inputs: {

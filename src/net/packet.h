@@ -30,7 +30,7 @@ using Buttons = std::uint16_t;
 
 inline constexpr std::uint8_t PACKET_MARKER = 0xB5;
 // Raised whenever a packet's layout or the meaning of a field changes.
-inline constexpr std::uint16_t PROTOCOL_VERSION = 1;
+inline constexpr std::uint16_t PROTOCOL_VERSION = 2;
 // No packet of ours is longer; a longer one is refused unread.
 inline constexpr std::size_t MAX_PACKET_BYTES = 256;
 // The most inputs one packet carries; a sender further behind sends the oldest first.
@@ -52,6 +52,7 @@ enum class QuitReason : std::uint8_t {
     version_mismatch = 1,  // the peer speaks another protocol version
     data_mismatch = 2,     // the peer loaded different game data
     desync = 3,            // the two games' states went apart
+    match_over = 4,        // the match ended as the rules end it, and the peer holds every input it needs
     count
 };
 
@@ -81,6 +82,7 @@ struct MatchStart {
 
 struct Quit {
     QuitReason reason = QuitReason::player_left;
+    std::uint32_t tick = 0;  // desync: the tick whose checksums differed (else 0)
     bool operator==(const Quit&) const = default;
 };
 

@@ -10,6 +10,9 @@
 //   void load(const Snapshot&);
 //   void step(Buttons first, Buttons second, std::vector<Sound>& sounds);  one tick of the rules
 //   std::uint64_t checksum() const;        of the state, the same on every machine
+// and may provide
+//   bool over() const;                     its run has ended (the caller holds from there): a
+//                                          tick run again that ends it drops the ticks after it
 //
 // Sounds come only from ticks run for the first time. A sound that a tick
 // started and that the tick's run again does not ask for comes back as a stop;
@@ -77,6 +80,15 @@ public:
 
     std::uint32_t current_tick() const { return current_; }
 
+    // The state after `tick` (which has run), as the game saved it: the
+    // current state for the newest tick, else the save at the start of the
+    // next one. Nothing when that is no longer kept.
+    std::optional<Snapshot> state_after(const G& game, std::uint32_t tick) const {
+        if (tick + 1 == current_) return game.save();
+        if (tick + 1 > current_ || current_ - (tick + 1) >= ROLLBACK_HISTORY) return std::nullopt;
+        return saved_[slot(tick + 1)];
+    }
+
     // One pass's tick: takes what the network brought, rolls back when a
     // prediction was wrong, and runs the next tick with this side's buttons
     // now (they apply input_delay ticks later) unless it has to wait. Held,
@@ -86,20 +98,24 @@ public:
         TickResult<Sound> result;
         session.update(transport, now_ms);
         const NetState state = session.state();
-        if (!session.in_match() || state != NetState::running) {
+        // A peer that played the match to its end has left every input this
+        // side needs to get there too: it plays on alone, as fast as it can.
+        const bool alone = session.peer_finished();
+        if (!session.in_match() || (state != NetState::running && !alone)) {
             session.send_inputs(transport, now_ms);
             return result;
         }
         roll_back_if_wrong(game, session, result);
         confirm(session);
+        if constexpr (requires { game.over(); }) hold = hold || game.over();
         if (session.stats().desync_tick) {
             result.outcome = TickOutcome::stopped;
         } else if (hold) {
             result.outcome = TickOutcome::held;
-        } else if (static_cast<std::int64_t>(current_) - session.remote_count() >= PREDICTION_WINDOW) {
+        } else if (static_cast<std::int64_t>(current_) - session.remote_count() >= (alone ? 0 : PREDICTION_WINDOW)) {
             session.note_stall();
             result.outcome = TickOutcome::stalled;
-        } else if (session.should_wait_for_peer()) {
+        } else if (!alone && session.should_wait_for_peer()) {
             result.outcome = TickOutcome::synced;
         } else {
             session.add_local_input(local);
@@ -144,7 +160,8 @@ private:
         if (!wrong) return;
         game.load(*saved_[slot(*wrong)]);
         std::vector<Sound> again;
-        for (std::uint32_t tick = *wrong; tick < current_; ++tick) {
+        const std::uint32_t ran_to = current_;
+        for (std::uint32_t tick = *wrong; tick < ran_to; ++tick) {
             again.clear();
             run(game, session, tick, again);
             // What the first run started and this run does not ask for stops.
@@ -160,8 +177,22 @@ private:
                 }
             }
             playing = std::move(kept);
+            if constexpr (requires { game.over(); }) {
+                // The run again ended the game's run here: the ticks after it
+                // never were, and what they started stops.
+                if (game.over() && tick + 1 < ran_to) {
+                    for (std::uint32_t gone = tick + 1; gone < ran_to; ++gone) {
+                        for (const Sound& sound : playing_[slot(gone)]) result.stop.push_back(sound);
+                        playing_[slot(gone)].clear();
+                    }
+                    current_ = tick + 1;
+                    checked_ = std::min(checked_, current_);
+                    session.set_current_tick(current_);
+                    break;
+                }
+            }
         }
-        result.rolled_back = static_cast<int>(current_ - *wrong);
+        result.rolled_back = static_cast<int>(std::min(current_, ran_to) - *wrong);
         session.note_rollback(result.rolled_back);
     }
 

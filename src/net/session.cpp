@@ -187,6 +187,11 @@ void NetSession::handle_packet(Transport& transport, Channel, const Packet& pack
         event.quit_reason = quit->reason;
         events_.push_back(event);
         peer_quit_reason_ = quit->reason;
+        // The peer found the two games apart first: the tick is the same here.
+        if (quit->reason == QuitReason::desync && !stats_.desync_tick) {
+            stats_.desync_tick = quit->tick;
+            ++stats_.desyncs;
+        }
         end(EndReason::peer_quit);
     } else if (const auto* in = std::get_if<Inputs>(&packet.body)) {
         // Inputs may overtake the hello; they count once the hello is in.
@@ -279,7 +284,8 @@ void NetSession::send_start(Transport& transport, const MatchStart& start) {
 
 void NetSession::quit(Transport& transport, QuitReason reason) {
     if (peer_ && state_ != NetState::disconnected && state_ != NetState::off) {
-        send(transport, Quit{reason});
+        const std::uint32_t tick = reason == QuitReason::desync ? stats_.desync_tick.value_or(0) : 0;
+        send(transport, Quit{reason, tick});
         transport.flush();
     }
     end(EndReason::local_quit);

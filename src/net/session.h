@@ -104,6 +104,11 @@ public:
     // The peer's hello, once it came.
     const std::optional<Hello>& peer_hello() const { return peer_hello_; }
     const NetStats& stats() const { return stats_; }
+    // The peer played the match to its end and left: every input of its up to
+    // that end is here, so this side can play on to the end alone.
+    bool peer_finished() const {
+        return end_reason_ == EndReason::peer_quit && peer_quit_reason_ == QuitReason::match_over;
+    }
 
     // Takes what arrived, answers it and checks the timeouts. Call once a pass
     // (the rollback calls it before each tick).
@@ -117,7 +122,7 @@ public:
     // Set-up messages to the peer (reliable). Only the host starts matches.
     void send_pick(Transport& transport, Pick pick);
     void send_start(Transport& transport, const MatchStart& start);
-    // Says goodbye and ends the session.
+    // Says goodbye and ends the session (a desync's names the tick found apart).
     void quit(Transport& transport, QuitReason reason);
     // What the peer said since the last call: picks, starts, quits, desyncs.
     std::vector<NetEvent> take_events();
@@ -136,6 +141,8 @@ public:
     // The peer's inputs: known for ticks below remote_count().
     std::uint32_t remote_count() const { return static_cast<std::uint32_t>(remote_.size()); }
     Buttons remote_input(std::uint32_t tick) const { return remote_[tick]; }
+    // How many of this side's inputs the peer says it holds.
+    std::uint32_t peer_ack() const { return peer_ack_; }
     // What to take for a peer's tick not known yet: its last known input.
     Buttons predicted_remote() const { return remote_.empty() ? Buttons{0} : remote_.back(); }
     // The first fighter's and second fighter's inputs of a confirmed tick.

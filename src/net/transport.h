@@ -38,6 +38,11 @@ public:
     virtual void flush() {}
     // Bytes handed to the network so far, with the transport's own headers.
     virtual std::uint64_t bytes_sent() const = 0;
+    // Closing without waiting: begin_close says goodbye after what is queued,
+    // and close_step, called now and then, takes the answer; true once the
+    // transport is done with (destroying it before then finishes the close).
+    virtual void begin_close() {}
+    virtual bool close_step() { return true; }
 };
 
 }  // namespace bm::net

@@ -27,6 +27,24 @@ void running_jump_kick(Actor& p, float direction) {
 
 bool player_key(const Game& game, int player, Key key) { return player_down(game.input, player, key); }
 
+void keep_attack(Game& game, int player, std::uint8_t attack) {
+    FeelState& feel = game.versus.feel;
+    const auto slot = static_cast<std::size_t>(player == FIRST_PLAYER ? 0 : 1);
+    feel.buffered[slot] = attack;
+    feel.buffered_tick[slot] = now(game);
+}
+
+void keep_held_attack(Game& game, int player) {
+    const auto held = [&](Key key) { return player_key(game, player, key); };
+    if (held(Key::A)) {
+        keep_attack(game, player, BUFFER_A);
+    } else if (held(Key::S)) {
+        keep_attack(game, player, BUFFER_S);
+    } else if (held(Key::Q)) {
+        keep_attack(game, player, BUFFER_Q);
+    }
+}
+
 bool two_players(const Game& game) { return game.versus.players == 2; }
 
 int character_of(const Game& game, int player) {
@@ -40,10 +58,12 @@ void player_control(Game& game, Actor& p, int player) {
     const bool left = held(Key::Left);
     const bool down = held(Key::Down);
     const bool up = held(Key::Up);
-    const bool a = held(Key::A);
-    const bool s = held(Key::S);
-    const bool q = held(Key::Q);
+    bool a = held(Key::A);
+    bool s = held(Key::S);
+    bool q = held(Key::Q);
     bool acted = false;
+    FeelState& feel = v.feel;
+    const bool modern = feel.on != 0;
 
     // Walking; Right wins over Left.
     if (right) {
@@ -68,6 +88,10 @@ void player_control(Game& game, Actor& p, int player) {
         if (p.dir_x > T.air_steer_limit) p.dir_x = -1;  // also steers left in the air
         acted = true;
         if (!p.airborne) enter(p, STATE_WALK_LEFT, "walk");
+    } else if (modern && !p.airborne && (p.state == STATE_WALK_RIGHT || p.state == STATE_WALK_LEFT)) {
+        // The modern feel: a walk stops as soon as its key is let go.
+        enter(p, STATE_STAND, "stand");
+        p.dir_x = 0;
     }
 
     // Crouching and jumping. The crouch punch is the CPU's alone: a punch key
@@ -89,31 +113,53 @@ void player_control(Game& game, Actor& p, int player) {
         acted = true;
     }
 
+    // The modern feel: an attack pressed while it could not start is kept a
+    // moment, and starts on the first tick it can (a walk has stopped).
+    const auto slot = static_cast<std::size_t>(player == FIRST_PLAYER ? 0 : 1);
+    const bool pressed = a || s || q;
+    if (modern && !pressed && feel.buffered[slot] != BUFFER_NONE) {
+        if (now(game) - feel.buffered_tick[slot] > T.modern_attack_buffer_ms) {
+            feel.buffered[slot] = BUFFER_NONE;
+        } else if (!p.airborne) {
+            a = feel.buffered[slot] == BUFFER_A;
+            s = feel.buffered[slot] == BUFFER_S;
+            q = feel.buffered[slot] == BUFFER_Q;
+        }
+    }
+
     // Blows; A wins over S, and S over Q.
+    bool blow = false;  // a blow started (or went on) this tick
     if (a) {
         if (p.dir_x == 0 && !p.airborne) {
             enter(p, STATE_LIGHT_PUNCH, "l_punch");
             p.dir_x = 0;
-            acted = true;
+            acted = blow = true;
         }
         if (p.airborne) {
             set_animation(p, "jump_punch");
-            acted = true;
+            acted = blow = true;
         }
     } else if (s) {
         if (!p.airborne) {
             enter(p, STATE_HEAVY_PUNCH, "h_punch");
             p.dir_x = 0;
-            acted = true;
+            acted = blow = true;
         }
     } else if (q && p.state != STATE_CROUCH_KICK) {
         if (!p.airborne && p.dir_x == 0) {
             enter(p, STATE_HIGH_KICK, "high_kick");
             p.dir_x = 0;
-            acted = true;
+            acted = blow = true;
         } else if (p.y < T.jump_kick_below_y) {
             enter(p, STATE_JUMP_KICK, "jump_kick");
-            acted = true;
+            acted = blow = true;
+        }
+    }
+    if (modern) {
+        if (blow) {
+            feel.buffered[slot] = BUFFER_NONE;
+        } else if (pressed) {
+            keep_attack(game, player, a ? BUFFER_A : s ? BUFFER_S : BUFFER_Q);
         }
     }
 

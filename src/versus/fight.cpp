@@ -10,6 +10,23 @@ namespace bm {
 
 namespace {
 
+// "punched" plays once: a fighter still reeling once it has run through (a
+// player falls only 600 ms after the punch) shows its last entry held rather
+// than the snap back again. Only the picture holds; the animation runs on as
+// the rules count it.
+Actor as_shown(const Actor& a, std::uint32_t punched_since, std::uint32_t now) {
+    if (a.state != STATE_PUNCHED || punched_since == 0 || !a.sprites) return a;
+    const SpriteSet& s = *a.sprites;
+    const auto i = static_cast<std::size_t>(a.anim);
+    if (a.anim < 0 || i >= s.anim_frames.size() || i >= s.anim_last.size() || i >= s.anim_delay.size()) return a;
+    const int last = s.anim_last[i];
+    if (last < 0 || static_cast<std::size_t>(last) >= s.anim_frames[i].size() || a.frame_cursor == last) return a;
+    if (now - punched_since < static_cast<std::uint32_t>(last + 1) * static_cast<std::uint32_t>(s.anim_delay[i])) return a;
+    Actor shown = a;
+    shown.frame = s.anim_frames[i][static_cast<std::size_t>(last)];
+    return shown;
+}
+
 constexpr const VersusTuning& T = VERSUS_TUNING;
 
 // The screen's layout: the pause menu's cursor, the health bars, the banners.
@@ -217,7 +234,11 @@ int run_pause_menu(Game& game) {
     return PAUSE_STAY;
 }
 
-int fight_step(Game& game) {
+namespace {
+
+// The fight's rules for one tick; a frozen tick (the modern feel's hit-stop)
+// shows the fight as it stands and runs none of them.
+int fight_rules(Game& game, bool frozen) {
     VersusState& v = game.versus;
     clear_view(game);
     if (game.step_reads_wall_clock) {
@@ -238,12 +259,22 @@ int fight_step(Game& game) {
             return SCREEN_TITLE;
         }
         v.round_number += 1;
+        // The modern feel's blows end with the round; its clock runs on.
+        v.feel.hit_stop = 0;
+        v.feel.shake = 0;
+        v.feel.buffered = {};
+        v.feel.at_last = {};
         reset_for_round(player, PLAYER_START_X);
         reset_for_round(opponent, OPPONENT_START_X);
         return SCREEN_STAGE_SELECT;
     }
 
-    if (phase == PHASE_FIGHT || phase == PHASE_RESULT) {
+    if (frozen && phase == PHASE_FIGHT && v.fighting == 1) {
+        // An attack pressed while the fight stands is not lost.
+        if (player.state < STATE_PUNCHED) keep_held_attack(game, FIRST_PLAYER);
+        if (two_players(game) && opponent.state < STATE_PUNCHED) keep_held_attack(game, SECOND_PLAYER);
+    }
+    if ((phase == PHASE_FIGHT || phase == PHASE_RESULT) && !frozen) {
         if (v.fighting == 1) {
             if (player.state < STATE_PUNCHED && !round_over) player_control(game, player);
             if (two_players(game)) {
@@ -286,10 +317,55 @@ int fight_step(Game& game) {
         tick_animation(opponent, now(game));
     }
 
-    apply_facing_rule(player, opponent);
-    show(game, opponent);
-    show(game, player);
+    if (!frozen) apply_facing_rule(player, opponent);
+    show(game, as_shown(opponent, two_players(game) ? v.p2_punched_tick : 0, now(game)));
+    show(game, as_shown(player, v.punched_tick, now(game)));
     return SCREEN_FIGHT;
+}
+
+// Sets the rules' clock back by the time the fight has stood frozen, and puts
+// the game's own back when the tick is over.
+class FightClock {
+public:
+    explicit FightClock(Game& game) : game_(game), real_ms_(game.input.tick_ms) {
+        game.input.tick_ms = real_ms_ - game.versus.feel.frozen_ms;
+    }
+    ~FightClock() { game_.input.tick_ms = real_ms_; }
+    FightClock(const FightClock&) = delete;
+    FightClock& operator=(const FightClock&) = delete;
+    std::uint32_t real_ms() const { return real_ms_; }
+
+private:
+    Game& game_;
+    std::uint32_t real_ms_;
+};
+
+}  // namespace
+
+int fight_step(Game& game) {
+    FeelState& feel = game.versus.feel;
+    if (!feel.on) return fight_rules(game, false);
+
+    // The modern feel. While a blow's hit-stop lasts, the fight stands: no
+    // rule runs, and its clock stays where it stood when the blow landed, so
+    // that every timer of the fight (animations, the punched and lying times,
+    // the result banner) takes up again where it was.
+    const FightClock clock(game);
+    const bool frozen = feel.hit_stop > 0;
+    if (frozen) {
+        feel.frozen_ms = clock.real_ms() - feel.stop_clock;
+        game.input.tick_ms = feel.stop_clock;
+        feel.hit_stop -= 1;
+    }
+    const int next = fight_rules(game, frozen);
+    // A knock-down shakes the picture (the shake runs on through the hit-stop).
+    if (feel.shake > 0) {
+        const ShakeOffset offset = shake_offset(feel.shake, T.modern_shake_ticks, T.modern_shake_pixels);
+        game.view.offset_x = offset.x;
+        game.view.offset_y = offset.y;
+        feel.shake -= 1;
+    }
+    return next;
 }
 
 void release_due_art(Game& game) {

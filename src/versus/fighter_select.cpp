@@ -1,5 +1,7 @@
 // The fighter-select screen: three fighters and a random slot in a row, a flame
-// on the marked slot, a large portrait of it, and the select music.
+// on the marked slot, a large portrait of it, and the select music. The screen
+// loads as it is entered; its step shows the frame, the tick draws it (and on
+// leaving shows the loading notice at once, then sets up the match).
 #include "game/game.h"
 #include "game/screens.h"
 #include "versus/versus.h"
@@ -59,17 +61,25 @@ void load_screen(Game& game) {
     game.platform->play_music(SELECT_MUSIC, SELECT_PIECE_MS);
 }
 
-// Shows "LOADING" at once, unloads the screen and sets up the match.
+// The confirmed picks: a random slot becomes a fighter, and the frame is the
+// loading notice over the screen.
 void confirm(Game& game) {
+    FighterSelectState& s = game.versus.fighter_select;
+    if (s.fighter_cursor == RANDOM_SLOT) s.fighter_cursor = game_rand(game) % FIGHTER_COUNT;
+    if (two_players(game) && s.p2_cursor == RANDOM_SLOT) s.p2_cursor = game_rand(game) % FIGHTER_COUNT;
+    show_background(game);
+    show(game, s.flame);
+    show(game, s.first_face);
+    show(game, s.third_face);
+    show_text(game, 450, 350, "LOADING", 7, TEXT_NORMAL);
+}
+
+// Shows the loading notice at once, unloads the screen and sets up the match.
+void leave_for_the_match(Game& game) {
     FighterSelectState& s = game.versus.fighter_select;
     game.platform->stop_sound();
     game.platform->stop_music();
-
-    draw_background(game);
-    draw(game, s.flame);
-    draw(game, s.first_face);
-    draw(game, s.third_face);
-    draw_text(game, 450, 350, "LOADING", 7, TEXT_NORMAL);
+    draw_view(game);
     loading_flip(game);
 
     destroy_sprite_set(game.versus_art.fighter_select.third_face_sprites);
@@ -78,9 +88,7 @@ void confirm(Game& game) {
     destroy_sprite_set(game.versus_art.fighter_select.flame_sprites);
     destroy_sprite_set(game.versus_art.fighter_select.portrait_sprites);
 
-    if (s.fighter_cursor == RANDOM_SLOT) s.fighter_cursor = game_rand(game) % FIGHTER_COUNT;
     if (two_players(game)) {
-        if (s.p2_cursor == RANDOM_SLOT) s.p2_cursor = game_rand(game) % FIGHTER_COUNT;
         set_up_match(game, s.fighter_cursor, s.p2_cursor);
     } else {
         set_up_match(game, s.fighter_cursor);
@@ -140,37 +148,36 @@ constexpr int TAG_H = 22;
 
 // A player's tag above a card: "P1" on blue at its left, "P2" on red at its
 // right, with "READY" beside it once that player has confirmed.
-void draw_tag(Game& game, int slot_x, int player, bool ready) {
+void show_tag(Game& game, int slot_x, int player, bool ready) {
     const int top = static_cast<int>(FACE_ROW_Y) + CARD_TOP - TAG_H - 4;
     const int left = player == FIRST_PLAYER ? slot_x + CARD_LEFT : slot_x + CARD_RIGHT - TAG_W;
-    draw_rect(game, Rect{left, top, left + TAG_W, top + TAG_H}, player == FIRST_PLAYER ? COLOR_BLUE : COLOR_RED,
+    show_rect(game, Rect{left, top, left + TAG_W, top + TAG_H}, player == FIRST_PLAYER ? COLOR_BLUE : COLOR_RED,
               RECT_FILL);
-    draw_text(game, left + 12, top + 3, player == FIRST_PLAYER ? "P1" : "P2", 2, TEXT_NORMAL);
+    show_text(game, left + 12, top + 3, player == FIRST_PLAYER ? "P1" : "P2", 2, TEXT_NORMAL);
     if (ready) {
         const int ready_x = player == FIRST_PLAYER ? left + TAG_W + 6 : left - 64;
-        draw_text(game, ready_x, top + 3, "READY", 5, TEXT_HIGHLIGHTED);
+        show_text(game, ready_x, top + 3, "READY", 5, TEXT_HIGHLIGHTED);
     }
 }
 
 // With two players: the flame marks the first player's slot and a red frame
 // the second's, each with its player's tag.
-void draw_player_marks(Game& game, const FighterSelectState& s) {
+void show_player_marks(Game& game, const FighterSelectState& s) {
     const int x2 = static_cast<int>(slot_of(s.p2_cursor).x);
     const int y = static_cast<int>(FACE_ROW_Y);
     for (int i = 0; i < 4; ++i) {
-        draw_rect(game, Rect{x2 + CARD_LEFT - i, y + CARD_TOP - i, x2 + CARD_RIGHT + i, y + CARD_BOTTOM + i}, COLOR_RED,
+        show_rect(game, Rect{x2 + CARD_LEFT - i, y + CARD_TOP - i, x2 + CARD_RIGHT + i, y + CARD_BOTTOM + i}, COLOR_RED,
                   RECT_FRAME);
     }
-    draw_tag(game, static_cast<int>(slot_of(s.fighter_cursor).x), FIRST_PLAYER, s.p1_confirmed != 0);
-    draw_tag(game, x2, SECOND_PLAYER, s.p2_confirmed != 0);
+    show_tag(game, static_cast<int>(slot_of(s.fighter_cursor).x), FIRST_PLAYER, s.p1_confirmed != 0);
+    show_tag(game, x2, SECOND_PLAYER, s.p2_confirmed != 0);
 }
 
 }  // namespace
 
-int fighter_select_tick(Game& game) {
+int fighter_select_step(Game& game) {
     FighterSelectState& s = game.versus.fighter_select;
-    if (s.fighter_select_loaded == 0) load_screen(game);
-
+    clear_view(game);
     join_or_leave(game);
     const bool two = two_players(game);
 
@@ -199,20 +206,31 @@ int fighter_select_tick(Game& game) {
                     player_key(game, SECOND_PLAYER, Key::Right));
     }
 
-    draw_background(game);
+    show_background(game);
     const Slot& slot = slot_of(s.fighter_cursor);
     s.flame.x = slot.x;
     set_animation(s.portrait, slot.portrait);
     tick_animation(s.portrait, now(game));
 
-    draw(game, s.flame);
-    draw(game, s.first_face);
-    draw(game, s.second_face);
-    draw(game, s.third_face);
-    draw(game, s.portrait);
-    if (two) draw_player_marks(game, s);
+    show(game, s.flame);
+    show(game, s.first_face);
+    show(game, s.second_face);
+    show(game, s.third_face);
+    show(game, s.portrait);
+    if (two) show_player_marks(game, s);
     tick_animation(s.flame, now(game));
     return SCREEN_FIGHTER_SELECT;
+}
+
+int fighter_select_tick(Game& game) {
+    if (game.versus.fighter_select.fighter_select_loaded == 0) load_screen(game);
+    const int next = fighter_select_step(game);
+    if (next == SCREEN_STAGE_SELECT) {
+        leave_for_the_match(game);
+    } else {
+        draw_view(game);
+    }
+    return next;
 }
 
 }  // namespace bm

@@ -37,6 +37,48 @@ void take_damage(Actor& f) {
     if (f.state >= STATE_PUNCHED && f.health > -1) f.health -= 1;
 }
 
+// What this tick's hit test did: whose blow (0 the player's, 1 the
+// opponent's, -1 none) punched or knocked down the other, from which state.
+struct Landed {
+    int fighter = -1;
+    int by_state = STATE_STAND;
+    bool punched = false;
+    bool knocked_down = false;
+};
+
+// The modern feel's answer to a tick's blows: a blow that landed stops the
+// fight for a few ticks (longer for a heavy one) and is heard light or heavy;
+// a knock-down also shakes the picture; a blow that arrives at its last entry
+// without landing is heard as a miss, once.
+void feel_the_blows(Game& game, const VersusHit& hit, const Landed& landed) {
+    FeelState& feel = game.versus.feel;
+    const Actor* fighters[2] = {&game.player, &game.versus.opponent};
+    const bool strikes[2] = {hit.player_strikes, hit.opponent_strikes};
+    // A blow that arrives touching the other fighter is no miss, even when it
+    // does nothing (the other is already reeling from the last one).
+    const int touches[2] = {PLAYER_LANDS, OPPONENT_LANDS};
+    bool missed = false;
+    for (int i = 0; i < 2; ++i) {
+        const bool arrived = strikes[i] && at_last_entry(*fighters[i]) == 1;
+        const auto k = static_cast<std::size_t>(i);
+        if (arrived && !feel.at_last[k] && hit.result != touches[i]) missed = true;
+        // A punch or kick held on starts again, and is heard again; a jump
+        // kick is one blow for the whole flight.
+        const bool flying = fighters[i]->state == STATE_JUMP_KICK || fighters[i]->state == STATE_RUNNING_JUMP_KICK;
+        feel.at_last[k] = arrived || (strikes[i] && flying && feel.at_last[k]) ? 1 : 0;
+    }
+    if (landed.fighter < 0) {
+        if (missed) ask_sound(game, SoundId::Miss);
+        return;
+    }
+    // A blow that lands drowns out any that missed on the same tick.
+    const bool light = landed.by_state == STATE_LIGHT_PUNCH && !landed.knocked_down;
+    feel.hit_stop = static_cast<std::uint8_t>(light ? T.modern_light_hit_stop_ticks : T.modern_heavy_hit_stop_ticks);
+    feel.stop_clock = now(game);
+    if (landed.knocked_down) feel.shake = static_cast<std::uint8_t>(T.modern_shake_ticks);
+    ask_sound(game, light ? SoundId::LightHit : SoundId::HeavyHit);
+}
+
 }  // namespace
 
 bool player_crouches(int state) { return state == STATE_CROUCH_KICK || state == STATE_CROUCH_PUNCH; }
@@ -109,29 +151,48 @@ void react_to_hits(Game& game) {
     // Every reaction below is to a striking state: one that lands without
     // striking does nothing.
     const VersusHit hit = versus_hit(game);
+    Landed landed;
+    const int player_was = p.state;
+    const int opponent_was = o.state;
     if (hit.result == PLAYER_LANDS && hit.player_strikes) {
+        landed.by_state = p.state;
         if (fighter_traits(game.player_character).running_jump_kick_knocks_down && p.state == STATE_RUNNING_JUMP_KICK) {
             p.dir_x = 0;
             knock_down(o, away_from(p, T.running_jump_kick_knock_down_dir_x), T.kick_knock_down_dir_y);
+            landed.knocked_down = true;
         }
         if (p.state == STATE_JUMP_KICK) {
             p.dir_x = 0;
             knock_down(o, away_from(p, T.knock_down_dir_x), T.kick_knock_down_dir_y);
+            landed.knocked_down = true;
         } else if (is_blow(p.state) && o.state != STATE_PUNCHED && o.state != STATE_FALLING) {
             if (o.oldest_state == STATE_PUNCHED) {
                 p.dir_x = 0;
                 knock_down(o, away_from(p, T.knock_down_dir_x), T.knock_down_dir_y);
+                landed.knocked_down = true;
             } else {
                 punch(o);
+                landed.punched = true;
             }
         }
+        // A kick that throws a falling fighter on is no new blow.
+        if (opponent_was == STATE_FALLING) landed.knocked_down = false;
+        landed.fighter = landed.knocked_down || landed.punched ? 0 : -1;
     } else if (hit.result == OPPONENT_LANDS && hit.opponent_strikes) {
+        landed.by_state = o.state;
         if (o.state == STATE_JUMP_KICK || o.state == STATE_RUNNING_JUMP_KICK) {
             o.dir_x = 0;
             knock_down(p, away_from(o, T.knock_down_dir_x), T.knock_down_dir_y);
+            landed.knocked_down = true;
         }
-        if (is_blow(o.state) && p.state != STATE_FALLING && p.state != STATE_PUNCHED) punch(p);
+        if (is_blow(o.state) && p.state != STATE_FALLING && p.state != STATE_PUNCHED) {
+            punch(p);
+            landed.punched = true;
+        }
+        if (player_was == STATE_FALLING) landed.knocked_down = false;
+        landed.fighter = landed.knocked_down || landed.punched ? 1 : -1;
     }
+    if (v.feel.on) feel_the_blows(game, hit, landed);
 
     count_push_back(p);
     count_push_back(o);

@@ -80,6 +80,9 @@ void set_up_match(Game& game, int fighter, int second_fighter) {
     }
     v.p2_punched_tick = 0;
     v.paused_by = FIRST_PLAYER;
+    // The match is played by the modern feel's rules or by none of them, from start to end.
+    v.feel = FeelState{};
+    v.feel.on = game.options.modern ? 1 : 0;
 
     load_actor(game.versus_art.pause_menu_sprites, v.pause_menu, PAUSE_MENU);
     load_actor(game.versus_art.menu_cursor_sprites, v.menu_cursor, MENU_CURSOR);

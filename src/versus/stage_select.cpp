@@ -1,5 +1,6 @@
 // The stage-select screen: temple, island and forest side by side, the one under
-// the cursor highlighted; Enter loads that stage and starts the round.
+// the cursor highlighted; Enter loads that stage and starts the round. The
+// screen's art loads as it is entered; its step shows the frame and draws nothing.
 #include "game/game.h"
 #include "game/screens.h"
 #include "versus/versus.h"
@@ -22,18 +23,11 @@ void load_picture(SpriteSet& set, Actor& actor, const SetFiles& files, float x) 
 
 }  // namespace
 
-int stage_select_tick(Game& game, int* loaded) {
+int stage_select_step(Game& game, int* loaded) {
     VersusState& v = game.versus;
     StageSelectState& s = v.stage_select;
-    if (*loaded == 0) {
-        load_bitmap(game, "art\\level_select.bmp");
-        load_picture(game.versus_art.stage_select.temple_sprites, s.temple, TEMPLE, 25);
-        load_picture(game.versus_art.stage_select.island_sprites, s.island, ISLAND, 305);
-        load_picture(game.versus_art.stage_select.forest_sprites, s.forest, FOREST, 585);
-        *loaded = 1;
-    }
-
-    draw_background(game);
+    clear_view(game);
+    show_background(game);
     Actor* pictures[STAGE_COUNT] = {&s.temple, &s.island, &s.forest};
     for (Actor* picture : pictures) set_animation(*picture, "not_selected");
     // The highlighted picture switches animation twice a tick, so its "selected"
@@ -41,16 +35,12 @@ int stage_select_tick(Game& game, int* loaded) {
     if (s.stage_cursor >= 0 && s.stage_cursor < STAGE_COUNT) set_animation(*pictures[s.stage_cursor], "selected");
     for (Actor* picture : pictures) {
         tick_animation(*picture, now(game));
-        draw(game, *picture);
+        show(game, *picture);
     }
 
     if (key_down(game, Key::Return)) {
-        destroy_sprite_set(game.versus_art.stage_select.temple_sprites);
-        destroy_sprite_set(game.versus_art.stage_select.island_sprites);
-        destroy_sprite_set(game.versus_art.stage_select.forest_sprites);
-        release_background(game);
+        // The screen's art goes and the stage loads once this frame is drawn.
         v.stage = s.stage_cursor;
-        load_scenery(game);
         *loaded = 0;
         s.stage_cursor = 0;
         s.stage_key_tick = 0;
@@ -68,6 +58,27 @@ int stage_select_tick(Game& game, int* loaded) {
         s.stage_key_tick = now(game);
     }
     return SCREEN_STAGE_SELECT;
+}
+
+int stage_select_tick(Game& game, int* loaded) {
+    StageSelectState& s = game.versus.stage_select;
+    if (*loaded == 0) {
+        load_bitmap(game, "art\\level_select.bmp");
+        load_picture(game.versus_art.stage_select.temple_sprites, s.temple, TEMPLE, 25);
+        load_picture(game.versus_art.stage_select.island_sprites, s.island, ISLAND, 305);
+        load_picture(game.versus_art.stage_select.forest_sprites, s.forest, FOREST, 585);
+        *loaded = 1;
+    }
+    const int next = stage_select_step(game, loaded);
+    draw_view(game);
+    if (next == SCREEN_FIGHT) {
+        destroy_sprite_set(game.versus_art.stage_select.temple_sprites);
+        destroy_sprite_set(game.versus_art.stage_select.island_sprites);
+        destroy_sprite_set(game.versus_art.stage_select.forest_sprites);
+        release_background(game);
+        load_scenery(game);
+    }
+    return next;
 }
 
 }  // namespace bm

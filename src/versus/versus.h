@@ -66,6 +66,14 @@ enum PauseResult : int { PAUSE_QUIT = 0, PAUSE_STAY = 2 };
 int fight_step(Game& game);
 // Releases the art the last step marked.
 void release_due_art(Game& game);
+// The stage select's rules for one tick, filling the frame view; on Enter the
+// chosen stage is set and stage_select_tick frees the screen's art and loads
+// the stage once the frame is drawn.
+int stage_select_step(Game& game, int* loaded);
+// The fighter select's rules for one tick, filling the frame view; on the
+// tick the picks are confirmed (random slots drawn), the view is the loading
+// notice and fighter_select_tick sets up the match after showing it.
+int fighter_select_step(Game& game);
 
 // The arena's part of the step: background, bars, decorations, the intro and
 // result banners (filling the view).
@@ -117,6 +125,11 @@ int character_of(const Game& game, int player);
 
 // Turns a player's keys into moves of their fighter.
 void player_control(Game& game, Actor& fighter, int player = FIRST_PLAYER);
+// The modern feel: keeps an attack (BufferedAttack) of a player for a moment,
+// from now, to start as soon as it can; keep_held_attack keeps the one the
+// player holds now, if any (while the fight stands frozen).
+void keep_attack(Game& game, int player, std::uint8_t attack);
+void keep_held_attack(Game& game, int player);
 void apply_jump_physics(Game& game, Actor& fighter);
 
 // ---- Hit detection, reactions and damage ----

@@ -62,6 +62,11 @@ const Fields<VersusTuning>& tuning_fields() {
             field("running_jump_kick_knock_down_dir_x", &VersusTuning::running_jump_kick_knock_down_dir_x),
             field("kick_knock_down_dir_y", &VersusTuning::kick_knock_down_dir_y),
             field("knock_down_dir_y", &VersusTuning::knock_down_dir_y),
+            field("modern_light_hit_stop_ticks", &VersusTuning::modern_light_hit_stop_ticks),
+            field("modern_heavy_hit_stop_ticks", &VersusTuning::modern_heavy_hit_stop_ticks),
+            field("modern_shake_ticks", &VersusTuning::modern_shake_ticks),
+            field("modern_shake_pixels", &VersusTuning::modern_shake_pixels),
+            field("modern_attack_buffer_ms", &VersusTuning::modern_attack_buffer_ms),
         }};
     return fields;
 }
@@ -118,6 +123,15 @@ const Fields<Game>& versus_fields() {
             field("cpu_plan", &VersusState::cpu_plan),
             field("cpu_last_command", &VersusState::cpu_last_command),
             field("fighter_distance", &VersusState::fighter_distance),
+            // The modern feel of the match: on or not, the hit-stop and shake
+            // ticks still to go, how far the fight's clock stands behind, and
+            // each player's kept attack (0 none, 1 A, 2 S, 3 Q).
+            computed("modern", [](const VersusState& v) -> Value { return v.feel.on; }),
+            computed("hit_stop", [](const VersusState& v) -> Value { return v.feel.hit_stop; }),
+            computed("shake", [](const VersusState& v) -> Value { return v.feel.shake; }),
+            computed("frozen_ms", [](const VersusState& v) -> Value { return v.feel.frozen_ms; }),
+            computed("buffered_attack", [](const VersusState& v) -> Value { return v.feel.buffered[0]; }),
+            computed("p2_buffered_attack", [](const VersusState& v) -> Value { return v.feel.buffered[1]; }),
             record("opponent", &VersusState::opponent, actor_fields()),
             record("menu_cursor", &VersusState::menu_cursor, actor_fields()),
             record("pause_menu", &VersusState::pause_menu, actor_fields()),

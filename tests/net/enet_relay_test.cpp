@@ -1,7 +1,7 @@
 // Over real ENet on 127.0.0.1 through the test relay (delay, jitter, loss,
 // duplication): a toy match ends the same on both sides and offline; a third
 // client is turned away and counted; a peer that goes away is heard of at
-// once. And the relay's own command line.
+// once, its goodbye said without waiting. And the relay's own command line.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -121,10 +121,17 @@ TEST(EnetRelay, AMatchThroughABadLinkEndsTheSameOnBothSides) {
     EXPECT_EQ(match.host->session.state(), NetState::running);
 
     // The joiner's game goes away without a word: its transport says goodbye
-    // as it closes (in a thread of its own, as the host runs on meanwhile).
-    std::thread closing([leaving = std::move(match.join_transport)]() mutable { leaving.reset(); });
-    const bool heard = match.run_until([&] { return match.host->session.state() == NetState::disconnected; }, 1000);
-    closing.join();
+    // without waiting for the answer, which it takes over the passes after.
+    std::unique_ptr<EnetTransport> leaving = std::move(match.join_transport);
+    leaving->begin_close();
+    EXPECT_FALSE(leaving->close_step());  // the host has not run since: no answer can be there
+    bool closed = false;
+    const bool heard = match.run_until(
+        [&] {
+            closed = closed || leaving->close_step();
+            return closed && match.host->session.state() == NetState::disconnected;
+        },
+        1000);
     ASSERT_TRUE(heard);
     EXPECT_EQ(match.host->session.end_reason(), EndReason::connection_closed);
     EXPECT_EQ(relay.stop(), 0);

@@ -47,6 +47,7 @@ void over_enet() {
 }  // namespace
 
 int main() {
+    std::printf("net bytes/s: what each side sends in a match (the mark is 4096 a second)\n");
     Impairment none;
     Impairment rtt120;
     rtt120.delay_ms = 60;

@@ -40,7 +40,7 @@ TEST(Packet, EveryKindReadsBackAsWritten) {
         {2, Pick{2, true}},
         {3, Pick{255, false}},
         {4, MatchStart{7, 0xDEADBEEFCAFEF00Dull, 0, 2, 1}},
-        {5, Quit{QuitReason::desync}},
+        {5, Quit{QuitReason::desync, 600}},
         {6, sample_inputs(0, false)},
         {0xFFFFFFFFu, sample_inputs(5, true)},
         {8, longest},

@@ -142,12 +142,29 @@ cd "$work/elsewhere" || exit 1
 env -u BRASSMOTH_DATA -u XDG_CONFIG_HOME HOME="$work/home" XDG_PICTURES_DIR="$work/pictures" SDL_AUDIODRIVER=dummy \
     "$game" > "$work/x.out" 2> "$work/x.err" &
 pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
+# The waits poll for what they wait for, with limits far past a loaded
+# machine's (a sanitizer build starts slowly), and each key goes to the window
+# as it is found at that moment: a window that was there a moment ago may have
+# been replaced as the game set its display up.
+window() { xdotool search --onlyvisible --name '^Brassmoth Engine$' 2>/dev/null | head -n 1; }
+win=""
+for _ in $(seq 1 600); do win=$(window); [ -n "$win" ] && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 [ -n "$win" ] || { echo "FAIL: the installed game's window did not appear"; kill $pid; exit 1; }
+# The first splash is up once the game has drawn a few frames.
 sleep 1.5
-xdotool key --window "$win" F12
-for _ in $(seq 1 50); do grep -q 'screenshot saved' "$work/x.err" && break; sleep 0.1; done
-xdotool key --window "$win" Escape
+for _ in $(seq 1 30); do
+    grep -q 'screenshot saved' "$work/x.err" && break
+    xdotool key --window "$(window)" F12 2>/dev/null || true
+    for _ in $(seq 1 20); do grep -q 'screenshot saved' "$work/x.err" && break; sleep 0.1; done
+done
+for _ in $(seq 1 30); do
+    kill -0 $pid 2>/dev/null || break
+    xdotool key --window "$(window)" Escape 2>/dev/null || true
+    for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+done
+if kill -0 $pid 2>/dev/null; then
+    echo "FAIL: the installed game did not end on Escape"; kill $pid; wait $pid; exit 1
+fi
 wait $pid
 INSIDE
     xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$work" || problem "the installed game did not run on a virtual display"

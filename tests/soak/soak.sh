@@ -256,7 +256,7 @@ while kill -0 "$pid" 2>/dev/null; do
         kill "$pid"
         break
     fi
-    sleep 0.5
+    sleep 0.2
 done
 wait "$pid"
 status=$?

@@ -49,6 +49,8 @@ cut_bytes=$((1396580 * 2))
 head -c $((44 + cut_bytes)) "$D/music_angkor.wav" > "$D/music.tmp" && mv "$D/music.tmp" "$D/music_angkor.wav"
 printf "$(le32 $((36 + cut_bytes)))" | dd of="$D/music_angkor.wav" bs=1 seek=4 conv=notrunc status=none
 printf "$(le32 $cut_bytes)" | dd of="$D/music_angkor.wav" bs=1 seek=40 conv=notrunc status=none
+# a red pixel on the bottom row of the health item's frame, which the frame cuts off
+printf '\x00\x00\xff' | dd of="$D/art/health/f00.bmp" bs=1 seek=$((54 + 3 * 30)) conv=notrunc status=none
 # a sound cut short in the middle of its data chunk
 head -c 300 "$D/select.wav" > "$D/select.tmp" && mv "$D/select.tmp" "$D/select.wav"
 
@@ -73,11 +75,12 @@ expect '^problem art/title\.bmp: is 60x60, not 1024x768$'
 expect '^problem art/hotel\.bmp: 1 pure white pixels outside its far layer.s rectangle \(y 395 to 594\), first at y 67$'
 expect '^problem art/scroll_city/f00\.bmp: 1 pixels of \(0, 0, 0\), which the game draws as transparent here$'
 expect '^problem select\.wav: chunk "data" runs past the end of the file$'
+expect '^problem art/health/f00\.bmp: frame 0 of health_bitmaps\.txt: 1 pixels of the picture on its bottom edge \(x 30 to 30\): the frame cuts it off there$'
 count=$(echo "$out" | grep -c '^problem ')
 last=$(echo "$out" | tail -n 1)
 [ "$last" = "$count problems" ] || problem "the last line should count the $count problems, got: $last"
 # nothing else broke: the number of problems is exactly the breaks made (the
 # broken hits file once for each of its three sets)
-[ "$count" -eq 11 ] || { problem "expected 11 problems, got $count"; echo "$out"; }
+[ "$count" -eq 12 ] || { problem "expected 12 problems, got $count"; echo "$out"; }
 
 exit $fail

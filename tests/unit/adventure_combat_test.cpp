@@ -59,12 +59,15 @@ TEST(AdventureCombat, BoxByState) {
         Adventure f;
         f.start_level(c.level);
         f.clear_wave();
-        Actor actor = c.set == 'H' ? f.hero() : make_actor(enemy_set(f.game->adventure_art, c.set));
+        Enemy enemy;
+        Actor& actor = enemy.actor;
+        actor = c.set == 'H' ? f.hero() : make_actor(enemy_set(f.game->adventure_art, c.set));
+        if (c.set != 'H') enemy.kind = enemy_kind(c.set);
         set_state(actor, c.state);
         set_animation(actor, c.animation);
         Actor other = make_actor(&f.game->adventure_art.enemy_set_b);
         set_state(other, c.other_state);
-        EXPECT_EQ(adventure_box(*f.game, actor, c.first, other), c.box);
+        EXPECT_EQ(c.first ? first_box(*f.game, enemy, other) : second_box(*f.game, actor, other), c.box);
     }
 }
 
@@ -94,13 +97,13 @@ TEST(AdventureCombat, TouchNeedsHeightsWithin35OfTheHeroAnd10OfAnotherEnemy) {
     for (const float dy : {-35.0f, -34.0f, 34.0f, 35.0f}) {
         Adventure f;
         const int i = f.add_enemy('B', 500, 550 + dy);
-        EXPECT_EQ(hit_test_actors(*f.game, f.enemy(i).actor, f.hero()), dy > -35 && dy < 35 ? 1 : 0) << dy;
+        EXPECT_EQ(hit_test_actors(*f.game, f.enemy(i), f.hero()), dy > -35 && dy < 35 ? 1 : 0) << dy;
     }
     for (const float dy : {-10.0f, -9.0f, 9.0f, 10.0f}) {
         Adventure f;
         const int i = f.add_enemy('B', 500, 550);
         const int j = f.add_enemy('C', 500, 550 + dy);
-        EXPECT_EQ(hit_test_actors(*f.game, f.enemy(i).actor, f.enemy(j).actor), dy > -10 && dy < 10 ? 1 : 0)
+        EXPECT_EQ(hit_test_actors(*f.game, f.enemy(i), f.enemy(j).actor), dy > -10 && dy < 10 ? 1 : 0)
             << dy;
     }
     // A left-facing fist is mirrored within the frame: from x + 10 to x + 100.
@@ -108,7 +111,7 @@ TEST(AdventureCombat, TouchNeedsHeightsWithin35OfTheHeroAnd10OfAnotherEnemy) {
         Adventure f;
         const int i = f.add_enemy('B', 600, 550, facing);
         set_state(f.enemy(i).actor, ENEMY_ATTACK);
-        EXPECT_EQ(hit_test_actors(*f.game, f.enemy(i).actor, f.hero()), facing == FACING_LEFT ? 1 : 0) << facing;
+        EXPECT_EQ(hit_test_actors(*f.game, f.enemy(i), f.hero()), facing == FACING_LEFT ? 1 : 0) << facing;
     }
 }
 
@@ -213,7 +216,7 @@ TEST_F(HeroBlow, OnlyAFinishedAttackLandsAndNotOnAFallenEnemy) {
     attack_lands();
     set_state(e().actor, ENEMY_KNOCKED_DOWN);
     e().react_tick = 5;
-    ASSERT_EQ(hit_test_actors(*f.game, e().actor, f.hero()), 1);
+    ASSERT_EQ(hit_test_actors(*f.game, e(), f.hero()), 1);
     resolve_blows(*f.game, i);
     EXPECT_EQ(e().hp, 100);
     EXPECT_EQ(e().react_tick, 5u);
@@ -237,7 +240,7 @@ TEST_F(HeroBlow, PunchedEnemyStaysPunchedWhileTheHeroTouchesIt) {
     e().actor.x = 560;
     e().actor.y = 575;
     set_state(e().actor, ENEMY_PUNCHED);
-    ASSERT_EQ(hit_test_actors(*f.game, e().actor, f.hero()), 1);
+    ASSERT_EQ(hit_test_actors(*f.game, e(), f.hero()), 1);
     for (int t = 0; t < 30; ++t) {
         f.advance(16);
         update_enemy(*f.game, i);
@@ -267,7 +270,7 @@ TEST(AdventureBlows, JumpKickLandsOnlyWithTheFloorLinesWithin20) {
         set_state(g.hero(), HERO_JUMP_KICK);
         set_animation(g.hero(), "jump_kick");
         landing_line(g.hero()) = 550 + c.depth;
-        ASSERT_EQ(hit_test_actors(*g.game, en.actor, g.hero()), 1);
+        ASSERT_EQ(hit_test_actors(*g.game, en, g.hero()), 1);
         g.sounds();
         resolve_blows(*g.game, k);
         EXPECT_EQ(en.hp, c.lands ? 70 : 100);
@@ -403,7 +406,7 @@ TEST(AdventureCombat, Level3SetAPunchKnocksTheHeroDown) {
         f.hero().facing = static_cast<std::uint8_t>(c.hero_facing);
         const int i = f.add_enemy('A', c.enemy_x, 550, c.enemy_facing);
         f.on_last_entry(f.enemy(i).actor, ENEMY_ATTACK, "l_punch");
-        ASSERT_EQ(hit_test_actors(*f.game, f.enemy(i).actor, f.hero()), 1);
+        ASSERT_EQ(hit_test_actors(*f.game, f.enemy(i), f.hero()), 1);
         f.sounds();
         resolve_blows(*f.game, i);
         EXPECT_EQ(f.hero().state, HERO_KNOCKED_DOWN);

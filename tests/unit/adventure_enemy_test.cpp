@@ -432,7 +432,7 @@ TEST(AdventureEnemy, WalkersTurnAwayFromOtherEnemies) {
         other.active = c.other_active ? 1 : 0;
         if (c.same_uid) other.uid = e.uid;
         other.pair_mark = c.other_pair_mark;
-        ASSERT_EQ(hit_test_actors(*f.game, e.actor, other.actor), 1);
+        ASSERT_EQ(hit_test_actors(*f.game, e, other.actor), 1);
         enemy_ai(*f.game, i);
         const bool was_right = c.state == ENEMY_WALK_RIGHT;
         const int expected = c.turns != was_right ? ENEMY_WALK_RIGHT : ENEMY_WALK_LEFT;

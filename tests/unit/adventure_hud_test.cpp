@@ -1,4 +1,5 @@
-// The adventure HUD and the depth-ordered drawing, read off the back buffer:
+// The adventure HUD and the depth-ordered drawing, read off the back buffer
+// once the frame view is drawn:
 // who is drawn over whom, the targeted enemy's bar and name, the hero's bar,
 // and the lives, jumps and points.
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST(AdventureDepth, LowerStandingEnemiesComeLaterAndTiesGoToTheLaterIndex) {
     f.hero().x = 800;
     f.hero().y = 200;
     f.plain_screen();
-    draw_fighters(*f.game);
+    show_fighters(*f.game);
+    f.finish_frame();
     EXPECT_EQ(f.pixel(140, 660), SET_A_RED);    // 0 over 2
     EXPECT_EQ(f.pixel(200, 600), SET_A_RED);    // 0 over 2 over 1
     EXPECT_EQ(f.pixel(310, 600), SET_C_BLUE);   // 2 over 1
@@ -53,7 +55,8 @@ TEST(AdventureDepth, EnemiesSharingAUidAreEachDrawnOnce) {
     EXPECT_EQ(depth_order(f.a()), (std::vector<int>{1, 0}));
     f.hero().x = 800;
     f.plain_screen();
-    draw_fighters(*f.game);
+    show_fighters(*f.game);
+    f.finish_frame();
     // The lower one (index 0) stands in front.
     EXPECT_EQ(f.pixel(200, 660), SET_A_RED);
 }
@@ -87,7 +90,8 @@ TEST(AdventureDepth, HeroStandsBetweenThoseAboveAndBelowItsLine) {
         f.hero().x = 150;  // frame 150..349
         f.hero().y = c.y;
         f.plain_screen();
-        draw_fighters(*f.game);
+        show_fighters(*f.game);
+        f.finish_frame();
         EXPECT_EQ(f.pixel(160, 600), c.over_670);
         EXPECT_EQ(f.pixel(320, 600), c.over_690);
     }
@@ -100,12 +104,14 @@ TEST(AdventureDepth, LostLastLifeHidesTheHeroButNotTheEnemies) {
     f.enemy(gone).active = 0;
     f.a().lives = -1;
     f.plain_screen();
-    draw_fighters(*f.game);
+    show_fighters(*f.game);
+    f.finish_frame();
     EXPECT_EQ(f.pixel(150, 600), SET_A_RED);
     EXPECT_EQ(f.pixel(550, 600), SCREEN_GREY);  // the hero's place
     EXPECT_EQ(f.pixel(750, 600), SCREEN_GREY);  // out of play: not drawn
     f.a().lives = 0;
-    draw_fighters(*f.game);
+    show_fighters(*f.game);
+    f.finish_frame();
     EXPECT_EQ(f.pixel(550, 600), HERO_YELLOW);
 }
 
@@ -132,7 +138,8 @@ TEST(AdventureHud, TargetBarShowsTheShareOfHitPointsLeft) {
         e.name_len = 6;
         f.a().hud_target = i;
         f.plain_screen();
-        draw_enemy_bar(*f.game);
+        show_enemy_bar(*f.game);
+        f.finish_frame();
         const int cx = 80;
         const int ty = 400;
         if (c.red_columns < 0) {
@@ -161,7 +168,8 @@ TEST(AdventureHud, NoTargetNoBar) {
     for (const int target : {NO_TARGET, 1, 7}) {  // none, and indexes no enemy has
         f.a().hud_target = target;
         f.plain_screen();
-        draw_enemy_bar(*f.game);
+        show_enemy_bar(*f.game);
+        f.finish_frame();
         EXPECT_EQ(f.pixel(399, 399), SCREEN_GREY) << target;
     }
 }
@@ -181,7 +189,8 @@ TEST(AdventureHud, HeroBarIsAFifthOfTheHealth) {
         f.hero().health = c.health;
         set_state(f.hero(), HERO_KNOCKED_DOWN);  // no knock-down check in the way
         f.plain_screen();
-        draw_hero_panel(*f.game);
+        show_hero_panel(*f.game);
+        f.finish_frame();
         for (int x = 2; x <= 119; ++x) {
             EXPECT_EQ(f.pixel(x, 127) == BAR_BLUE, x <= c.last_blue_column) << x;
             EXPECT_EQ(f.pixel(x, 138) == BAR_BLUE, x <= c.last_blue_column) << x;
@@ -219,7 +228,8 @@ TEST(AdventureHud, CountersShowTheirDigits) {
         f.a().jumps = c.jumps;
         f.a().points = c.points;
         f.plain_screen();
-        draw_hero_panel(*f.game);
+        show_hero_panel(*f.game);
+        f.finish_frame();
         EXPECT_TRUE(f.shows(97, 80, "Lives: ", 1));
         EXPECT_TRUE(f.shows(150, 80, c.lives_text, 0));
         EXPECT_TRUE(f.shows(97, 100, "Jumps: ", 1));
@@ -239,7 +249,8 @@ TEST(AdventureHud, FaceFillsTheTopLeftCorner) {
     f.a().portrait.x = 1;
     f.a().portrait.y = 600;
     f.plain_screen();
-    draw_hero_panel(*f.game);
+    show_hero_panel(*f.game);
+    f.finish_frame();
     EXPECT_EQ(f.pixel(0, 0), rgb(0, 200, 200));
     EXPECT_EQ(f.pixel(95, 125), rgb(0, 200, 200));
     EXPECT_NE(f.pixel(96, 50), rgb(0, 200, 200));
@@ -251,7 +262,8 @@ TEST(AdventureHud, PanelKnocksDownAHeroWithoutHealth) {
     Adventure f;
     f.hero().health = 0;
     f.plain_screen();
-    draw_hero_panel(*f.game);
+    show_hero_panel(*f.game);
+    f.finish_frame();
     EXPECT_EQ(f.hero().state, HERO_KNOCKED_DOWN);
 }
 
@@ -262,6 +274,7 @@ TEST(AdventureHud, SectionCounterShowsTheFirstCharacter) {
         f.a().section = section;
         f.plain_screen();
         level_loop(*f.game);
+        f.finish_frame();
         EXPECT_TRUE(f.shows(500, 100, "SECTION: ", 1)) << section;
         EXPECT_TRUE(f.shows(570, 100, section < 0 ? "-" : std::to_string(section), 0)) << section;
     }

@@ -80,7 +80,7 @@ TEST(AdventureSpawn, BossTakesFourDrawsAndKeepsItsDamage) {
     for (int& draw : d) draw = next_random(expected);
     Enemy boss;
     boss.damage = 77;
-    spawn_boss(*f.game, boss, &f.game->adventure_art.enemy_set_b, "Natsuo");
+    spawn_boss(*f.game, boss, EnemyKind::B, &f.game->adventure_art.enemy_set_b, "Natsuo");
     EXPECT_EQ(f.game->random.state, expected.state);
     EXPECT_EQ(boss.actor.sprites, &f.game->adventure_art.enemy_set_b);
     EXPECT_EQ(boss.actor.x, 900.0f);
@@ -303,6 +303,7 @@ TEST(AdventureSections, WalkLastsItsStepsThenTheNextWaveComes) {
             f.advance(16);
             f.plain_screen();
             level_loop(*f.game);
+            f.finish_frame();
             moved += a.scroll_rect.left != left;
             ++ticks;
             if (a.section == c.section && ticks % 50 == 1) {
@@ -330,6 +331,7 @@ TEST(AdventureSections, SectionsWithoutAWalkFollowOnTheSameTick) {
         f.advance(16);
         f.plain_screen();
         level_loop(*f.game);
+        f.finish_frame();
         EXPECT_EQ(a.section, c[1] + 1);
         EXPECT_EQ(a.enemy_count, c[2]);
         EXPECT_EQ(a.scroll_left, 0);
@@ -388,6 +390,7 @@ TEST(AdventureSections, WalkScrollsOnlyWhileTheHeroWalksRightPastTheMiddle) {
         f.advance(c.frame_ms);
         f.plain_screen();
         walk_and_scroll(*f.game);
+        f.finish_frame();
         EXPECT_EQ(a.scroll_left, c.step > 0 ? 99 : 100);
         EXPECT_EQ(a.scroll_rect.left, -c.step);
         EXPECT_EQ(a.scroll_rect.right, 1024 - c.step);
@@ -422,7 +425,8 @@ TEST(AdventureSections, BackgroundWrapsAndRepeatsToItsRight) {
     set_pixel(*f.game->background_surface, 0, 10, rgb(0, 0, 200));
     a.scroll_rect = Rect{-600, 0, 424, 768};
     f.plain_screen();
-    draw_level_scenery(*f.game);
+    show_level_scenery(*f.game);
+    f.finish_frame();
     for (int x : {0, 423, 424, 1023}) EXPECT_NE(f.pixel(x, 300), test::SCREEN_GREY) << x;
     EXPECT_EQ(f.pixel(423, 10), rgb(0, 0, 200));  // the copy's first column over the last of the first
 }
@@ -519,13 +523,17 @@ TEST(AdventureBosses, WearTheirOwnSetsUnlessClassicColours) {
                 const char letter = def.bosses[i].set;
                 EXPECT_EQ(boss.sprites, second_colours ? &art.boss_sets[i] : enemy_set(art, letter));
                 EXPECT_EQ(set_loaded(art.boss_sets[i]), second_colours);
-                for (const char other : {'A', 'B', 'C'}) EXPECT_EQ(shows_set(art, level, boss, other), other == letter);
+                // Whatever its colours, a boss fights as the set of its roster letter.
+                EXPECT_EQ(a.enemies[i].kind, enemy_kind(letter));
+                EXPECT_EQ(throws_hero(*f.game, a.enemies[i]), level == 3 && letter == 'A');
             }
             if (level < 3) {
                 a.section = SECTION_LEVEL_COMPLETE;
                 level_complete(*f.game);
+                f.finish_frame();
                 f.advance(3001);
                 level_complete(*f.game);
+                f.finish_frame();
             } else {
                 adventure_teardown(*f.game);
             }
@@ -542,6 +550,7 @@ TEST(AdventureBosses, FightEndsTwoAndAHalfSecondsAfterTheFirstTwoFall) {
     boss_setup(*f.game);
     f.plain_screen();
     boss_fight(*f.game);
+    f.finish_frame();
     EXPECT_TRUE(f.shows(500, 200, "BOSS FIGHT", 0));
     EXPECT_EQ(a.level_timer, 0u);
 
@@ -585,6 +594,7 @@ TEST(AdventureLevelComplete, CountsDownThenChangesTheLevel) {
         f.advance(static_cast<int>(start + s.at - f.tick()));
         f.plain_screen();
         EXPECT_FALSE(level_loop(*f.game));
+        f.finish_frame();
         SCOPED_TRACE(s.at);
         EXPECT_EQ(a.level, 1);
         EXPECT_EQ(a.scroll_left, 0);
@@ -599,9 +609,11 @@ TEST(AdventureLevelComplete, CountsDownThenChangesTheLevel) {
     }
     f.advance(static_cast<int>(start + 3000 - f.tick()));
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.level, 1);
     f.advance(1);
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.level, 2);
     EXPECT_EQ(a.level_loaded, 0);
     EXPECT_EQ(a.section, 0);
@@ -628,6 +640,7 @@ TEST(AdventureLevelComplete, Level3GoesOnToTheCredits) {
     a.section = SECTION_LEVEL_COMPLETE;
     f.plain_screen();
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.adventure_won, 1);
     EXPECT_EQ(a.level, 3);
     EXPECT_TRUE(f.shows(480, 300, "LEVEL COMPLETE", 0));
@@ -641,6 +654,7 @@ TEST(AdventureLevelComplete, GKeyEndsTheLevelAtOnce) {
     f.hold(Key::G);
     f.plain_screen();
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(a.section, SECTION_LEVEL_COMPLETE);
     EXPECT_TRUE(f.shows(480, 300, "LEVEL COMPLETE", 0));
     // The enemies stop: the next tick neither updates nor draws them.
@@ -649,6 +663,7 @@ TEST(AdventureLevelComplete, GKeyEndsTheLevelAtOnce) {
     f.advance(16);
     f.plain_screen();
     level_loop(*f.game);
+    f.finish_frame();
     EXPECT_EQ(f.enemy(i).decide_tick, 0u);
     EXPECT_EQ(f.game->random.state, before.state);
     EXPECT_EQ(f.pixel(350, 600), test::SCREEN_GREY);
@@ -685,6 +700,7 @@ TEST(AdventurePickup, AnAttackCloseByTakesIt) {
         f.sounds();
         f.plain_screen();
         pickup_step(*f.game);
+        f.finish_frame();
         EXPECT_EQ(a.health_pickup->active, c.taken ? 0 : 1);
         EXPECT_EQ(f.hero().health, c.taken ? 600 : 120);
         const std::vector<std::string> sounds =
@@ -724,15 +740,18 @@ TEST(AdventureTarget, EveryReleaseOfTheEnemiesClearsTheTarget) {
          [](Adventure& f) {
              f.a().section = SECTION_LEVEL_COMPLETE;
              level_complete(*f.game);
+             f.finish_frame();
              f.advance(3001);
              level_complete(*f.game);
+             f.finish_frame();
          }},
         {"level set-up", [](Adventure& f) { level_setup(*f.game, 1); }},
         {"pause menu exit",
          [](Adventure& f) {
              f.a().paused = 1;
              f.hold(Key::Space);
-             pause_menu_tick(*f.game);
+             pause_menu_step(*f.game);
+             f.finish_frame();
          }},
         {"teardown", [](Adventure& f) { adventure_teardown(*f.game); }},
     };
@@ -802,7 +821,7 @@ TEST(AdventureGameOver, NothingFightsWhileTheGameIsOver) {
     // An enemy frozen on its last punch frame right next to the respawned hero.
     const int i = f.add_enemy('A', 520, 550);
     f.on_last_entry(f.enemy(i).actor, ENEMY_ATTACK, "l_punch");
-    ASSERT_EQ(hit_test_actors(*f.game, f.enemy(i).actor, f.hero()), 1);
+    ASSERT_EQ(hit_test_actors(*f.game, f.enemy(i), f.hero()), 1);
     f.sounds();
     for (int t = 0; t < 5; ++t) {
         f.advance(16);

@@ -117,6 +117,7 @@ public:
     int add_enemy(char set, float x, float y, int facing = FACING_LEFT) {
         Enemy e;
         e.actor = make_actor(enemy_set(game->adventure_art, set));
+        e.kind = enemy_kind(set);
         set_animation(e.actor, "stand");
         e.actor.x = x;
         e.actor.y = y;
@@ -189,7 +190,19 @@ public:
     // ---- The screen ----
 
     Surface& screen() { return *platform.back_buffer(); }
-    void plain_screen() { fill_surface(screen(), SCREEN_GREY); }
+    // A grey screen and a fresh frame view.
+    void plain_screen() {
+        fill_surface(screen(), SCREEN_GREY);
+        clear_view(*game);
+    }
+    // What the level's tick does after its step: the picture it asked for,
+    // the frame it showed drawn, the art it is done with freed; then a fresh view.
+    void finish_frame() {
+        load_due_picture(*game);
+        draw_view(*game);
+        release_due_adventure_art(*game);
+        clear_view(*game);
+    }
     std::uint32_t pixel(int x, int y) { return get_pixel(screen(), x, y); }
 
     // Whether the text stands at (x, y) in that mode on the back buffer (or

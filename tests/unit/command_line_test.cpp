@@ -36,6 +36,8 @@ TEST(CommandLine, Options) {
     const CommandLine last_colours = parse({"--classic-colours", "--mirror-colours"});
     EXPECT_TRUE(last_colours.mirror_colours && !last_colours.classic_colours);
     EXPECT_TRUE(parse({"--write-settings"}).write_settings);
+    EXPECT_TRUE(parse({"--modern"}).modern);
+    EXPECT_FALSE(parse({}).modern);
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-V"}).version);
@@ -68,7 +70,7 @@ TEST(CommandLine, ErrorsNameTheOption) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = usage_text();
-    for (const char* option : {"--data DIR", "--windowed", "--fullscreen", "--mirror-colours", "--classic-colours", "--write-settings",
+    for (const char* option : {"--data DIR", "--windowed", "--fullscreen", "--mirror-colours", "--classic-colours", "--modern", "--write-settings",
                                "--help", "--version", "BRASSMOTH_DATA", "brassmoth.ini", "F11", "F12"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

@@ -35,7 +35,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says so with a macro, Clang with a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRASSMOTH_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BRASSMOTH_UNDER_ASAN)
 constexpr bool UNDER_ASAN = true;
 #else
 constexpr bool UNDER_ASAN = false;

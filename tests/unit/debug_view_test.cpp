@@ -141,7 +141,7 @@ TEST(DebugView, AdventureShowsTheBlowsATickLandedWithTheBoxesTheyWereTestedWith)
         // The enemy's update tests it against the hero first thing, before
         // either moves: the hit test of the tick sees them as they are now.
         const Actor hero_then = g.hero();
-        const Actor enemy_then = g.enemy(k).actor;
+        const Enemy enemy_then = g.enemy(k);
         const AdventureHit tested = adventure_hit(*g.game, enemy_then, hero_then);
         const int hp = g.enemy(k).hp;
         const int health = g.hero().health;
@@ -163,7 +163,7 @@ TEST(DebugView, AdventureShowsTheBlowsATickLandedWithTheBoxesTheyWereTestedWith)
         ASSERT_EQ(b.enemies.size(), 1u);
         EXPECT_EQ(b.enemies[0].boxes.lands, c.hero_lands);
         // The boxes of the frame shown are those a test of it would take.
-        const AdventureHit now = adventure_hit(*g.game, g.enemy(k).actor, g.hero());
+        const AdventureHit now = adventure_hit(*g.game, g.enemy(k), g.hero());
         EXPECT_TRUE(same(b.enemies[0].boxes.hit, now.a_rect));
         EXPECT_TRUE(same(b.hero.hit, now.b_rect));
 

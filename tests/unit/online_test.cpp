@@ -61,7 +61,7 @@ TEST(OnlineCommandLine, HostJoinAndInputDelay) {
         {{"--input-delay"}, false},
         {{"--host", "--join", "a"}, false},
         {{"--join", "a", "--replay", "run.bms"}, false},
-        {{"--host", "--record", "run.bms"}, false},
+        {{"--host", "--record", "run.bms"}, true, true, false, 0, "", -1},
     };
     for (const Case& c : cases) {
         std::string written;
@@ -152,8 +152,9 @@ struct Peer {
     std::unique_ptr<Game> game = make_game(clock);
     OnlinePlay online;
 
-    Peer(bool host, std::uint16_t port, std::uint64_t data = 1) {
+    Peer(bool host, std::uint16_t port, std::uint64_t data = 1, bool modern = false) {
         aids.clock = &clock;
+        game->options.modern = modern;
         online.request.host = host;
         online.request.join = !host;
         online.request.port = port;
@@ -223,20 +224,21 @@ TEST(OnlineScreen, WaitsConnectsAndTellsThePeerWhenOneGivesUp) {
     host.pass();
 
     // Escape gives up: the host goes to the title (the game goes on), the
-    // joiner is told. Closing waits for the joiner to take the goodbye, as it
-    // does when the two are apart; here the joiner passes meanwhile.
+    // joiner is told. The goodbye is taken over the host's next passes: the
+    // one that gave up does not wait for it.
     host.platform.set_key(Key::Escape, true);
-    std::thread closing([&] { host.pass(); });
-    for (int i = 0; i < 100 && join.online.phase != OnlinePhase::ended; ++i) {
+    host.pass();
+    host.platform.set_key(Key::Escape, false);
+    EXPECT_TRUE(host.online.closing);
+    for (int i = 0; i < 500 && (join.online.phase != OnlinePhase::ended || host.online.closing); ++i) {
         join.pass();
+        host.pass();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    closing.join();
-    host.platform.set_key(Key::Escape, false);
+    EXPECT_FALSE(host.online.closing);  // the joiner answered the goodbye
     EXPECT_EQ(host.game->screen, SCREEN_TITLE);
     EXPECT_FALSE(host.game->loop_ended);
     EXPECT_EQ(host.aids.session, nullptr);
-    ASSERT_TRUE(host.pass());
     EXPECT_EQ(host.game->frontend.title.title_state, 1);  // the title menu loaded
 
     ASSERT_TRUE(pass_until(join, nullptr, [&] { return join.online.phase == OnlinePhase::ended; }));
@@ -256,6 +258,22 @@ TEST(OnlineScreen, DifferentGameDataIsRefusedOnBothSides) {
     EXPECT_EQ(host.line(), "THE OTHER GAME HAS DIFFERENT GAME DATA");
     EXPECT_EQ(join.line(), "THE OTHER GAME HAS DIFFERENT GAME DATA");
     EXPECT_EQ(join.line(1), "BOTH PLAYERS NEED THE SAME BUILD OF THE GAME");
+}
+
+TEST(OnlineScreen, AGameWithTheModernFeelAndOneWithoutRefuseEachOther) {
+    Peer host(true, 0, 1, true);
+    Peer join(false, host.online.request.port, 1, false);
+    ASSERT_TRUE(pass_until(host, &join, [&] {
+        return host.online.phase == OnlinePhase::ended && join.online.phase == OnlinePhase::ended;
+    }));
+    EXPECT_EQ(join.line(2), "AND THE MODERN FEEL ON BOTH OR ON NEITHER");
+    EXPECT_EQ(host.line(2), "AND THE MODERN FEEL ON BOTH OR ON NEITHER");
+    // Both with it: they play.
+    Peer modern_host(true, 0, 1, true);
+    Peer modern_join(false, modern_host.online.request.port, 1, true);
+    EXPECT_TRUE(pass_until(modern_host, &modern_join, [&] {
+        return modern_host.online.phase == OnlinePhase::playing && modern_join.online.phase == OnlinePhase::playing;
+    }));
 }
 
 TEST(OnlineScreen, ASilentPeerInterruptsAndThenEndsTheSession) {
@@ -292,6 +310,60 @@ TEST(OnlineScreen, ADesyncStopsBothSidesNamingTheTick) {
     EXPECT_EQ(join.line(), "THE GAMES WENT OUT OF STEP AT TICK 60");
     EXPECT_EQ(host.game->screen, SCREEN_ONLINE);
     EXPECT_EQ(host.online.session->stats().desyncs, 1u);
+}
+
+// Holds `key` on one game while both pass, until `done`, then lets it go.
+bool hold_until(Peer& presser, Key key, Peer& a, Peer& b, const std::function<bool()>& done) {
+    presser.platform.set_key(key, true);
+    const bool ok = pass_until(a, &b, done);
+    presser.platform.set_key(key, false);
+    return ok;
+}
+
+TEST(OnlineScreen, AMatchEndsOnBothWithoutAWordWhenOneIsBehind) {
+    Peer host(true, 0);
+    Peer join(false, host.online.request.port);
+    const auto both = [&](int screen) {
+        return [&, screen] { return host.game->screen == screen && join.game->screen == screen; };
+    };
+    ASSERT_TRUE(pass_until(host, &join, both(SCREEN_FIGHTER_SELECT)));
+    host.platform.set_key(Key::Space, true);
+    ASSERT_TRUE(hold_until(join, Key::Space, host, join, both(SCREEN_STAGE_SELECT)));
+    host.platform.set_key(Key::Space, false);
+    ASSERT_TRUE(hold_until(host, Key::Return, host, join, both(SCREEN_FIGHT)));
+    ASSERT_TRUE(pass_until(host, &join, [&] {
+        return host.game->versus.intro_pending == 0 && join.game->versus.intro_pending == 0;
+    }));
+    // The host gives the match up from the pause menu: it pauses, goes down to
+    // the menu's quit and takes it, and the match is over at that tick on both.
+    ASSERT_TRUE(hold_until(host, Key::Space, host, join, [&] { return host.game->versus.fighting == 0; }));
+    ASSERT_TRUE(hold_until(host, Key::Down, host, join, [&] { return host.game->versus.menu_cursor.y == 327; }));
+    for (int i = 0; i < 40; ++i) {  // past the menu's guard against a held key
+        host.pass();
+        join.pass();
+    }
+    // The joiner runs a few ticks ahead on its guess of the host's buttons;
+    // then only the host passes, and takes the quit. It has the joiner's
+    // buttons up to there, so it knows the match is over at once; the joiner
+    // has not had the host's last buttons yet. The host waits for them to be
+    // taken before it leaves (going at once, it left the joiner short).
+    for (int i = 0; i < 6; ++i) join.pass();
+    host.platform.set_key(Key::Space, true);
+    for (int i = 0; i < 30 && host.online.fight.next_screen != SCREEN_TITLE; ++i) host.pass();
+    host.platform.set_key(Key::Space, false);
+    ASSERT_EQ(host.online.fight.next_screen, SCREEN_TITLE);
+    ASSERT_GE(host.online.session->remote_count(), host.online.rollback.current_tick());  // the end is confirmed
+    for (int i = 0; i < 40; ++i) host.pass();
+    EXPECT_EQ(host.game->screen, SCREEN_FIGHT);
+    ASSERT_TRUE(pass_until(host, &join, both(SCREEN_TITLE))) << join.line();
+    for (Peer* peer : {&host, &join}) {
+        EXPECT_NE(peer->online.phase, OnlinePhase::ended) << peer->line();
+        EXPECT_TRUE(peer->online.message.empty());
+        ASSERT_TRUE(peer->online.end_match_tick);
+        EXPECT_EQ(peer->game->frontend.title.menu_item, 0);  // the title menu, not its splash screens
+    }
+    EXPECT_EQ(*host.online.end_match_tick, *join.online.end_match_tick);
+    EXPECT_EQ(host.online.end_match_checksum, join.online.end_match_checksum);
 }
 
 TEST(OnlineScreen, APortInUseIsSaid) {

@@ -289,6 +289,11 @@ TEST(Recording, TheScriptsNewCommandsAndTheirMistakes) {
         {"hold F4", ""},  // the online readout
         {"hold F7", "1: unknown key 'F7'"},
         {"pass 16\nstart-tick 5", "2: start-tick must come before the first pass"},
+        {"online-match 4294967295", ""},
+        {"online-match", "1: online-match needs the match's seed"},
+        {"online-match 4294967296", "1: online-match 4294967296 is out of range: it takes 0 to 4294967295 (a seed)"},
+        {"pass 16\nonline-match 5", "2: online-match must come before the first pass"},
+        {"online-match 5\nonline-match 5", "2: a script holds one online match"},
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.line);

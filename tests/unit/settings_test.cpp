@@ -42,6 +42,7 @@ TEST(Settings, NothingSetIsTheGameAsItAlwaysPlayed) {
     EXPECT_EQ(options.key_names, usual.key_names);
     // Only the look goes beyond the original: figures of one art wear two colour sets.
     EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
+    EXPECT_FALSE(game_options(s, CommandLine{}).modern);  // the rules are the game's own
 }
 
 TEST(Settings, EverySettingIsRead) {
@@ -58,7 +59,8 @@ TEST(Settings, EverySettingIsRead) {
         "whole_multiples = on\n"
         "vsync = 0\n"
         "[game]\n"
-        "mirror_colours = true\n",
+        "mirror_colours = true\n"
+        "modern = yes\n",
         problems);
     EXPECT_EQ(told(problems), "");
     EXPECT_EQ(key_name(s, Key::Return), "Tab");
@@ -77,6 +79,7 @@ TEST(Settings, EverySettingIsRead) {
     EXPECT_EQ(options.controller_mappings, "/home/p/.config/brassmoth/gamecontrollerdb.txt");
     EXPECT_EQ(options.screenshot_dir, "/home/p/Pictures/brassmoth");
     EXPECT_TRUE(game_options(s, CommandLine{}).mirror_colours);
+    EXPECT_TRUE(game_options(s, CommandLine{}).modern);
 }
 
 TEST(Settings, TheCommandLineWinsOverTheFile) {
@@ -208,6 +211,8 @@ TEST(Settings, TheWrittenDefaultsReadBackAsTheUsualSettings) {
     EXPECT_EQ(s.windowed, usual.windowed);
     EXPECT_EQ(s.vsync, usual.vsync);
     EXPECT_EQ(s.mirror_colours, usual.mirror_colours);
+    EXPECT_EQ(s.modern, usual.modern);
+    EXPECT_NE(text.find("\nmodern = no\n"), std::string::npos);
     // Each key line, once its ; is taken away, binds the usual key's name.
     std::string uncommented;
     for (std::size_t from = 0; from < text.size();) {

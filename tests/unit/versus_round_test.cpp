@@ -2,6 +2,9 @@
 // the winner stopping, and the pause menu's rows and guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/screens.h"
 #include "versus_test_support.h"
 
@@ -37,6 +40,47 @@ TEST_F(VersusRound, IntroCountsDownInQuarterSecondsWithNothingMoving) {
     EXPECT_EQ(f.versus().intro_tick, 0u);
     EXPECT_EQ(f.versus().intro_banner_loaded, 0);
     EXPECT_FLOAT_EQ(f.opponent().x, 600);
+}
+
+// "punched" as the generator writes it: the snap back, the recovery and the
+// guard, then the guard its first entry shows again when it loops. A player
+// reels 600 ms before the fall: the fight shows the snap once and the guard
+// held after it, while the animation itself runs on as the rules count it.
+TEST_F(VersusRound, APunchedPlayerShowsTheSnapOnceAndHoldsTheLastEntry) {
+    constexpr int GUARD = 7, SNAP = 8, RECOVER = 9;
+    SpriteSet& s = f.player_sprites();
+    const auto i = static_cast<std::size_t>(
+        std::find(s.anim_names.begin(), s.anim_names.end(), "punched") - s.anim_names.begin());
+    ASSERT_LT(i, s.anim_names.size());
+    s.anim_frames[i] = {GUARD, SNAP, RECOVER, GUARD};
+    s.anim_last[i] = 3;
+    s.anim_delay[i] = 64;
+    f.opponent().x = 900;  // out of reach
+    set_animation(f.player(), "punched");
+    set_state(f.player(), STATE_PUNCHED);
+    std::vector<int> shown, played;
+    for (int n = 0; n < 100 && f.player().state == STATE_PUNCHED; ++n) {
+        tick();
+        if (f.player().state != STATE_PUNCHED) break;
+        const FrameView& view = f.game->view;
+        ASSERT_GT(view.count, 0);
+        shown.push_back(view.items[static_cast<std::size_t>(view.count - 1)].actor.frame);
+        played.push_back(f.player().frame);
+    }
+    EXPECT_EQ(f.player().state, STATE_FALLING);
+    auto snaps = [&](const std::vector<int>& v) { return std::count(v.begin(), v.end(), SNAP) > 0; };
+    // the animation loops: its snap comes round again before the fall ...
+    const auto first_guard = std::find(played.begin(), played.end(), GUARD);
+    ASSERT_NE(first_guard, played.end());
+    EXPECT_TRUE(snaps(std::vector<int>(first_guard, played.end())));
+    // ... and the picture plays it once: snap, recovery, then the guard to the end
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), SNAP);
+    const auto guard = std::find(shown.begin(), shown.end(), GUARD);
+    ASSERT_NE(guard, shown.end());
+    EXPECT_NE(std::find(shown.begin(), guard, RECOVER), guard);
+    EXPECT_TRUE(std::all_of(guard, shown.end(), [&](int fr) { return fr == GUARD; }));
+    EXPECT_GT(shown.end() - guard, 20);  // most of the 600 ms
 }
 
 TEST_F(VersusRound, TwoRoundsThenTheTitleMenu) {

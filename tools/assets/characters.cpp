@@ -595,10 +595,97 @@ std::vector<AnimPoses> character_animations(const Character& c) {
     return anims;
 }
 
-Image render_frame(const Character& c, const Pose& p) {
-    Canvas canvas(FRAME_W, FRAME_H);
-    Joints j = place(c.build, p, base_x(c));
+namespace {
+
+// How a pose is drawn into its frame: scaled by `scale` about (ax, ay), then
+// moved by (dx, dy).
+struct Fit {
+    double scale = 1, ax = 0, ay = 0, dx = 0, dy = 0;
+    void apply(cairo_t* cr) const {
+        cairo_translate(cr, ax + dx, ay + dy);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -ax, -ay);
+    }
+};
+
+// The pixels a pose covers once flattened (alpha of half or more), in frame
+// pixels, drawn with `fit` on a canvas with room all round the frame.
+Bounds drawn_extent(const Character& c, const Joints& j, const Pose& p, const Fit& fit) {
+    constexpr int PAD = 80;
+    Canvas canvas(FRAME_W + 2 * PAD, FRAME_H + 2 * PAD);
+    cairo_translate(canvas.cr(), PAD, PAD);
+    fit.apply(canvas.cr());
     draw_figure(canvas.cr(), c.build, c.style, j, p);
+    cairo_surface_flush(canvas.surface());
+    const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    const int stride = cairo_image_surface_get_stride(canvas.surface());
+    Bounds r;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (data[y * stride + 4 * x + 3] >= 128) r.add(Pt{double(x - PAD), double(y - PAD)});
+    return r;
+}
+
+// The outer row and column of a frame stay clear, or the game shows the figure
+// cut off by its frame. A pose that reaches them (a lying head below the floor
+// line, a leg flung out behind, a fist thrown up in a jump) is moved in as far
+// as the frame has room on the other side, and drawn smaller only for what is
+// left; a grounded pose shrinks toward its feet. The hits are computed from
+// the poses themselves, so the boxes stay where they were and on the body.
+Fit fit_in_frame(const Character& c, const Joints& j, const Pose& p) {
+    constexpr double LO = 1, HI_X = FRAME_W - 2, HI_Y = FRAME_H - 2;
+    Fit fit;
+    for (double margin = 0; margin < 4; margin += 1) {
+        const Bounds e = drawn_extent(c, j, p, fit);
+        if (e.empty() || (e.left >= LO && e.top >= LO && e.right <= HI_X && e.bottom <= HI_Y)) return fit;
+        // the extent as drawn without a fit, and the room it must go into
+        const Bounds raw = margin == 0 ? e : drawn_extent(c, j, p, Fit{});
+        const double lo = LO + margin, hx = HI_X - margin, hy = HI_Y - margin;
+        const double w = raw.right - raw.left, h = raw.bottom - raw.top;
+        fit = Fit{};
+        fit.scale = std::min({1.0, (hx - lo) / std::max(w, 1.0), (hy - lo) / std::max(h, 1.0)});
+        fit.ax = (raw.left + raw.right) / 2;
+        fit.ay = p.grounded ? raw.bottom : (raw.top + raw.bottom) / 2;
+        auto scaled = [&](double v, double a) { return a + (v - a) * fit.scale; };
+        const double l = scaled(raw.left, fit.ax), r = scaled(raw.right, fit.ax);
+        const double t = scaled(raw.top, fit.ay), b = scaled(raw.bottom, fit.ay);
+        fit.dx = l < lo ? lo - l : (r > hx ? hx - r : 0);
+        fit.dy = t < lo ? lo - t : (b > hy ? hy - b : 0);
+    }
+    return fit;
+}
+
+// A pose in the air whose raised fists reach above the frame lowers them
+// toward the horizontal, a few degrees at a time, until they stay below its
+// top row, the body held where the pose put it; returns the pose as drawn.
+Pose tuck_raised_arms(const Character& c, const Pose& p, Joints& j) {
+    if (p.grounded || p.front_leg.plant || p.back_leg.plant) return p;
+    const Pt pelvis = j.pelvis;
+    Pose q = p;
+    for (int step = 0; step < 12 && drawn_extent(c, j, q, Fit{}).top < 1; ++step) {
+        bool lowered = false;
+        for (Arm* arm : {&q.front_arm, &q.back_arm})
+            if (arm->shoulder + arm->elbow / 2 > 90) {
+                arm->shoulder -= 5;
+                lowered = true;
+            }
+        if (!lowered) break;
+        j = solve(c.build, q, pelvis.x, pelvis.y, ground_ankle_y(c.build));
+    }
+    return q;
+}
+
+}  // namespace
+
+Image render_frame(const Character& c, const Pose& pose) {
+    Canvas canvas(FRAME_W, FRAME_H);
+    Joints j = place(c.build, pose, base_x(c));
+    const Pose p = tuck_raised_arms(c, pose, j);
+    const Fit fit = fit_in_frame(c, j, p);
+    cairo_save(canvas.cr());
+    fit.apply(canvas.cr());
+    draw_figure(canvas.cr(), c.build, c.style, j, p);
+    cairo_restore(canvas.cr());
     return flatten_keyed(canvas, c.key, c.style.outline);
 }
 

@@ -176,6 +176,69 @@ std::vector<float> punch() {
     return b.s;
 }
 
+// The modern feel's blows (--modern). A light blow: a short, bright slap.
+std::vector<float> hit_light() {
+    Buffer b(0.12);
+    Random rnd(21);
+    double lp = 0;
+    double phase = 0;
+    for (size_t k = 0; k < b.s.size(); ++k) {
+        double t = static_cast<double>(k) / RATE;
+        double f = 160 + 260 * std::exp(-t * 60);
+        phase += f / RATE;
+        double body = std::sin(2 * PI * phase) * std::exp(-t * 40) * 0.7;
+        double n = rnd.range(-1, 1);
+        lp += 0.45 * (n - lp);
+        double slap = lp * std::exp(-t * 90) * 1.6;
+        b.s[k] = static_cast<float>(std::tanh(1.5 * (body + slap)));
+    }
+    normalise(b.s, 0.75);
+    fade_edges(b.s, 0.0005, 0.02);
+    return b.s;
+}
+
+// A heavy blow: a deep thud with a crack on top and a longer tail.
+std::vector<float> hit_heavy() {
+    Buffer b(0.34);
+    Random rnd(33);
+    double lp = 0;
+    double phase = 0;
+    for (size_t k = 0; k < b.s.size(); ++k) {
+        double t = static_cast<double>(k) / RATE;
+        double f = 38 + 110 * std::exp(-t * 22);
+        phase += f / RATE;
+        double body = std::sin(2 * PI * phase) * std::exp(-t * 10);
+        double n = rnd.range(-1, 1);
+        lp += 0.25 * (n - lp);
+        double crack = lp * std::exp(-t * 45) * 2.6;
+        b.s[k] = static_cast<float>(std::tanh(2.4 * (body + crack)));
+    }
+    room(b.s, 0.2);
+    normalise(b.s, 0.95);
+    fade_edges(b.s, 0.0005, 0.05);
+    return b.s;
+}
+
+// A blow that meets nothing: a quick whoosh of air, rising and falling.
+std::vector<float> miss() {
+    Buffer b(0.2);
+    Random rnd(47);
+    double lo = 0, band = 0;
+    for (size_t k = 0; k < b.s.size(); ++k) {
+        double t = static_cast<double>(k) / RATE;
+        double x = t / 0.2;
+        double shape = std::sin(PI * x) * std::sin(PI * x);
+        double cut = 0.04 + 0.16 * std::sin(PI * x);  // the filter opens as the swing passes
+        double n = rnd.range(-1, 1);
+        lo += cut * (n - lo);
+        band += cut * (lo - band);
+        b.s[k] = static_cast<float>((lo - band) * shape);
+    }
+    normalise(b.s, 0.5);
+    fade_edges(b.s, 0.002, 0.02);
+    return b.s;
+}
+
 // The select-screen music's bars and notes.
 struct Bar {
     int root;
@@ -366,6 +429,9 @@ void add_sound_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         out.sound("select.wav", click(), RATE);
         out.sound("health.wav", chime(), RATE);
         out.sound("punch.wav", punch(), RATE);
+        out.sound("hit_light.wav", hit_light(), RATE);
+        out.sound("hit_heavy.wav", hit_heavy(), RATE);
+        out.sound("miss.wav", miss(), RATE);
     });
     tasks.push_back([](Output& out) { out.sound("char_sel.wav", select_music(), RATE); });
 }

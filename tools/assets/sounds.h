@@ -1,5 +1,6 @@
 // The game's sounds, synthesized: the studio jingle, the menu click, the
-// select-screen music, the health chime and the punch.
+// select-screen music, the health chime, the punch, and the modern feel's
+// light blow, heavy blow and miss.
 #pragma once
 
 #include <functional>

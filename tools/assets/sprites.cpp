@@ -108,17 +108,81 @@ void draw_bust(cairo_t* cr, const Character& c, double x0, double y0, double x1,
     draw_scaled(cr, c.build, c.style, p, hx, hy, scale, mirror, 1.6);
 }
 
+// A brass frame `rim` pixels wide round a w x h card, bevelled: lit along its
+// top and left, in shadow along its bottom and right, inked on both edges.
+void bevel_frame(cairo_t* cr, double w, double h, double rim) {
+    auto ring = [&] {
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_rectangle(cr, rim, rim, w - 2 * rim, h - 2 * rim);
+    };
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    ring();
+    set_rgb(cr, BRASS);
+    cairo_fill(cr);
+    // the lit faces, top and left, and the shaded ones, bottom and right
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w - rim, rim);
+    cairo_line_to(cr, rim, rim);
+    cairo_line_to(cr, rim, h - rim);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    set_rgb(cr, BRASS_LIGHT, 0.55);
+    cairo_fill(cr);
+    cairo_move_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_line_to(cr, rim, h - rim);
+    cairo_line_to(cr, w - rim, h - rim);
+    cairo_line_to(cr, w - rim, rim);
+    cairo_line_to(cr, w, 0);
+    cairo_close_path(cr);
+    set_rgb(cr, BRASS_DARK, 0.8);
+    cairo_fill(cr);
+    // a groove along the middle of the rim
+    cairo_rectangle(cr, rim / 2, rim / 2, w - rim, h - rim);
+    set_rgb(cr, BRASS_DARK, 0.7);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
+    cairo_rectangle(cr, rim - 1, rim - 1, w - 2 * rim + 2, h - 2 * rim + 2);
+    set_rgb(cr, INK);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // A fighter's card, 200 x 280 on its key colour: the bust with both fists
-// inside the card, above a name card along its foot.
+// inside a bevelled brass frame, a faint brass halo behind the head, and a name
+// plate riveted across the frame's foot. The key shows only inside the frame,
+// so on the select screens the flame still burns round the bust, and the head-up
+// display, which shows the card whole, shows a framed portrait.
 Image face_card(const Character& c, const std::string& name, Rgb background, bool mirror) {
-    Canvas cv(200, 280);
+    constexpr double W = 200, H = 280, RIM = 11;
+    Canvas cv(static_cast<int>(W), static_cast<int>(H));
     cairo_t* cr = cv.cr();
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 200, 252);
+    cairo_rectangle(cr, RIM, RIM, W - 2 * RIM, H - 2 * RIM);
     cairo_clip(cr);
-    draw_bust(cr, c, 12, 12, 188, 236, mirror);
+    cairo_arc(cr, W / 2, 92, 66, 0, 2 * PI);
+    set_rgb(cr, BRASS_DARK, 0.9);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    set_rgb(cr, BRASS_LIGHT, 0.9);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    draw_bust(cr, c, 14, 14, 186, 236, mirror);
     cairo_restore(cr);
-    name_card(cr, name, 10, 236, 180, 36, 22);
+    bevel_frame(cr, W, H, RIM);
+    name_card(cr, name, 6, 232, W - 12, 40, 22);
+    for (double x : {14.0, W - 14.0}) {  // the plate's rivets
+        cairo_arc(cr, x, 252, 3, 0, 2 * PI);
+        set_rgb(cr, BRASS_LIGHT);
+        cairo_fill_preserve(cr);
+        set_rgb(cr, INK);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     return flatten_keyed(cv, background, c.style.outline);
 }
 
@@ -195,7 +259,7 @@ void pompom(cairo_t* cr, Pt p, double r, Rgb c) {
 }
 
 Image girls_frame(int i, int n) {
-    const int w = 130, h = 80;
+    const int w = 130, h = 84;  // the pom-poms thrown highest stay inside the top row
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
     const Build b = character("mary").build;
@@ -215,7 +279,7 @@ Image girls_frame(int i, int n) {
         p.hair_swing = g ? -1 : 1;
         Style s = g ? cheer_style({40, 90, 200}, {240, 190, 60}, {230, 190, 90}, Hair::Ponytail)
                     : cheer_style({210, 40, 60}, {250, 240, 236}, {120, 60, 40}, Hair::Ponytail);
-        double hx = g ? 92 : 38, hy = 24 - 6 * jump;
+        double hx = g ? 92 : 38, hy = 28 - 6 * jump;
         draw_scaled(cr, b, s, p, hx, hy, 0.37, g == 1, 3.8);
         // pom-poms at the hands
         Joints j = place(b, p, FRAME_W / 2.0);
@@ -364,17 +428,17 @@ Style dancer_style(Rgb top, Rgb skirt, Rgb trim, Rgb skin, Rgb hair) {
 }
 
 // Two dancers facing each other half a beat apart, in jade and saffron and in
-// violet and rose, so the row of copies alternates; 116 x 130, drawn at y 410
-// with their feet on the stage floor.
+// violet and rose, so the row of copies alternates; 119 x 130, drawn at y 410
+// with their feet on the stage floor, the raised feet and hands inside the frame.
 Image dancer_frame(int i, int n) {
-    const int w = 116, h = 130;
+    const int w = 119, h = 130;
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
     const double ph = 2 * PI * i / n;
     static const Style jade = dancer_style({40, 138, 128}, {232, 158, 44}, {240, 206, 96}, {204, 150, 112}, {36, 24, 30});
     static const Style violet = dancer_style({118, 62, 150}, {214, 80, 110}, {214, 214, 226}, {226, 178, 140},
                                              {70, 40, 36});
-    draw_dancer(cr, 34, 112, ph, false, jade);
+    draw_dancer(cr, 36, 112, ph, false, jade);
     draw_dancer(cr, 84, 112, ph + PI * 0.75, true, violet);
     return flatten_keyed(cv, {255, 255, 255}, {70, 30, 40});
 }
@@ -829,11 +893,11 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         };
         const Babe babes[] = {
             {"babe1", swimsuit({220, 50, 60}, {236, 200, 110}, Hair::Ponytail, {240, 196, 160}), {60, 140, 220},
-             {250, 236, 120}, 116, 64, 4, false, 0.0, 150},
+             {250, 236, 120}, 122, 64, 11, false, 0.0, 150},
             {"babe2", swimsuit({40, 170, 160}, {50, 34, 40}, Hair::LongStraight, {220, 170, 130}), {240, 150, 60},
-             {250, 240, 220}, 126, 64, 8, false, 1.3, 170},
+             {250, 240, 220}, 126, 64, 11, false, 1.3, 170},
             {"babe3", swimsuit({240, 200, 40}, {170, 60, 40}, Hair::Bob, {236, 186, 150}), {150, 60, 170},
-             {240, 200, 240}, 156, 72, 52, true, 2.4, 135},
+             {240, 200, 240}, 160, 72, 52, true, 2.4, 135},
         };
         const int n = 6;
         for (int k = 0; k < 3; ++k) {

@@ -2,6 +2,7 @@
 // its screens use it. The table below is the whole list of what is checked.
 #include "lint.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +47,7 @@ struct SetRule {
     std::vector<KeyUse> keys;
     int max_w = 0, max_h = 0;  // largest frame the screen has room for (0: any)
     int min_w = 0;             // narrowest frame that still covers its place (0: any)
+    bool fills = false;        // a panel or strip meant to fill its frame to the edges
 };
 
 const std::vector<const char*> VERSUS = {"stand",        "walk",  "l_punch", "h_punch",   "high_kick",
@@ -91,15 +93,17 @@ const std::vector<SetRule>& set_rules() {
         {"boss_leon_bitmaps.txt", "boss_leon_animation_format.txt", "Kyle_Hits.txt", true, ENEMY,
          {{WHITE, KeyRule::Around}}},
         // select screens and the head-up display
-        {"flame_bitmaps.txt", "flame_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
+        // (the flame rings its slot to the edges; the faces and portraits are framed cards)
+        {"flame_bitmaps.txt", "flame_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}, 0, 0, 0, true},
         {"ming_face_bitmaps.txt", "ming_face_animations.txt", nullptr, false, {},
-         {{DARK_RED, KeyRule::Around}, {BLACK, KeyRule::Absent}}},
+         {{DARK_RED, KeyRule::Around}, {BLACK, KeyRule::Absent}}, 0, 0, 0, true},
         {"kazo_face_bitmaps.txt", "kazo_face_animations.txt", nullptr, false, {},
-         {{DARK_RED, KeyRule::Around}, {CYAN, KeyRule::Absent}}},
-        {"metal_face_bitmaps.txt", "metal_face_animations.txt", nullptr, false, {}, {{WHITE, KeyRule::Around}}},
+         {{DARK_RED, KeyRule::Around}, {CYAN, KeyRule::Absent}}, 0, 0, 0, true},
+        {"metal_face_bitmaps.txt", "metal_face_animations.txt", nullptr, false, {}, {{WHITE, KeyRule::Around}}, 0, 0, 0,
+         true},
         // drawn at (50, 73): its bottom must stay above the face row at y 465
         {"portrait_bitmaps.txt", "portrait_animation_format.txt", nullptr, false,
-         {"mingface", "kazoface", "bobface", "question"}, {{GREY, KeyRule::Around}}, 0, 465 - 73},
+         {"mingface", "kazoface", "bobface", "question"}, {{GREY, KeyRule::Around}}, 0, 465 - 73, 0, true},
         // beside the title items at x 260: ends left of x 398, under 85 high
         {"girls_bitmaps.txt", "girls_animation_format.txt", nullptr, false, {}, {{WHITE, KeyRule::Around}}, 398 - 260, 84},
         {"health_bitmaps.txt", "health_animation_format.txt", nullptr, false, {}, {{BLACK, KeyRule::Around}}},
@@ -129,8 +133,9 @@ const std::vector<SetRule>& set_rules() {
         // stage decorations
         {"monk_bitmaps.txt", "monk_animation_format.txt", nullptr, false, {"levitate"}, {{WHITE, KeyRule::Around}}, 169},
         {"dancer_bitmaps.txt", "dancer_animation_format.txt", nullptr, false, {"dance"}, {{WHITE, KeyRule::Around}}, 119},
+        // (the surf runs across the whole screen)
         {"waves_bitmaps.txt", "waves_animation_format.txt", nullptr, false, {"wave"}, {{WHITE, KeyRule::Around}}, 0, 0,
-         1024},
+         1024, true},
         {"babe1_bitmaps.txt", "babe1_animation_format.txt", nullptr, false, {"legs1"}, {{WHITE, KeyRule::Around}}},
         {"babe2_bitmaps.txt", "babe2_animation_format.txt", nullptr, false, {"legs2"}, {{WHITE, KeyRule::Around}}},
         {"babe3_bitmaps.txt", "babe3_animation_format.txt", nullptr, false, {"legs3"}, {{WHITE, KeyRule::Around}}},
@@ -173,6 +178,7 @@ const std::vector<SoundRule>& sound_rules() {
     static const std::vector<SoundRule> rules = {
         {"brassmoth.wav", 1.0, 3.5}, {"select.wav", 0.01, 0.15}, {"char_sel.wav", 59.5, 60.0},
         {"health.wav", 0.1, 1.0},    {"punch.wav", 0.05, 0.3},
+        {"hit_light.wav", 0.05, 0.3}, {"hit_heavy.wav", 0.05, 0.4}, {"miss.wav", 0.05, 0.3},
         // the music, on a channel of its own: a tune for each stage and level, and the select screens'
         {"music_angkor.wav", 60, MAX_MUSIC_SECONDS, true}, {"music_island.wav", 60, MAX_MUSIC_SECONDS, true},
         {"music_forest.wav", 60, MAX_MUSIC_SECONDS, true}, {"music_level1.wav", 60, MAX_MUSIC_SECONDS, true},
@@ -261,6 +267,35 @@ int count_colour(const Surface& s, std::uint32_t value) {
         for (int x = 0; x < surface_width(&s); ++x)
             if (get_pixel(s, x, y) == value) ++n;
     return n;
+}
+
+// The picture's pixels (none of the frame's transparent colours) on each of the
+// frame's outer rows and columns: a figure that reaches them is cut off there.
+struct EdgeTouch {
+    const char* edge;
+    int count = 0, from = -1, to = -1;  // pixels, and the first and last column or row they lie on
+};
+
+std::vector<EdgeTouch> edge_touches(const Surface& s, const std::vector<std::uint32_t>& keys) {
+    const int w = surface_width(&s), h = surface_height(&s);
+    auto opaque = [&](int x, int y) {
+        return std::find(keys.begin(), keys.end(), get_pixel(s, x, y)) == keys.end();
+    };
+    std::vector<EdgeTouch> out;
+    auto scan = [&](const char* edge, int n, auto at) {
+        EdgeTouch t{edge};
+        for (int i = 0; i < n; ++i) {
+            if (!at(i)) continue;
+            if (t.count++ == 0) t.from = i;
+            t.to = i;
+        }
+        if (t.count > 0) out.push_back(t);
+    };
+    scan("top", w, [&](int x) { return opaque(x, 0); });
+    scan("bottom", w, [&](int x) { return opaque(x, h - 1); });
+    scan("left", h, [&](int y) { return opaque(0, y); });
+    scan("right", h, [&](int y) { return opaque(w - 1, y); });
+    return out;
 }
 
 bool mirrors(const Surface& a, const Surface& b) {
@@ -438,6 +473,23 @@ void check_set(const SetRule& rule, Problems& p, std::map<std::string, std::pair
                 p.add(frame_file(i), "the key colour " + colour_name(k.colour) + " is used inside the figure at (" +
                                          std::to_string(speck % w) + ", " + std::to_string(speck / w) + ")");
             }
+        }
+    }
+
+    // Nothing of the picture on the frame's outer rows and columns, where the
+    // frame's edge would cut it off (panels and strips that fill their frame aside).
+    std::vector<std::uint32_t> around;
+    for (const KeyUse& k : rule.keys)
+        if (k.rule == KeyRule::Around) around.push_back(raw(k.colour));
+    for (size_t i = 0; i < set.frames.size() && !rule.fills && !around.empty(); ++i) {
+        const Surface* f = set.frames[i].get();
+        if (!f) continue;
+        for (const EdgeTouch& t : edge_touches(*f, around)) {
+            const bool row = t.edge[0] == 't' || t.edge[0] == 'b';
+            p.add(frame_file(i), "frame " + std::to_string(i) + " of " + list + ": " + std::to_string(t.count) +
+                                     " pixels of the picture on its " + t.edge + " edge (" + (row ? "x " : "y ") +
+                                     std::to_string(t.from) + " to " + std::to_string(t.to) +
+                                     "): the frame cuts it off there");
         }
     }
 

@@ -1,4 +1,4 @@
-// brassmoth-headless [--data DIR] [--record FILE] [--debug] SCRIPT: the real game
+// brassmoth-headless [--data DIR] [--record FILE] [--debug] [--modern] SCRIPT: the real game
 // on the headless back end, driven by a script (see README.md for the commands),
 // with the training aids as the real game has them. --record writes the run as
 // a recording that replays it; --names lists every name a script can read.
@@ -67,21 +67,15 @@ const Fields<Watched>& watched_fields() {
     return fields;
 }
 
-// The names of online play: net.NAME of the session (net.state is "off" with
-// none), and online.line, the online screen's first line ("" when it shows none).
+// The names of online play (app/online.h): net.NAME of the session (net.state
+// is "off" with none), online.line, the online screen's first line ("" when it
+// shows none), and online.match_tick and online.match_checksum.
 constexpr std::string_view NET_PREFIX = "net.";
-constexpr std::string_view ONLINE_LINE = "online.line";
+constexpr std::string_view ONLINE_PREFIX = "online.";
 
 std::optional<std::string> lookup(const Game& game, HeadlessPlatform& platform, const OnlinePlay* online,
                                   const std::string& name) {
-    if (name.rfind(NET_PREFIX, 0) == 0) {
-        const net::NetSession* session = online && online->session ? &*online->session : nullptr;
-        return net::net_value(session, std::string_view(name).substr(NET_PREFIX.size()));
-    }
-    if (name == ONLINE_LINE) {
-        const std::vector<std::string> lines = online ? online_lines(*online) : std::vector<std::string>{};
-        return lines.empty() ? std::string() : lines.front();
-    }
+    if (name.rfind(NET_PREFIX, 0) == 0 || name.rfind(ONLINE_PREFIX, 0) == 0) return online_value(online, name);
     return find_text(watched_fields(), Watched{&game, &platform}, name);
 }
 
@@ -151,6 +145,9 @@ public:
         if (synctest > 0) sync_.emplace(synctest);
     }
 
+    // --modern: the game plays with the modern feel (as a script's `modern` line asks).
+    void set_modern(bool modern) { modern_ = modern; }
+
     // Runs a script found usable by outline_script, reading it again line by line.
     int run(std::string_view text, const ScriptOutline& outline) {
         // Settings that must hold before the first pass are applied first.
@@ -158,15 +155,20 @@ public:
         // The game runs on the aids' clock, over the recorder when there is one,
         // over the messages that `take` hands it first.
         Platform* below = &taken_;
-        if (record_) {
+        // Online, the recording is the match as confirmed (app/online.h).
+        if (online_ && record_) online_->record = record_;
+        if (record_ && !online_) {
             recorder_.emplace(taken_, *record_);
             if (aids_.debug) recorder_->note("debug");
+            // The rules the run plays by: its replay plays by them too.
+            if (modern_ || outline.modern) recorder_->note("modern");
             below = &*recorder_;
         }
         clock_.emplace(*below);
         aids_.clock = &*clock_;
         game_ = make_game(*clock_);
         game_->step_reads_wall_clock = wall_clock_;
+        game_->options.modern = modern_ || outline.modern;
         if (online_) {
             online_->clock = below;
             start_online(*game_, *online_);
@@ -200,7 +202,7 @@ private:
             return false;
         }
         if (sync_) sync_->before_pass(*game_);
-        if (online_) pace();
+        if (online_ && !online_->replaying) pace();
         const bool running =
             run_pass(*game_, &aids_, sync_ ? sync_->watch() : nullptr, online_ ? &*online_ : nullptr);
         std::string failure;
@@ -289,7 +291,15 @@ private:
                 note("debug");
                 return 0;
             case Kind::StartTick: return 0;  // applied before the first pass
+            case Kind::Modern: return 0;     // so is this
             case Kind::End: return 0;
+            case Kind::OnlineMatch:
+                // A recording of an online match: in step from here, as it was played.
+                note(c.text);
+                online_.emplace();
+                online_->dump_dir = shot_dir_;
+                start_online_replay(*game_, *online_, static_cast<std::uint32_t>(c.number));
+                return 0;
             case Kind::StartTime: platform_.set_start_time(c.number); return 0;
             case Kind::Hold:
             case Kind::Release:
@@ -387,22 +397,25 @@ private:
     long long paced_ms_ = 0;
     bool past_limit_ = false;
     bool wall_clock_ = false;
+    bool modern_ = false;
     std::optional<SyncTest> sync_;
     bool sync_failed_ = false;
 };
 
 int usage() {
-    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
+    std::cerr << "usage: brassmoth-headless [--data DIR] [--record FILE] [--shots DIR] [--debug] [--modern] [--synctest N] SCRIPT   (SCRIPT - reads standard input)\n"
                  "       brassmoth-headless --names               (every name a script can read)\n"
                  "  --record FILE  write the run as a recording that replays it (not over a file that is not one)\n"
                  "  --shots DIR    the folder the script's shots go to (the folder the runner was started in)\n"
                  "  --debug        the training aids (F1 to F6) on every screen\n"
+                 "  --modern       play with the modern feel (as the game's --modern, or a script's modern line)\n"
                  "  --synctest N   on every tick of a fight or an adventure level, run the last N ticks (1 to 8)\n"
                  "                 again from the state saved before them and compare checksums; exits 1 at\n"
                  "                 the first that differs\n"
                  "  --synctest-wall-clock   (tests of the sync test) let the ticks read the wall clock\n"
 
                  "  --input-delay N   online: hold this side's inputs back N ticks (0 to 8)\n"
+                 "  --desync-after-tick N   (tests of online play) this side's game goes its own way after tick N\n"
                  "       brassmoth-headless [OPTION]... --host ADDR:PORT SCRIPT   (one side of an online session:\n"
                  "       brassmoth-headless [OPTION]... --join ADDR:PORT SCRIPT    the real clock, 60 passes a second)\n";
     return 2;
@@ -411,7 +424,8 @@ int usage() {
 int print_names() {
     for (const std::string& name : all_names(watched_fields())) std::cout << name << "\n";
     for (const char* name : {"net.state", "net.side", "net.ping", "net.input_delay", "net.rollbacks", "net.max_rollback",
-                             "net.desyncs", "net.confirmed_tick", "net.checksum.N", "online.line"})
+                             "net.desyncs", "net.confirmed_tick", "net.checksum.N", "online.line", "online.match_tick",
+                             "online.match_checksum"})
         std::cout << name << "\n";
     return 0;
 }
@@ -425,10 +439,12 @@ int main(int argc, char** argv) {
     std::string record_path;
     std::string shots_dir;
     bool debug = false;
+    bool modern = false;
     std::optional<bm::OnlinePlay> online;
     int input_delay = -1;  // the session's own unless given
     int synctest = 0;
     bool wall_clock = false;
+    std::optional<std::uint32_t> desync_after;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--names") {
@@ -440,6 +456,8 @@ int main(int argc, char** argv) {
             (arg == "--data" ? data_dir : arg == "--record" ? record_path : shots_dir) = argv[++i];
         } else if (arg == "--debug") {
             debug = true;
+        } else if (arg == "--modern") {
+            modern = true;
         } else if (arg == "--host" || arg == "--join") {
             if (online || i + 1 >= argc) return bm::usage();
             online.emplace();
@@ -465,6 +483,12 @@ int main(int argc, char** argv) {
             synctest = n[0] - '0';
         } else if (arg == "--synctest-wall-clock") {
             wall_clock = true;
+        } else if (arg == "--desync-after-tick") {
+            // Tests only: this side's game goes its own way after that tick in step.
+            if (i + 1 >= argc) return bm::usage();
+            const std::string n = argv[++i];
+            if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos) return bm::usage();
+            desync_after = static_cast<std::uint32_t>(std::stoul(n));
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return bm::usage();
         } else if (script_path.empty()) {
@@ -474,11 +498,6 @@ int main(int argc, char** argv) {
         }
     }
     if (script_path.empty()) return bm::usage();
-    if (online && !record_path.empty()) {
-        std::cerr << "brassmoth-headless: --record does not record online play: a replay would not have the other "
-                     "game's inputs\n";
-        return 2;
-    }
     auto say = [](const std::string& text) {
         std::cerr << "brassmoth-headless: " << bm::printable(text) << "\n";
         return 2;
@@ -493,6 +512,8 @@ int main(int argc, char** argv) {
         using Kind = bm::ScriptCommand::Kind;
         if (online && (c.kind == Kind::Pass || c.kind == Kind::FrameMs))
             return std::string("an online run keeps the real clock: no pass or frame-ms lines");
+        if (online && c.kind == Kind::OnlineMatch)
+            return std::string("an online run plays its own match: online-match is for replaying one");
         return std::string();
     });
     if (!outline.error.empty()) return say(script_path + ":" + outline.error);
@@ -512,10 +533,18 @@ int main(int argc, char** argv) {
     } else if (shots_dir[0] != '/') {
         shots_dir = start_dir + "/" + shots_dir;
     }
+    const std::string dump_path = record_path.empty() ? std::string() : bm::dump_file_beside(record_path);
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0) return say("cannot enter data directory " + data_dir);
-    if (online) online->data_checksum = bm::game_data_checksum(".");
+    if (online) {
+        online->data_checksum = bm::game_data_checksum(".");
+        // A desync's dump goes beside the recording, else with the shots.
+        if (!record_path.empty()) online->dump_file = dump_path;
+        online->dump_dir = shots_dir;
+        if (desync_after) online->desync_after_tick = *desync_after;
+    }
     if (online && input_delay >= 0) online->request.input_delay = input_delay;
     bm::Runner runner(std::cout, shots_dir, prepared.record.get(), debug, synctest, wall_clock, std::move(online));
+    runner.set_modern(modern);
     int status = runner.run(std::string_view(text).substr(0, outline.length), outline);
     if (prepared.record) {
         prepared.record->close();

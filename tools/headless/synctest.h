@@ -4,16 +4,16 @@
 // must end with the checksum its first run ended with. A rule that reads
 // something besides its state and the input record, or a value the save leaves
 // out, shows as a mismatch naming the tick and the first value that differs.
-// The fight's ticks run again draw nothing; the adventure level's tick is not
-// yet apart from its drawing, so its runs again draw into the back buffer,
-// which the next pass draws over before anything is shown. Sounds the runs
-// again ask for are not played.
+// The ticks run again are the fight's and the level's steps, which draw
+// nothing; the sounds they ask for are not played, and what they leave due
+// for the art is not done twice.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
+#include "adventure/adventure.h"
 #include "game/game.h"
 #include "game/match_state.h"
 #include "game/screens.h"
@@ -48,7 +48,7 @@ struct LevelRules {
     static std::uint64_t checksum(const State& state) { return level_checksum(state); }
     static void step(Game& game) {
         const int level = game.adventure.level;
-        level_tick(game, level == 1 || level == 2 ? level : 3);
+        level_step(game, level == 1 || level == 2 ? level : 3);
     }
 };
 
@@ -107,6 +107,8 @@ public:
         // frame was drawn is not released twice.
         game.sounds.clear();
         game.versus_art.release_due = 0;
+        game.adventure_art.due = 0;
+        game.adventure_art.picture_due = {};
         game.input = input;
         return true;
     }

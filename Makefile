@@ -68,7 +68,12 @@ CONFIGURE_NORMAL = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 # the tests in two thirds of the time -O0 takes at the same build time. It
 # installs where a Debian package puts a game (/usr/games,
 # /usr/share/games/brassmoth), which make test tries as a packager would.
-CONFIGURE_ASAN = cmake -S . -B $(ASAN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+# A build directory configured before with another compiler is started afresh:
+# CMake would drop the cache itself on the compiler change, and with it every
+# other setting given here (the sanitizers too).
+CONFIGURE_ASAN = { [ ! -f $(ASAN_DIR)/CMakeCache.txt ] || grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(ASAN_DIR)/CMakeCache.txt || \
+    rm -rf $(ASAN_DIR); } && \
+  cmake -S . -B $(ASAN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DBRASSMOTH_SANITIZE=ON -DBRASSMOTH_BENCH=OFF \
   -DBRASSMOTH_DATA_DIR=$(CURDIR)/$(BUILD_DIR)/data \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBRASSMOTH_INSTALL_DATA_DIR=share/games/brassmoth

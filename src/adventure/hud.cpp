@@ -6,6 +6,7 @@
 
 #include "adventure/adventure.h"
 #include "game/game.h"
+#include "game/punched_once.h"
 
 namespace bm {
 
@@ -20,9 +21,27 @@ int feet_of(const SpriteSets& sets, const Actor& actor) {
 template <typename Test>
 void show_enemies(Game& game, const std::vector<int>& order, Test in_layer) {
     AdventureState& a = game.adventure;
+    const auto& since = game.adventure_art.enemy_reeling_since;
     for (int index : order) {
-        const Enemy& enemy = a.enemies[static_cast<std::size_t>(index)];
-        if (enemy.active && in_layer(depth_line(game.sets, enemy.actor))) show(game, enemy.actor);
+        const auto i = static_cast<std::size_t>(index);
+        const Enemy& enemy = a.enemies[i];
+        if (!enemy.active || !in_layer(depth_line(game.sets, enemy.actor))) continue;
+        const SpriteSet* set = actor_set(game.sets, enemy.actor);
+        show(game, punched_once(enemy.actor, set, i < since.size() ? since[i] : 0, now(game)));
+    }
+}
+
+// A punched enemy stays punched while the hero's blows keep landing and for
+// 320 ms after the last, its "punched" looping all the while: the picture
+// plays it once from each blow instead and holds its last entry after.
+void note_reeling_enemies(Game& game) {
+    AdventureState& a = game.adventure;
+    auto& since = game.adventure_art.enemy_reeling_since;
+    for (std::size_t i = 0; i < a.enemies.size() && i < since.size(); ++i) {
+        const bool struck = std::any_of(a.blows.begin(), a.blows.end(), [i](const LandedBlow& blow) {
+            return blow.by_hero && blow.enemy == static_cast<int>(i);
+        });
+        note_reeling(since[i], a.enemies[i].actor.state == ENEMY_PUNCHED, struck, now(game));
     }
 }
 
@@ -66,6 +85,7 @@ std::vector<int> depth_order(const SpriteSets& sets, AdventureState& a) {
 
 void show_fighters(Game& game) {
     AdventureState& a = game.adventure;
+    note_reeling_enemies(game);
     const std::vector<int> order = depth_order(game.sets, a);
     const float hero_line = hero_depth_line(game.sets, game.player);
     // An enemy exactly level with the hero goes behind it, so the player's own

@@ -137,6 +137,9 @@ struct AdventureArt {
     SpriteSet layer_set;
     SpriteSet select_set_d;  // the hero select's fourth slot
     SpriteSet portrait_set;  // the hero's face in the HUD
+    // By enemy index: when the picture first showed it reeling from the
+    // hero's latest blow (0: it is not), for "punched" to play once a blow.
+    std::array<std::uint32_t, MAX_ENEMIES> enemy_reeling_since{};
 
     // What a level's step leaves for its tick to do with the art and the
     // devices (ADVENTURE_DUE_*): the step draws, loads and frees nothing, and

@@ -149,6 +149,10 @@ struct VersusArt {
     SpriteSet lose_banner_sprites;
     SpriteSet p1_win_banner_sprites;  // a match between two players
     SpriteSet p2_win_banner_sprites;
+    // When the picture first showed the CPU's fighter or the dummy reeling
+    // from a punch (0: it is not), for "punched" to play once (the rules keep
+    // no clock on it).
+    std::uint32_t opponent_reeling_since = 0;
 };
 
 }  // namespace bm

@@ -3,30 +3,13 @@
 #include <chrono>
 
 #include "game/game.h"
+#include "game/punched_once.h"
 #include "game/screens.h"
 #include "versus/versus.h"
 
 namespace bm {
 
 namespace {
-
-// "punched" plays once: a fighter still reeling once it has run through (a
-// player falls only 600 ms after the punch) shows its last entry held rather
-// than the snap back again. Only the picture holds; the animation runs on as
-// the rules count it.
-Actor as_shown(const SpriteSets& sets, const Actor& a, std::uint32_t punched_since, std::uint32_t now) {
-    const SpriteSet* set = actor_set(sets, a);
-    if (a.state != STATE_PUNCHED || punched_since == 0 || !set) return a;
-    const SpriteSet& s = *set;
-    const auto i = static_cast<std::size_t>(a.anim);
-    if (a.anim < 0 || i >= s.anim_frames.size() || i >= s.anim_last.size() || i >= s.anim_delay.size()) return a;
-    const int last = s.anim_last[i];
-    if (last < 0 || static_cast<std::size_t>(last) >= s.anim_frames[i].size() || a.frame_cursor == last) return a;
-    if (now - punched_since < static_cast<std::uint32_t>(last + 1) * static_cast<std::uint32_t>(s.anim_delay[i])) return a;
-    Actor shown = a;
-    shown.frame = s.anim_frames[i][static_cast<std::size_t>(last)];
-    return shown;
-}
 
 constexpr const VersusTuning& T = VERSUS_TUNING;
 
@@ -322,8 +305,19 @@ int fight_rules(Game& game, bool frozen) {
     }
 
     if (!frozen) apply_facing_rule(game.sets, player, opponent);
-    show(game, as_shown(game.sets, opponent, two_players(game) ? v.p2_punched_tick : 0, now(game)));
-    show(game, as_shown(game.sets, player, v.punched_tick, now(game)));
+    // "punched" plays once, from the punch: a player reels 600 ms, the
+    // training dummy until it is knocked down, and the CPU until its next
+    // move takes, so the picture holds the reaction's last entry after it has
+    // run through rather than snapping back again. The players' punches are
+    // timed by the rules; the CPU's and the dummy's from when they first show.
+    const std::uint32_t opponent_since =
+        two_players(game) ? v.p2_punched_tick
+                          : note_reeling(game.versus_art.opponent_reeling_since, opponent.state == STATE_PUNCHED,
+                                         false, now(game));
+    const SpriteSet* opponent_set = actor_set(game.sets, opponent);
+    const SpriteSet* player_set = actor_set(game.sets, player);
+    show(game, punched_once(opponent, opponent_set, opponent.state == STATE_PUNCHED ? opponent_since : 0, now(game)));
+    show(game, punched_once(player, player_set, player.state == STATE_PUNCHED ? v.punched_tick : 0, now(game)));
     return SCREEN_FIGHT;
 }
 

@@ -79,39 +79,94 @@ mkdir -p "$HOME" "$work/elsewhere"
 cd "$work/elsewhere"
 openbox --sm-disable > "$work/wm.log" 2>&1 &
 wm=$!
-for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 1 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
+# Each run is recorded, and the waits read the recording: which keys the game
+# has taken, and how much of its own time has gone by since. A loaded machine
+# stretches the real time a step takes, never these; each wait's limit is
+# there only to end a run that is stuck.
 pid=""
 win=""
+rec=""
+runs=0
 # Starts the game with the given options and waits for its window.
 start() {
     : > "$work/game.log"
-    "$game" "$@" > "$work/game.out" 2> "$work/game.log" &
+    runs=$((runs + 1))
+    rec="$work/run$runs.bms"
+    "$game" "$@" --record "$rec" > "$work/game.out" 2> "$work/game.log" &
     pid=$!
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
+    win=$(timeout 120 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
     if [ -z "$win" ]; then echo "FAIL: the game window did not appear"; cat "$work/game.log"; kill $pid; exit 1; fi
     # Keys go to the window with the focus: until the window manager has
-    # handed it over; then a moment for the game's first frames.
-    for _ in $(seq 1 100); do
+    # handed it over; then the game's first half second.
+    for _ in $(seq 1 600); do
         xdotool windowactivate --sync "$win" 2>/dev/null || true
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
         sleep 0.05
     done
-    sleep 0.5
+    until_game_ms 0 500
+}
+lines() { wc -l < "$rec" 2>/dev/null || echo 0; }
+# until_game_ms LINE MS: until the game's clock has run MS ms past line LINE
+# of the recording (its passes since).
+until_game_ms() {
+    local ms
+    for _ in $(seq 1 2400); do
+        ms=$(awk -v from="$1" 'NR > from && $1 == "pass" { ms += $2 } END { print ms + 0 }' "$rec" 2>/dev/null)
+        [ "${ms:-0}" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    echo "FAIL: the game's clock stopped"; kill $pid; exit 1
 }
 geometry() { xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
-# until_geometry WxH: until the window has that size (for at most 5 seconds).
+# until_geometry WxH: until the window has that size (for at most a minute),
+# then until the game has run a few passes at it.
 until_geometry() {
-    for _ in $(seq 1 100); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.05; done
+    local at
+    for _ in $(seq 1 1200); do
+        if [ "$(geometry)" = "$1" ]; then at=$(lines); until_game_ms "$at" 200; return 0; fi
+        sleep 0.05
+    done
     return 1
 }
-key() { xdotool key "$@"; sleep 0.5; }
+# key NAME RECORDED [MS]: NAME pressed and let go (xdotool's name; RECORDED is
+# the game's key it is, as the recording names it), until the game has taken
+# it and then MS more milliseconds of its clock (default 500) for what the
+# screen does after it (a load, a screen's delay before the next key).
+key() {
+    local before at=""
+    before=$(lines)
+    xdotool key "$1"
+    for _ in $(seq 1 1200); do
+        at=$(awk -v from="$before" -v want="release $2" 'NR > from && $0 == want { print NR; exit }' "$rec")
+        [ -n "$at" ] && break
+        sleep 0.05
+    done
+    [ -n "$at" ] || { echo "FAIL: the game did not take $1"; kill $pid; exit 1; }
+    until_game_ms "$at" "${3:-500}"
+}
+# A key the game has no use for, or one the window takes (F11, Alt+Enter):
+# pressed, then MS ms of the game's clock after it.
+other_key() {
+    local before
+    before=$(lines)
+    xdotool key "$1"
+    until_game_ms "$before" "$2"
+}
+# The pointer moved (xdotool mousemove's arguments), then a few passes.
+pointer() {
+    local before
+    before=$(lines)
+    xdotool mousemove "$@"
+    until_game_ms "$before" 300
+}
 # F12, then the path of the new screenshot that the game names on stderr.
 shoot() {
     local before after path
     before=$(grep -c 'screenshot saved to ' "$work/game.log" || true)
     xdotool key F12
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 600); do
         after=$(grep -c 'screenshot saved to ' "$work/game.log" || true)
         [ "$after" -gt "$before" ] && break
         sleep 0.1
@@ -122,7 +177,7 @@ shoot() {
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 quit() {
     xdotool key Escape
-    for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 1 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then problem "Escape did not end the game"; kill $pid; fi
     wait $pid; local status=$?
     [ $status -eq 0 ] || problem "the game exited with $status"
@@ -149,37 +204,37 @@ fi
 # 3. To the credits page, its list at its end. Keys are read once a pass, so
 #    each waits for the loads before it (several presses within one long pass
 #    would count once).
-key Return; sleep 1
-key Return; sleep 2
-key Down; key Down; key Down
-key Return; sleep 2
-key Down
-key Return; sleep 2
-key Return; sleep 1
-xdotool mousemove --window "$win" 0 0; sleep 0.5
+key Return Return 1000
+key Return Return 2000
+key Down Down; key Down Down; key Down Down
+key Return Return 2000
+key Down Down
+key Return Return 2000
+key Return Return 1000
+pointer --window "$win" 0 0
 none=$(shoot) || none=""
 same "$none" "$work/ref/credits_none.png" || problem "the credits page with the pointer away differs from the headless one"
 # Game pixel (400, 700) is window pixel (800, 1400) at twice the size.
-xdotool mousemove --window "$win" 801 1401; sleep 0.5
+pointer --window "$win" 801 1401
 hover=$(shoot) || hover=""
 same "$hover" "$work/ref/credits_a.png" || problem "in the window, the pointer on group A did not light it"
 
-key F11; until_geometry 2200x1700; sleep 0.2
+xdotool key F11; until_geometry 2200x1700
 [ "$(geometry)" = 2200x1700 ] || problem "F11: expected a full-screen 2200x1700 window, got $(geometry)"
 import -window root "$work/full.png"
 # 2200x1700 shows the picture at 2200x1650 with 25-pixel bars above and below.
 bar=$(convert "$work/full.png" -crop 2200x24+0+0 -format '%[fx:maxima]' info:)
 picture=$(convert "$work/full.png" -crop 2200x1600+0+50 -format '%[fx:maxima]' info:)
 awk -v b="$bar" -v p="$picture" 'BEGIN { exit !(b == 0 && p > 0.05) }' || problem "full screen: no black bar above the picture ($bar, $picture)"
-xdotool mousemove 0 0; sleep 0.3
-xdotool mousemove 860 1530; sleep 0.5
+pointer 0 0
+pointer 860 1530
 hover=$(shoot) || hover=""
 same "$hover" "$work/ref/credits_a.png" || problem "in full screen, the pointer on group A did not light it"
 
-key alt+Return; until_geometry 2048x1536; sleep 0.2
+xdotool key alt+Return; until_geometry 2048x1536
 [ "$(geometry)" = 2048x1536 ] || problem "Alt+Enter: expected the 2048x1536 window again, got $(geometry)"
 # Alt+Enter is no Enter for the game: the credits page is still there.
-xdotool mousemove --window "$win" 0 0; sleep 0.5
+pointer --window "$win" 0 0
 none=$(shoot) || none=""
 same "$none" "$work/ref/credits_none.png" || problem "Alt+Enter also pressed Enter in the game"
 quit
@@ -192,10 +247,10 @@ until_geometry 2048x1536
 [ "$(geometry)" = 2048x1536 ] || problem "window = yes: expected a 2048x1536 window, got $(geometry)"
 [ "$(grep -c 'brassmoth.ini:3: filter is linear or nearest, not "blurry"; the line is ignored' "$work/game.log")" = 1 ] ||
     { problem "the bad line 3 was not told once"; cat "$work/game.log"; }
-key Return; sleep 0.5
+other_key Return 1000
 first=$(shoot) || first=""
 same "$first" "$work/ref/splash1.png" || problem "with Enter on Tab, Return still left the first splash"
-key Tab; sleep 0.5
+key Tab Return 1000
 second=$(shoot) || second=""
 same "$second" "$work/ref/splash2.png" || problem "with Enter on Tab, Tab did not lead to the second splash"
 quit

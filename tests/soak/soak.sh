@@ -12,6 +12,8 @@
 #     edge of the screen for more than five samples in a row, the game quitting;
 #   - a state with no way forward: a step of the script that the game never
 #     let happen (its `until ... within` fails);
+#   - a freeze: the run writing nothing to its log for five minutes;
+#   - in a soak of five minutes or more, a tick counter that never wrapped;
 #   - a screen never reached, or not one whole tour.
 # Adventure mode is part of every tour (its hero select loads a picture).
 # Every tour ends with a screenshot over the last one. In a soak of a minute
@@ -19,7 +21,9 @@
 # a virtual display, with a random settings file and pad mappings, replays the
 # tour's start while F12 is pressed.
 # SOAK_START_TICK sets the tick count the game starts at (by default a random
-# one, a third of the time 4293767295: 20 minutes before the counter wraps).
+# one, a third of the time 4293767295: 20 minutes before the counter wraps; in
+# a soak of five minutes or more the soak run's wraps a third of the way
+# through, and the soak fails if it did not).
 #   bash tests/soak/soak.sh BUILD_DIR DATA_DIR SECONDS [SEED]
 set -u
 BUILD=$(cd "$1" && pwd)
@@ -96,6 +100,11 @@ check_run() {  # NAME STATUS LOG
             delete v
             for (i = 3; i <= NF; i++) { k = index($i, "="); v[substr($i, 1, k - 1)] = substr($i, k + 1) }
             if ($3 ~ /^soak_tour_/) tours++
+            if (num(v["tick"])) {
+                # The tick counter is 32 bits: it wraps round to 0 after 49.7 days.
+                if (tick != "" && v["tick"] + 0 < tick + 0) wraps++
+                tick = v["tick"]
+            }
             sc = v["screen"]
             if (sc != "" && !(sc in valid)) bad("screen " sc)
             if (sc == 3) {
@@ -113,24 +122,30 @@ check_run() {  # NAME STATUS LOG
         END {
             list = ""
             for (k in seen) list = list " " k
-            printf "%s %d %s\n", last + 0, tours + 0, list > "/dev/stderr"
+            printf "%s %d %d %s\n", last + 0, tours + 0, wraps + 0, list > "/dev/stderr"
             exit errors > 0
         }' "$log" 2> "$work/$name.summary" || failures=$((failures + 1))
 }
 
-# 2. One short tour, timed: how fast this build runs the game. It is recorded,
+# 2. One tour, timed: how fast this build runs the game. It is recorded,
 # and in a soak of a minute or more the recording replayed must end in the
 # same state (its own checks).
 clock=${SOAK_START_TICK:+--start-tick $SOAK_START_TICK}
-"$generator" "$SEED" 0 --short $adventure $clock > "$work/tour.bms"
+# A soak under five minutes presses keys in short bursts, one of five minutes
+# or more in long ones: the tour is of the same kind as the soak run, so that
+# its pace tells the soak run's (a tour of short bursts runs at about two
+# thirds of the pace of long ones).
+short=""
+[ "$WALL" -lt 300 ] && short="--short"
+"$generator" "$SEED" 0 $short $adventure $clock > "$work/tour.bms"
 t0=$(now_ms)
 "$runner" --data "$DATA" --shots "$work" --record "$work/tour.rec.bms" "$work/tour.bms" > "$work/tour.log" 2>&1
 status=$?
 t1=$(now_ms)
 check_run tour "$status" "$work/tour.log"
 read -r tour_ms _ _ < "$work/tour.summary"
-rate=$(( tour_ms / ( (t1 - t0) > 0 ? (t1 - t0) : 1 ) ))  # virtual ms a wall ms
-[ "$rate" -ge 1 ] || rate=1
+rate=$(( tour_ms * 10 / ( (t1 - t0) > 0 ? (t1 - t0) : 1 ) ))  # tenths of a virtual ms a wall ms
+[ "$rate" -ge 10 ] || rate=10
 [ -s "$work/soak_tour.png" ] || fail "the tour took no screenshot"
 if [ "$WALL" -ge 60 ]; then
     "$runner" --data "$DATA" --shots "$work" "$work/tour.rec.bms" > "$work/replay.log" 2>&1
@@ -167,23 +182,27 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/
 openbox --sm-disable > "$work/wm.log" 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null' EXIT
-for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+# The waits below are for real time, which a loaded machine stretches (the
+# replay runs at the window's pace, its 1200 passes 20 s on an idle machine):
+# each polls for what it waits for, with a limit far past any load.
+for _ in $(seq 1 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --data "$data" --windowed --replay "$work/window.bms" \
     > "$work/window.out" 2> "$work/window.log" &
 pid=$!
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
+win=$(timeout 180 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
 if [ -z "$win" ]; then echo "no window" >> "$work/window.log"; kill $pid; exit 1; fi
 sleep 1
 xdotool windowactivate --sync "$win" 2>/dev/null || true
-for _ in $(seq 1 120); do
+# F12 every half second for the first 10 s, then the end of the replay waited for.
+for i in $(seq 1 1200); do
     grep -q 'has ended; Escape closes the window' "$work/window.log" && break
     kill -0 $pid 2>/dev/null || break
-    xdotool key F12 2>/dev/null || true
+    [ "$i" -le 20 ] && { xdotool key F12 2>/dev/null || true; }
     sleep 0.5
 done
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key Escape 2>/dev/null || true
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { echo "did not end on Escape" >> "$work/window.log"; kill $pid; }
 wait $pid
 WINDOW
@@ -199,22 +218,41 @@ fi
 # 3. The soak itself: a script for the wall time that is left.
 left_ms=$(( WALL * 1000 - ($(now_ms) - start_ms) ))  # after the tour, its replay and the window
 [ "$left_ms" -ge 5000 ] || left_ms=5000
-minutes=$(( left_ms * rate * 9 / 10 / 60000 ))
+minutes=$(( left_ms * rate * 9 / 100 / 60000 ))
 [ "$minutes" -ge 1 ] || minutes=1
 # A script may take 48 hours of game time; the soak's stays under it.
 [ "$minutes" -le 2820 ] || minutes=2820
-short=""
-[ "$WALL" -lt 300 ] && short="--short"
-"$generator" $((SEED + 1)) "$minutes" $short $adventure $clock > "$work/soak.bms"
+# A soak of five minutes or more has its tick counter wrap round a third of
+# the way through (past the loading of every screen, with the rest of the run
+# after it), unless SOAK_START_TICK says where it starts.
+soak_clock=$clock
+wrap_due=""
+if [ "$WALL" -ge 300 ] && [ -z "${SOAK_START_TICK:-}" ]; then
+    soak_clock="--start-tick $(( 4294967296 - minutes * 60000 / 3 ))"
+    wrap_due=yes
+fi
+"$generator" $((SEED + 1)) "$minutes" $short $adventure $soak_clock > "$work/soak.bms"
 : > "$work/rss.txt"
 "$runner" --data "$DATA" --shots "$work" "$work/soak.bms" > "$work/soak.log" 2>&1 &
 pid=$!
-deadline=$(( $(now_ms) + 3 * left_ms + 60000 ))
+# A frozen game writes nothing more to its log: five minutes without a line
+# is a freeze. A machine loaded more now than during the timed tour only
+# stretches the run, so the limit on its whole time is wide.
+deadline=$(( $(now_ms) + 6 * left_ms + 300000 ))
+log_size=0
+grew_ms=$(now_ms)
 while kill -0 "$pid" 2>/dev/null; do
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
     [ -n "$rss" ] && echo "$rss" >> "$work/rss.txt"
+    size=$(stat -c %s "$work/soak.log" 2>/dev/null || echo 0)
+    [ "$size" -ne "$log_size" ] && { log_size=$size; grew_ms=$(now_ms); }
+    if [ $(( $(now_ms) - grew_ms )) -gt 300000 ]; then
+        fail "the soak run wrote nothing for five minutes: frozen"
+        kill "$pid"
+        break
+    fi
     if [ "$(now_ms)" -gt "$deadline" ]; then
-        fail "the soak run did not end in three times its planned time: frozen, or far slower than the timed tour"
+        fail "the soak run did not end in six times its planned time: far slower than the timed tour"
         kill "$pid"
         break
     fi
@@ -225,12 +263,14 @@ status=$?
 pid=""
 end_ms=$(now_ms)
 check_run soak "$status" "$work/soak.log"
-read -r soak_ms tours screens < "$work/soak.summary"
+read -r soak_ms tours wraps screens < "$work/soak.summary"
 
 for screen in 0 1 2 3 5 ${adventure:+4}; do
     case " $screens " in *" $screen "*) ;; *) fail "screen $screen was never reached" ;; esac
 done
 [ "${tours:-0}" -ge 1 ] || fail "not one whole tour in the soak run"
+start_tick=$(awk '$1 == "start-tick" { print $2; exit }' "$work/soak.bms")
+[ -n "$wrap_due" ] && [ "${wraps:-0}" -lt 1 ] && fail "the tick counter never wrapped round (it started at $start_tick)"
 
 # Memory: the highest resident size over the first 60% of the run (every screen,
 # the heaviest included, has been shown by then) against the highest over its
@@ -264,6 +304,7 @@ printf 'soak: seed %s, %d s of wall time, %d.%02d virtual hours (%d tours), adve
     "$SEED" $(( (end_ms - start_ms) / 1000 )) $(( virtual_ms / 3600000 )) $(( virtual_ms % 3600000 * 100 / 3600000 )) \
     "${tours:-0}" "$included"
 printf 'soak: new surfaces: %s\n' "$surfaces"
+printf 'soak: the tick counter started at %s and wrapped round %d time(s)\n' "$start_tick" "${wraps:-0}"
 printf 'soak: resident memory %d MB at the start, at most %d MB over the first 60%%, %d MB at the end (peak %d MB, %d samples; growth %s)\n' \
     $((first / 1024)) $((middle / 1024)) $((last / 1024)) $((peak / 1024)) "$samples" "$memory_judged"
 if [ "$failures" -gt 0 ]; then

@@ -15,7 +15,8 @@
 // offers no way forward fails the script on that line. While keys are
 // pressed it prints the screen, both fighters and the hero about once a
 // virtual second for soak.sh to check; every tour ends with a line
-// "print soak_tour_N". --short makes every burst of keys shorter. The tick
+// "print soak_tour_N tick" (the first tour starts after "print soak_start
+// tick"). --short makes every burst of keys shorter. The tick
 // counter starts at a random count (a third of the time 20 virtual minutes
 // before it wraps round, past 2^31 like a machine up for weeks) unless
 // --start-tick gives one.
@@ -24,6 +25,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,9 +45,33 @@ struct Script {
     const T& one_of(const std::vector<T>& items) {
         return items[static_cast<std::size_t>(pick(0, static_cast<int>(items.size()) - 1))];
     }
+    // Keys let go since the last line that runs a pass. A key that goes up
+    // and down again with no tick between is, to the game, a key held all
+    // along: the screens' latches clear only on a tick on which the key is
+    // up, so such a press is rightly not a new one (two Up taps meant to
+    // move the options menu two rows would move it one). A player's finger
+    // is never that quick, so the script lets one pass go by first.
+    std::set<std::string> let_go;
+
+    static std::vector<std::string> words(const std::string& l) {
+        std::istringstream in(l);
+        std::vector<std::string> out;
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    }
     void line(const std::string& l) {
+        const std::vector<std::string> w = words(l);
+        const std::string verb = w.empty() ? "" : w[0];
+        if (verb == "hold" || verb == "tap") {
+            const bool too_soon = std::any_of(w.begin() + 1, w.end(), [&](const std::string& k) { return let_go.contains(k); });
+            if (too_soon) wait(frame_ms);
+        }
         text += l;
         text += '\n';
+        // An until may run no pass at all (its condition holds already); a
+        // tap's pass has its keys down, and they go up after it.
+        if (verb == "wait" || verb == "frames" || verb == "tap") let_go.clear();
+        if (verb == "release" || verb == "tap") let_go.insert(w.begin() + 1, w.end());
     }
     void wait(int ms) {
         line("wait " + std::to_string(ms));
@@ -347,6 +374,7 @@ int main(int argc, char** argv) {
     s.line("hold Return");
     s.until("title_state == 1", 10000, 3000);
     s.line("release Return");
+    s.line("print soak_start tick");
 
     enum Leg { TITLE, OPTIONS, VERSUS, TRAINING, MATCH, ADVENTURE };
     std::vector<Leg> legs = {TITLE, OPTIONS, VERSUS, TRAINING, MATCH};
@@ -365,7 +393,8 @@ int main(int argc, char** argv) {
                 case ADVENTURE: adventure_leg(s); break;
             }
         }
-        s.line("print soak_tour_" + std::to_string(++tour));
+        // With the tick count, so soak.sh can tell that the counter wrapped round.
+        s.line("print soak_tour_" + std::to_string(++tour) + " tick");
         // A screenshot at the end of every tour, over the last one: the runner
         // replaces only a shot of its own.
         s.line("shot soak_tour.png");

@@ -3,8 +3,9 @@
 # FIFOs and links to /dev/zero named like data files, BMP headers that claim
 # gigabytes, a sprite set of full-screen frames, a 1 Hz sound and a sound whose
 # data chunk claims 2.9 GB. brassmoth-data lint reports every one of them and
-# the game plays through the screens that read them, both within a time limit
-# (and, outside the sanitizer build, within 2 GB of address space).
+# the game plays through the screens that read them, both within limits of
+# CPU and wall time (and, outside the sanitizer build, within 2 GB of address
+# space).
 #   bash broken_data.sh BUILD_DIR DATA_DIR FIXTURES_DIR
 set -u
 BUILD=$1
@@ -52,8 +53,13 @@ wav 44100 $((0xAD000000)) 64 | put char_sel.wav
 # address space, so only the time limit applies there.
 limit=""
 grep -q '^BRASSMOTH_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null || limit="ulimit -v 2000000;"
+# Time: a read without bound (of /dev/zero, of a claimed 2.9 GB) spends CPU
+# time, so each run may use 60 s of it (the sanitizer build takes about 15);
+# a read that blocks (on a FIFO) spends none, and the wall clock stops it
+# after 300 s, far past what a loaded machine stretches a run to.
+limit="$limit ulimit -t 60;"
 
-out=$(bash -c "$limit timeout 60 \"\$0\" lint \"\$1\"" "$BUILD/brassmoth-data" "$D" 2>&1)
+out=$(bash -c "$limit timeout 300 \"\$0\" lint \"\$1\"" "$BUILD/brassmoth-data" "$D" 2>&1)
 status=$?
 [ "$status" -eq 1 ] || problem "lint of the broken directory should exit 1, got $status"
 expect() { echo "$out" | grep -qE -- "$1" || problem "lint: expected a line matching: $1"; }
@@ -90,7 +96,7 @@ tap enter
 until screen == 3 within 2000
 wait 20000
 SCRIPT
-out=$(bash -c "$limit timeout 60 \"\$0\" --data \"\$1\" \"\$2\"" "$BUILD/brassmoth-headless" "$D" "$work/play.bms" 2>&1)
+out=$(bash -c "$limit timeout 300 \"\$0\" --data \"\$1\" \"\$2\"" "$BUILD/brassmoth-headless" "$D" "$work/play.bms" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || { problem "the game on the broken directory: exit $status"; echo "$out" | tail -n 20; }
 echo "$out" | grep -q 'sound play brassmoth.wav' || problem "the jingle was never asked for"

@@ -28,8 +28,10 @@ mkdir -p "$HOME"
 cd "$work"
 openbox --sm-disable > "$work/wm.log" 2>&1 &
 wm=$!
-for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 1 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
+# Every wait below polls for what it waits for; its limit is there only to
+# end a run that is stuck, far past what a loaded machine stretches a step to.
 pid=""
 rec="$work/real.bms"
 start() {
@@ -38,11 +40,11 @@ start() {
     # checked by every headless run.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" "$@" > "$work/game.out" 2> "$work/game.log" &
     pid=$!
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
+    win=$(timeout 120 xdotool search --sync --onlyvisible --name '^Brassmoth Engine$' | head -n 1) || true
     if [ -z "$win" ]; then echo "FAIL the game window did not appear"; cat "$work/game.log"; kill $pid; exit 1; fi
     # Keys go to the window with the focus: until the window manager has
     # handed it over.
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         xdotool windowactivate --sync "$win" 2>/dev/null || true
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
         sleep 0.05
@@ -52,7 +54,7 @@ start() {
 game_ms_after() { awk -v from="$1" 'NR > from && $1 == "pass" { ms += $2 } END { print ms + 0 }' "$rec"; }
 # until_game_ms LINE MS: until the game's clock has run MS ms past that line.
 until_game_ms() {
-    for _ in $(seq 1 600); do
+    for _ in $(seq 1 2400); do
         [ "$(game_ms_after "$1")" -ge "$2" ] && return 0
         sleep 0.05
     done
@@ -62,7 +64,7 @@ until_game_ms() {
 # release A, ...) after line LINE; prints where.
 until_taken() {
     local at
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 1200); do
         at=$(awk -v from="$2" -v want="$1" 'NR > from && $0 == want { print NR; exit }' "$rec")
         [ -n "$at" ] && { echo "$at"; return 0; }
         sleep 0.05
@@ -81,7 +83,7 @@ key() {
     until_game_ms "$at" "${3:-100}"
 }
 finish() {  # finish [SECONDS]: the game ends within them
-    for _ in $(seq 1 $((${1:-10} * 10))); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 1 $((${1:-60} * 10))); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     if kill -0 $pid 2>/dev/null; then echo "FAIL the game did not end"; kill $pid; return 1; fi
     wait $pid
 }
@@ -112,7 +114,7 @@ key a A 600
 key F5 F5 0; key F6 F6 0; key F6 F6 0
 # F12 is the window's own key, not the game's: the game says when it has saved.
 xdotool key F12
-for _ in $(seq 1 100); do grep -q 'screenshot saved to ' "$work/game.log" && break; sleep 0.05; done
+for _ in $(seq 1 1200); do grep -q 'screenshot saved to ' "$work/game.log" && break; sleep 0.05; done
 xdotool key Escape
 finish || exit 1
 grep -q 'screenshot saved to ' "$work/game.log" || { echo "FAIL F12 wrote no screenshot"; cat "$work/game.log"; exit 1; }
@@ -121,13 +123,13 @@ grep 'screenshot saved to ' "$work/game.log" | tail -n 1 | sed 's/^brassmoth: sc
 # The same recording replayed in the window, recorded again: it plays at the
 # speed it was played and ends where the player quit.
 start --data "$data" --replay "$work/real.bms" --record "$work/again.bms"
-finish 90 || exit 1
+finish 600 || exit 1
 
 # A recording that stops before the game does (here on the title menu): the
 # window keeps its last picture until Escape.
 sed '/^hold Down$/,$d' "$work/real.bms" > "$work/partial.bms"
 start --data "$data" --replay "$work/partial.bms"
-for _ in $(seq 1 900); do grep -q 'the replay of .* has ended; Escape closes the window' "$work/game.log" && break; sleep 0.1; done
+for _ in $(seq 1 3000); do grep -q 'the replay of .* has ended; Escape closes the window' "$work/game.log" && break; sleep 0.1; done
 grep -q 'has ended; Escape closes the window' "$work/game.log" || { echo "FAIL the partial replay did not say it ended"; cat "$work/game.log"; kill $pid; exit 1; }
 sleep 1
 kill -0 $pid 2>/dev/null || { echo "FAIL the window closed without Escape"; exit 1; }

@@ -4,6 +4,7 @@
 // and the lives, jumps and points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,60 @@ TEST(AdventureHud, SectionCounterShowsTheFirstCharacter) {
         EXPECT_TRUE(f.shows(500, 100, "SECTION: ", 1)) << section;
         EXPECT_TRUE(f.shows(570, 100, section < 0 ? "-" : std::to_string(section), 0)) << section;
     }
+}
+
+// A punched enemy stays punched while the hero's blows land and for 320 ms
+// after the last, its "punched" looping all the while. The picture plays it
+// once from each blow: the snap and the recovery, then the guard held until
+// the next blow snaps it back again.
+TEST(AdventureHud, APunchedEnemyShowsTheSnapOnceABlow) {
+    constexpr int GUARD = 7, SNAP = 8, RECOVER = 9;
+    Adventure f;
+    const int e = f.add_enemy('A', 200, 520);
+    SpriteSet& s = f.game->adventure_art.enemy_set_a;
+    const auto i = static_cast<std::size_t>(
+        std::find(s.anim_names.begin(), s.anim_names.end(), "punched") - s.anim_names.begin());
+    ASSERT_LT(i, s.anim_names.size());
+    s.anim_frames[i] = {GUARD, SNAP, RECOVER, GUARD};
+    s.anim_last[i] = 3;
+    s.anim_delay[i] = 48;
+    Actor& enemy = f.enemy(e).actor;
+    set_state(enemy, ENEMY_PUNCHED);
+    set_animation(f.sets(), enemy, "punched");
+    // One tick: the animation runs on, the fighters are shown; the enemy's frame as shown.
+    auto step = [&] {
+        f.advance(16);
+        tick_animation(f.sets(), enemy, now(*f.game));
+        clear_view(*f.game);
+        show_fighters(*f.game);
+        const FrameView& view = f.game->view;
+        const auto item = std::find_if(view.items.begin(), view.items.begin() + view.count,
+                                       [&](const FrameView::Item& it) { return it.actor.x == enemy.x; });
+        return item == view.items.begin() + view.count ? -1 : item->actor.frame;
+    };
+    constexpr int SECOND_BLOW = 20;
+    std::vector<int> shown, played;
+    for (int n = 0; n < 40; ++n) {
+        f.a().blows.clear();
+        if (n == 0 || n == SECOND_BLOW) f.a().blows.push_back(LandedBlow{e, true, true, Rect{}, Rect{}});
+        shown.push_back(step());
+        played.push_back(enemy.frame);
+    }
+    // the animation loops on: its snap comes round again between the blows ...
+    EXPECT_GT(std::count(played.begin(), played.begin() + SECOND_BLOW, SNAP), 1);
+    // ... and the picture snaps once a blow: snap, recovery, the guard held
+    const std::vector<int> one_blow = {SNAP, SNAP, SNAP, RECOVER, RECOVER, RECOVER};
+    for (const int from : {0, SECOND_BLOW}) {
+        SCOPED_TRACE(from);
+        const auto at = shown.begin() + from;
+        EXPECT_EQ(std::vector<int>(at, at + 6), one_blow);
+        EXPECT_TRUE(std::all_of(at + 6, from == 0 ? shown.begin() + SECOND_BLOW : shown.end(),
+                                [](int fr) { return fr == GUARD; }));
+    }
+    // once it is no longer punched it shows as it plays
+    set_state(enemy, ENEMY_STAND);
+    set_animation(f.sets(), enemy, "stand");
+    EXPECT_EQ(step(), enemy.frame);
 }
 
 }  // namespace

@@ -44,43 +44,54 @@ TEST_F(VersusRound, IntroCountsDownInQuarterSecondsWithNothingMoving) {
 
 // "punched" as the generator writes it: the snap back, the recovery and the
 // guard, then the guard its first entry shows again when it loops. A player
-// reels 600 ms before the fall: the fight shows the snap once and the guard
-// held after it, while the animation itself runs on as the rules count it.
-TEST_F(VersusRound, APunchedPlayerShowsTheSnapOnceAndHoldsTheLastEntry) {
+// reels 600 ms before the fall, the training dummy until it is knocked down
+// (and the CPU until its next move takes): the fight shows the snap once and
+// the guard held after it, while the animation runs on as the rules count it.
+TEST(VersusPunchedPicture, APunchedFighterShowsTheSnapOnceAndHoldsTheLastEntry) {
     constexpr int GUARD = 7, SNAP = 8, RECOVER = 9;
-    SpriteSet& s = f.player_sprites();
-    const auto i = static_cast<std::size_t>(
-        std::find(s.anim_names.begin(), s.anim_names.end(), "punched") - s.anim_names.begin());
-    ASSERT_LT(i, s.anim_names.size());
-    s.anim_frames[i] = {GUARD, SNAP, RECOVER, GUARD};
-    s.anim_last[i] = 3;
-    s.anim_delay[i] = 64;
-    f.opponent().x = 900;  // out of reach
-    set_animation(f.sets(), f.player(), "punched");
-    set_state(f.player(), STATE_PUNCHED);
-    std::vector<int> shown, played;
-    for (int n = 0; n < 100 && f.player().state == STATE_PUNCHED; ++n) {
-        tick();
-        if (f.player().state != STATE_PUNCHED) break;
-        const FrameView& view = f.game->view;
-        ASSERT_GT(view.count, 0);
-        shown.push_back(view.items[static_cast<std::size_t>(view.count - 1)].actor.frame);
-        played.push_back(f.player().frame);
+    for (const bool dummy : {false, true}) {
+        SCOPED_TRACE(dummy ? "training dummy" : "player");
+        Fight f;
+        f.versus().training = dummy;
+        Actor& reeling = dummy ? f.opponent() : f.player();
+        SpriteSet& s = dummy ? f.opponent_sprites() : f.player_sprites();
+        const auto i = static_cast<std::size_t>(
+            std::find(s.anim_names.begin(), s.anim_names.end(), "punched") - s.anim_names.begin());
+        ASSERT_LT(i, s.anim_names.size());
+        s.anim_frames[i] = {GUARD, SNAP, RECOVER, GUARD};
+        s.anim_last[i] = 3;
+        s.anim_delay[i] = 64;
+        f.opponent().x = 900;  // out of reach
+        set_animation(f.sets(), reeling, "punched");
+        set_state(reeling, STATE_PUNCHED);
+        std::vector<int> shown, played;
+        for (int n = 0; n < 40 && reeling.state == STATE_PUNCHED; ++n) {
+            f.advance(16);
+            fight_tick(*f.game);
+            if (reeling.state != STATE_PUNCHED) break;
+            const FrameView& view = f.game->view;
+            ASSERT_GE(view.count, 2);
+            // the opponent is shown first, the player last
+            shown.push_back(view.items[static_cast<std::size_t>(view.count - (dummy ? 2 : 1))].actor.frame);
+            played.push_back(reeling.frame);
+        }
+        if (!dummy) {
+            EXPECT_EQ(reeling.state, STATE_FALLING);
+        }
+        auto snaps = [&](const std::vector<int>& v) { return std::count(v.begin(), v.end(), SNAP) > 0; };
+        // the animation loops: its snap comes round again ...
+        const auto first_guard = std::find(played.begin(), played.end(), GUARD);
+        ASSERT_NE(first_guard, played.end());
+        EXPECT_TRUE(snaps(std::vector<int>(first_guard, played.end())));
+        // ... and the picture plays it once: snap, recovery, then the guard to the end
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), SNAP);
+        const auto guard = std::find(shown.begin(), shown.end(), GUARD);
+        ASSERT_NE(guard, shown.end());
+        EXPECT_NE(std::find(shown.begin(), guard, RECOVER), guard);
+        EXPECT_TRUE(std::all_of(guard, shown.end(), [&](int fr) { return fr == GUARD; }));
+        EXPECT_GT(shown.end() - guard, 20);  // most of the 600 ms
     }
-    EXPECT_EQ(f.player().state, STATE_FALLING);
-    auto snaps = [&](const std::vector<int>& v) { return std::count(v.begin(), v.end(), SNAP) > 0; };
-    // the animation loops: its snap comes round again before the fall ...
-    const auto first_guard = std::find(played.begin(), played.end(), GUARD);
-    ASSERT_NE(first_guard, played.end());
-    EXPECT_TRUE(snaps(std::vector<int>(first_guard, played.end())));
-    // ... and the picture plays it once: snap, recovery, then the guard to the end
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front(), SNAP);
-    const auto guard = std::find(shown.begin(), shown.end(), GUARD);
-    ASSERT_NE(guard, shown.end());
-    EXPECT_NE(std::find(shown.begin(), guard, RECOVER), guard);
-    EXPECT_TRUE(std::all_of(guard, shown.end(), [&](int fr) { return fr == GUARD; }));
-    EXPECT_GT(shown.end() - guard, 20);  // most of the 600 ms
 }
 
 TEST_F(VersusRound, TwoRoundsThenTheTitleMenu) {

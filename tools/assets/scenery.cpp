@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "paint.h"
+#include "sprites.h"
 #include "ui.h"
 
 namespace art {
@@ -864,11 +865,12 @@ Image paint_temple_stage() {
     cairo_stroke(cr);
     noise_texture(cv.surface(), 0, 563, SCREEN_W, SCREEN_H, 16, 0.12, 71, SCREEN_W);
     // warm light on the floor around the braziers that burn beside the
-    // levitating monks (they are drawn over this picture, x 75 + 175 k + 126)
+    // levitating monks (they are drawn over this picture at x 75 + 175 k, y 550)
+    const Pt brazier = monk_brazier_foot();
     for (int k = 0; k < 5; ++k) {
-        const double x = 75 + 175 * k + 126;
-        glow(cr, x, 620, 90, {255, 170, 80}, 0.28);
-        glow(cr, x, 548, 60, {255, 190, 110}, 0.22);  // on the carved face behind
+        const double x = 75 + 175 * k + brazier.x;
+        glow(cr, x, 550 + brazier.y, 60, {255, 170, 80}, 0.26);
+        glow(cr, x, 548, 46, {255, 190, 110}, 0.22);  // on the carved face behind
     }
     // jungle leaves framing the top corners
     for (int side = 0; side < 2; ++side) {
@@ -981,18 +983,19 @@ Image paint_island_stage() {
         set_rgb(cr, mix({250, 230, 220}, {200, 150, 130}, rnd.uniform()));
         cairo_fill(cr);
     }
-    // a beach umbrella behind the sunbathers, its canopy on the dry sand below the surf
+    // a beach umbrella behind the sunbathers, its canopy on the dry sand below
+    // the surf, small and far up the beach, out of the fighters' way
     {
-        double x = 930, y = 656;
+        const double x = 930, y = 612, r = 58;
         cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x - 20, y + 110);
+        cairo_line_to(cr, x - 12, y + 72);
         set_rgb(cr, {240, 240, 236});
-        cairo_set_line_width(cr, 5);
+        cairo_set_line_width(cr, 3.5);
         cairo_stroke(cr);
         for (int k = 0; k < 6; ++k) {
             double a0 = PI + k * PI / 6, a1 = a0 + PI / 6;
             cairo_move_to(cr, x, y);
-            cairo_arc(cr, x, y, 90, a0, a1);
+            cairo_arc(cr, x, y, r, a0, a1);
             cairo_close_path(cr);
             set_rgb(cr, k % 2 ? Rgb{236, 70, 70} : Rgb{250, 240, 230});
             cairo_fill_preserve(cr);

@@ -322,20 +322,31 @@ void torch_flame(cairo_t* cr, double x, double base, double height, int frame, s
     cairo_fill(cr);
 }
 
-// A monk levitating cross-legged at the back of the floor beside a burning
-// brazier: small and a little dimmed by the distance, below the fighters'
-// heads and well behind their feet. 150 x 100, drawn at y 550.
+// A monk levitating cross-legged at the far edge of the floor beside a
+// burning brazier. The frame (150 x 100 at y 550) reaches down into the
+// fighters' lane, so the scene is drawn small in its top rows, as far back as
+// the frame allows: it stands behind the fighters' heads, not their bodies,
+// and the rows below it stay clear.
+constexpr double MONK_SCENE_SCALE = 0.58;
+constexpr double MONK_SCENE_TOP = 2;  // frame row of the scene's top
+constexpr double MONK_BRAZIER_X = 126, MONK_BRAZIER_FOOT = 94;  // before the scaling
 Image monk_frame(int i, int n) {
     const int w = 150, h = 100;
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
+    // the scene is laid out at full size with its top at row 10, then scaled
+    // toward the frame's top middle
+    cairo_translate(cr, w / 2.0, MONK_SCENE_TOP);
+    cairo_scale(cr, MONK_SCENE_SCALE, MONK_SCENE_SCALE);
+    cairo_translate(cr, -w / 2.0, -10);
     const double t = static_cast<double>(i) / n;
     const double bob = 3.0 * std::sin(2 * PI * t);
     const Rgb line{74, 44, 36};
     // the brazier beside it, a bowl on three legs (clear of the forest's big
     // trunks at both ends of the row)
-    const double bx = 126;
-    polygon(cr, {{bx - 2.5, 74}, {bx - 9, 94}, {bx - 6, 94}, {bx, 76}, {bx + 6, 94}, {bx + 9, 94}, {bx + 2.5, 74}});
+    const double bx = MONK_BRAZIER_X;
+    const double foot = MONK_BRAZIER_FOOT;
+    polygon(cr, {{bx - 2.5, 74}, {bx - 9, foot}, {bx - 6, foot}, {bx, 76}, {bx + 6, foot}, {bx + 9, foot}, {bx + 2.5, 74}});
     fill_outline(cr, {104, 80, 64}, line, 1.1);
     polygon(cr, {{bx - 11, 66}, {bx + 11, 66}, {bx + 7, 76}, {bx - 7, 76}});
     cel_fill(cr, {132, 100, 76}, line, 1.3, 0.5, -0.5, 3);
@@ -443,11 +454,18 @@ Image dancer_frame(int i, int n) {
     return flatten_keyed(cv, {255, 255, 255}, {70, 30, 40});
 }
 
-// A sunbather lying on her front on a towel, lower legs swinging.
+// A sunbather lying on her front on a towel, lower legs swinging. The
+// frames lie in the fighters' lane, so she is drawn a little smaller in the
+// frame's top rows, further up the beach, with clear sand below her.
 Image sunbather_frame(int i, int n, const Style& s, Rgb towel, Rgb stripe, int w, int h, double towel_x, bool mirror,
                       double phase) {
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
+    // laid out at full size, then scaled toward the frame's top middle
+    constexpr double SCALE = 0.72;
+    cairo_translate(cr, w / 2.0, 1);
+    cairo_scale(cr, SCALE, SCALE);
+    cairo_translate(cr, -w / 2.0, 0);
     const double tw = 104, th = 22, ty = h - th - 4;
     cairo_save(cr);
     cairo_translate(cr, towel_x, ty);
@@ -507,10 +525,19 @@ Style swimsuit(Rgb suit, Rgb hair, Hair hs, Rgb skin) {
     return s;
 }
 
+// A game of beach volleyball up the beach by the surf. Its frame (260 x 170
+// at 8, 555) covers the fighters' lane at the left of the stage, so the game
+// is drawn small in the frame's top rows, as far back as it allows, and the
+// rest of the frame stays clear sand.
 Image volleyball_frame(int i, int n) {
     const int w = 260, h = 170;
     Canvas cv(w, h);
     cairo_t* cr = cv.cr();
+    // laid out at full size with its top at row 8, then scaled toward the frame's top middle
+    constexpr double SCALE = 0.5;
+    cairo_translate(cr, w / 2.0, 3);
+    cairo_scale(cr, SCALE, SCALE);
+    cairo_translate(cr, -w / 2.0, -8);
     const Rgb line{40, 40, 50};
     // the net, seen end-on: a post, the mesh band and its top tape
     capsule(cr, {130, 54}, {130, 166}, 2.5, 2.5);
@@ -769,7 +796,30 @@ void tone_down(std::vector<Image>& frames, Rgb key) {
     }
 }
 
+// The decorations that lie in the fighters' lane also fade a little into the
+// ground they stand on, as things further back do, so that the fighters in
+// front keep the strongest outlines on the screen.
+// the island's dry sand, and a ground between the temple's stone floor and the forest's grass
+constexpr Rgb SAND{230, 204, 150};
+constexpr Rgb MONK_GROUND{156, 132, 98};
+void fade_into(std::vector<Image>& frames, Rgb key, Rgb ground, double amount) {
+    const std::uint32_t k = pack(key);
+    for (Image& img : frames) {
+        for (std::uint32_t& v : img.px) {
+            if (v == k) continue;
+            std::uint32_t out = pack(mix(unpack(v), ground, amount));
+            if (out == k) out ^= 1;
+            v = out;
+        }
+    }
+}
+
 }  // namespace
+
+Pt monk_brazier_foot() {
+    return {150 / 2.0 + (MONK_BRAZIER_X - 150 / 2.0) * MONK_SCENE_SCALE,
+            MONK_SCENE_TOP + (MONK_BRAZIER_FOOT - 10) * MONK_SCENE_SCALE};
+}
 
 void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
     tasks.push_back([](Output& out) {
@@ -859,6 +909,7 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         for (int i = 0; i < n; ++i) monk.frames.push_back(monk_frame(i, n));
         monk.animations = {{"levitate", range_of(n), 60}};
         tone_down(monk.frames, {255, 255, 255});
+        fade_into(monk.frames, {255, 255, 255}, MONK_GROUND, 0.3);
         out.sprite_set(monk);
         SpriteSetFiles dancer = make_set("dancer", "dancer_bitmaps.txt", "dancer_animation_format.txt", {255, 255, 255});
         for (int i = 0; i < n; ++i) dancer.frames.push_back(dancer_frame(i, n));
@@ -878,6 +929,7 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
         for (int i = 0; i < m; ++i) vb.frames.push_back(volleyball_frame(i, m));
         vb.animations = {{"game", range_of(m), 110}};
         tone_down(vb.frames, {255, 255, 255});
+        fade_into(vb.frames, {255, 255, 255}, SAND, 0.3);
         out.sprite_set(vb);
     });
     tasks.push_back([](Output& out) {
@@ -908,6 +960,7 @@ void add_sprite_tasks(std::vector<std::function<void(Output&)>>& tasks) {
                 set.frames.push_back(sunbather_frame(i, n, b.style, b.towel, b.stripe, b.w, b.h, b.towel_x, b.mirror, b.phase));
             set.animations = {{"legs" + std::to_string(k + 1), range_of(n), b.delay}};
             tone_down(set.frames, {255, 255, 255});
+            fade_into(set.frames, {255, 255, 255}, SAND, 0.3);
             out.sprite_set(set);
         }
     });

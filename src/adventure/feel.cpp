@@ -12,22 +12,6 @@ namespace {
 
 constexpr const AdventureTuning& T = ADVENTURE_TUNING;
 
-// The rules' clock set back by the time the level has stood frozen, for one tick.
-class LevelClock {
-public:
-    explicit LevelClock(Game& game) : game_(game), real_ms_(game.input.tick_ms) {
-        game.input.tick_ms = real_ms_ - game.adventure.feel.frozen_ms;
-    }
-    ~LevelClock() { game_.input.tick_ms = real_ms_; }
-    LevelClock(const LevelClock&) = delete;
-    LevelClock& operator=(const LevelClock&) = delete;
-    std::uint32_t real_ms() const { return real_ms_; }
-
-private:
-    Game& game_;
-    std::uint32_t real_ms_;
-};
-
 }  // namespace
 
 void feel_blow(Game& game, bool heavy, bool knock_down) {
@@ -62,7 +46,7 @@ void feel_hero_miss(Game& game) {
 int modern_level_step(Game& game, int level) {
     AdventureState& a = game.adventure;
     FeelState& feel = a.feel;
-    const LevelClock clock(game);
+    const HitStopClock clock(game.input.tick_ms, game.adventure.feel);
     int next = SCREEN_ADVENTURE;
     // A blow's hit-stop: the level stands as it is, every timer with it, and
     // only its picture is drawn. The pause menu, the level's end and the

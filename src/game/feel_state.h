@@ -33,6 +33,23 @@ struct FeelState {
     std::array<std::uint8_t, 2> at_last{};
 };
 
+// For one tick, the rules' clock set back by the time the fight (or level)
+// has stood frozen; the game's own clock is put back when the tick is over.
+class HitStopClock {
+public:
+    HitStopClock(std::uint32_t& tick_ms, const FeelState& feel) : tick_ms_(tick_ms), real_ms_(tick_ms) {
+        tick_ms = real_ms_ - feel.frozen_ms;
+    }
+    ~HitStopClock() { tick_ms_ = real_ms_; }
+    HitStopClock(const HitStopClock&) = delete;
+    HitStopClock& operator=(const HitStopClock&) = delete;
+    std::uint32_t real_ms() const { return real_ms_; }
+
+private:
+    std::uint32_t& tick_ms_;
+    std::uint32_t real_ms_;
+};
+
 // The picture's offset on a tick of a shake with `left` ticks still to go:
 // side to side and a little up and down, dying away.
 struct ShakeOffset {

@@ -321,23 +321,6 @@ int fight_rules(Game& game, bool frozen) {
     return SCREEN_FIGHT;
 }
 
-// Sets the rules' clock back by the time the fight has stood frozen, and puts
-// the game's own back when the tick is over.
-class FightClock {
-public:
-    explicit FightClock(Game& game) : game_(game), real_ms_(game.input.tick_ms) {
-        game.input.tick_ms = real_ms_ - game.versus.feel.frozen_ms;
-    }
-    ~FightClock() { game_.input.tick_ms = real_ms_; }
-    FightClock(const FightClock&) = delete;
-    FightClock& operator=(const FightClock&) = delete;
-    std::uint32_t real_ms() const { return real_ms_; }
-
-private:
-    Game& game_;
-    std::uint32_t real_ms_;
-};
-
 }  // namespace
 
 int fight_step(Game& game) {
@@ -348,7 +331,7 @@ int fight_step(Game& game) {
     // rule runs, and its clock stays where it stood when the blow landed, so
     // that every timer of the fight (animations, the punched and lying times,
     // the result banner) takes up again where it was.
-    const FightClock clock(game);
+    const HitStopClock clock(game.input.tick_ms, game.versus.feel);
     const bool frozen = feel.hit_stop > 0;
     if (frozen) {
         feel.frozen_ms = clock.real_ms() - feel.stop_clock;

@@ -65,6 +65,18 @@ void reset_for_round(const SpriteSets& sets, Actor& fighter, float x) {
 
 }  // namespace
 
+void load_fight_banners(Game& game) {
+    VersusArt& art = game.versus_art;
+    load_set(art.intro_banner_sprites, INTRO_BANNER);
+    if (two_players(game)) {
+        load_set(art.p1_win_banner_sprites, P1_WIN_BANNER);
+        load_set(art.p2_win_banner_sprites, P2_WIN_BANNER);
+    } else {
+        load_set(art.win_banner_sprites, WIN_BANNER);
+        load_set(art.lose_banner_sprites, LOSE_BANNER);
+    }
+}
+
 void release_banners(Game& game) {
     VersusState& v = game.versus;
     destroy_sprite_set(game.versus_art.intro_banner_sprites);
@@ -107,11 +119,8 @@ void apply_facing_rule(const SpriteSets& sets, Actor& player, Actor& opponent) {
 
 int run_intro(Game& game) {
     VersusState& v = game.versus;
-    // Loaded again too when a restored state finds it gone.
-    if (!v.intro_banner_loaded || !set_loaded(game.versus_art.intro_banner_sprites)) {
-        load_set(game.versus_art.intro_banner_sprites, INTRO_BANNER);
-        v.intro_banner_loaded = 1;
-    }
+    // The banner's art was loaded as the fight was entered (load_fight_banners).
+    v.intro_banner_loaded = 1;
     Actor banner = make_banner(game, game.versus_art.intro_banner_sprites);
     set_animation(game.sets, banner, v.intro_count > T.intro_ready_above ? "ready" : "fight");
 
@@ -142,11 +151,7 @@ int run_result(Game& game) {
     const bool two = two_players(game);
     SpriteSet& first_set = two ? art.p1_win_banner_sprites : art.win_banner_sprites;
     SpriteSet& second_set = two ? art.p2_win_banner_sprites : art.lose_banner_sprites;
-    if (!v.result_banners_loaded || !set_loaded(first_set) || !set_loaded(second_set)) {
-        load_set(first_set, two ? P1_WIN_BANNER : WIN_BANNER);
-        load_set(second_set, two ? P2_WIN_BANNER : LOSE_BANNER);
-        v.result_banners_loaded = 1;
-    }
+    v.result_banners_loaded = 1;  // loaded as the fight was entered (load_fight_banners)
     // Chosen anew every tick: a player who drops to 0 during the banner loses.
     // Between two players the first player's "lose" is the second's win.
     Actor banner = make_banner(game, game.player.health > 0 ? first_set : second_set);

@@ -77,6 +77,7 @@ int stage_select_tick(Game& game, int* loaded) {
         destroy_sprite_set(game.versus_art.stage_select.forest_sprites);
         release_background(game);
         load_scenery(game);
+        load_fight_banners(game);
     }
     return next;
 }

@@ -87,7 +87,10 @@ void apply_facing_rule(const SpriteSets& sets, Actor& player, Actor& opponent);
 // The training dummy: slides left until its walking box is left of x 450 and
 // gets its health back.
 void training_dummy(const SpriteSets& sets, Actor& opponent);
-// Releases the banner art kept for the intro and the result banner.
+// The round's banners (the intro's, and the result's for one player or for
+// two) are loaded as the fight is entered; the fight shows them and gives each
+// back when it is done with it. release_banners gives back any still loaded.
+void load_fight_banners(Game& game);
 void release_banners(Game& game);
 
 // ---- Fighter states, player control and jump physics ----

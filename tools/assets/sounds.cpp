@@ -155,22 +155,37 @@ std::vector<float> chime() {
     return b.s;
 }
 
-std::vector<float> punch() {
-    Buffer b(0.24);
-    Random rnd(9);
+// A blow: a falling tone for the body of it and a burst of filtered noise for
+// its smack, driven together into a soft clip.
+struct Blow {
+    double seconds;
+    std::uint32_t seed;
+    double tone_hz, tone_drop_hz, tone_drop_rate;  // the tone falls from tone_hz + tone_drop_hz to tone_hz
+    double body_decay, body_gain;
+    double noise_filter, noise_decay, noise_gain;
+    double drive;
+};
+
+Buffer blow(const Blow& p) {
+    Buffer b(p.seconds);
+    Random rnd(p.seed);
     double lp = 0;
     double phase = 0;
     for (size_t k = 0; k < b.s.size(); ++k) {
         double t = static_cast<double>(k) / RATE;
-        double f = 45 + 140 * std::exp(-t * 30);
+        double f = p.tone_hz + p.tone_drop_hz * std::exp(-t * p.tone_drop_rate);
         phase += f / RATE;
-        double body = std::sin(2 * PI * phase) * std::exp(-t * 16);
+        double body = std::sin(2 * PI * phase) * std::exp(-t * p.body_decay) * p.body_gain;
         double n = rnd.range(-1, 1);
-        lp += 0.18 * (n - lp);
-        double smack = lp * std::exp(-t * 55) * 2.2;
-        double v = std::tanh(1.8 * (body + smack));
-        b.s[k] = static_cast<float>(v);
+        lp += p.noise_filter * (n - lp);
+        double smack = lp * std::exp(-t * p.noise_decay) * p.noise_gain;
+        b.s[k] = static_cast<float>(std::tanh(p.drive * (body + smack)));
     }
+    return b;
+}
+
+std::vector<float> punch() {
+    Buffer b = blow({0.24, 9, 45, 140, 30, 16, 1.0, 0.18, 55, 2.2, 1.8});
     normalise(b.s, 0.9);
     fade_edges(b.s, 0.0005, 0.03);
     return b.s;
@@ -178,20 +193,7 @@ std::vector<float> punch() {
 
 // The modern feel's blows (--modern). A light blow: a short, bright slap.
 std::vector<float> hit_light() {
-    Buffer b(0.12);
-    Random rnd(21);
-    double lp = 0;
-    double phase = 0;
-    for (size_t k = 0; k < b.s.size(); ++k) {
-        double t = static_cast<double>(k) / RATE;
-        double f = 160 + 260 * std::exp(-t * 60);
-        phase += f / RATE;
-        double body = std::sin(2 * PI * phase) * std::exp(-t * 40) * 0.7;
-        double n = rnd.range(-1, 1);
-        lp += 0.45 * (n - lp);
-        double slap = lp * std::exp(-t * 90) * 1.6;
-        b.s[k] = static_cast<float>(std::tanh(1.5 * (body + slap)));
-    }
+    Buffer b = blow({0.12, 21, 160, 260, 60, 40, 0.7, 0.45, 90, 1.6, 1.5});
     normalise(b.s, 0.75);
     fade_edges(b.s, 0.0005, 0.02);
     return b.s;
@@ -199,20 +201,7 @@ std::vector<float> hit_light() {
 
 // A heavy blow: a deep thud with a crack on top and a longer tail.
 std::vector<float> hit_heavy() {
-    Buffer b(0.34);
-    Random rnd(33);
-    double lp = 0;
-    double phase = 0;
-    for (size_t k = 0; k < b.s.size(); ++k) {
-        double t = static_cast<double>(k) / RATE;
-        double f = 38 + 110 * std::exp(-t * 22);
-        phase += f / RATE;
-        double body = std::sin(2 * PI * phase) * std::exp(-t * 10);
-        double n = rnd.range(-1, 1);
-        lp += 0.25 * (n - lp);
-        double crack = lp * std::exp(-t * 45) * 2.6;
-        b.s[k] = static_cast<float>(std::tanh(2.4 * (body + crack)));
-    }
+    Buffer b = blow({0.34, 33, 38, 110, 22, 10, 1.0, 0.25, 45, 2.6, 2.4});
     room(b.s, 0.2);
     normalise(b.s, 0.95);
     fade_edges(b.s, 0.0005, 0.05);

@@ -86,24 +86,7 @@ hold S Down" "release S Down
 hold Space" "release Space
 hold Left A")
 
-# Every match tick a run shows against the same tick in the others (the last
-# line each run printed for it): "COMMON DIFFER LAST FIRST_BAD".
-compare_ticks() {
-    awk '
-        { split($1, t, "="); tick = t[2] + 0; if (tick == 0) next
-          run = FILENAME; line[run, tick] = $0; seen[tick] = seen[tick] + ((run, tick) in had ? 0 : 1); had[run, tick] = 1
-          runs[run] = 1; if (tick > last) last = tick }
-        END {
-            n = 0; common = 0; bad = "-"
-            for (tick in seen) {
-                if (seen[tick] < 3) continue
-                common++
-                first = ""
-                for (r in runs) { if (first == "") first = line[r, tick]; else if (line[r, tick] != first) { n++; if (bad == "-") bad = tick } }
-            }
-            print common + 0, n + 0, last + 0, bad
-        }' "$@"
-}
+compare_ticks() { awk -f "$(dirname "$0")/same_at_every_tick.awk" "$@"; }
 
 for place in cpu training level; do
     names="match_tick match_checksum screen"

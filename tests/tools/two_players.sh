@@ -146,22 +146,9 @@ for ms in 10 16 33; do
     "$runner" --data "$data" "$work/passes$ms.bms" > "$work/passes$ms.log" 2>&1 || fail "the fight in $ms ms passes exited $?"
     grep ' print ' "$work/passes$ms.log" | sed 's/^[0-9]* print //' > "$work/prints$ms.txt"
 done
-# Every match tick a run shows, against the same tick in the others (the last
-# line each run printed for it); the ticks of the quit to the title (0) left out.
-result=$(awk '
-    { split($1, t, "="); tick = t[2] + 0; if (tick == 0) next
-      run = FILENAME; line[run, tick] = $0; seen[tick] = seen[tick] + ((run, tick) in had ? 0 : 1); had[run, tick] = 1
-      runs[run] = 1; if (tick > last) last = tick }
-    END {
-        n = 0; common = 0; bad = ""
-        for (tick in seen) {
-            if (seen[tick] < 3) continue
-            common++
-            first = ""
-            for (r in runs) { if (first == "") first = line[r, tick]; else if (line[r, tick] != first) { n++; if (bad == "") bad = tick } }
-        }
-        print common, n, last, bad
-    }' "$work/prints10.txt" "$work/prints16.txt" "$work/prints33.txt")
+# Every match tick a run shows, against the same tick in the others; the ticks
+# of the quit to the title (0) left out.
+result=$(awk -f "$(dirname "$0")/same_at_every_tick.awk" "$work/prints10.txt" "$work/prints16.txt" "$work/prints33.txt")
 read -r common differ last bad <<<"$result"
 if [ "$common" -gt 400 ] && [ "$differ" -eq 0 ] && [ "$last" -gt 1100 ]; then
     echo "ok passes of 10, 16 and 33 ms give the same match at all $common match ticks all three show (to tick $last)"

@@ -39,4 +39,4 @@ kill $game_pid 2>/dev/null || true
 [ -n "${LATENCY_KEEP:-}" ] && cp "$work"/*.log "$LATENCY_KEEP"/
 python3 "$here/analyse.py" "$start" "$work/game.log" "$work/press.log"
 INSIDE
-LATENCY_KEEP=${LATENCY_KEEP:-} LATENCY_VSYNC_HZ=${LATENCY_VSYNC_HZ:-} xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work" "$presses" "$here"
+LATENCY_KEEP=${LATENCY_KEEP:-} LATENCY_VSYNC_HZ=${LATENCY_VSYNC_HZ:-} xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work" "$presses" "$here"

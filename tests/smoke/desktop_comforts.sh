@@ -277,7 +277,7 @@ edges=$(convert "$work/sharp.png" \( -size 2048x1536 xc:black \) -geometry +76+8
 kill $wm 2>/dev/null
 exit $fail
 INSIDE
-if xvfb-run -a -s "-screen 0 2200x1700x24" bash ${TRACE:+-x} "$work/inside.sh" "$game" "$data" "$work"; then
+if xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 2200x1700x24" bash ${TRACE:+-x} "$work/inside.sh" "$game" "$data" "$work"; then
     echo "comforts: passed"
 else
     echo "comforts: FAILED"

@@ -167,7 +167,10 @@ if kill -0 $pid 2>/dev/null; then
 fi
 wait $pid
 INSIDE
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$work" || problem "the installed game did not run on a virtual display"
+    # Each virtual display starts its search for a free number at a place of
+    # its own: make test starts several at the same moment, and two that
+    # looked for the same free number would both take it.
+    xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$work" || problem "the installed game did not run on a virtual display"
     shot=$(ls "$work/pictures/brassmoth/"*.png 2>/dev/null | head -n 1)
     if [ -z "$shot" ]; then
         problem "the installed game took no screenshot"; cat "$work/x.err"

@@ -42,5 +42,5 @@ set -- $stats
 awk -v m="$3" 'BEGIN { exit !(m > 0.05) }' || { echo "smoke: the screen stayed black"; exit 1; }
 exit $status
 INSIDE
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work"
+xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work"
 echo "smoke: passed"

@@ -206,7 +206,7 @@ for _ in $(seq 1 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { echo "did not end on Escape" >> "$work/window.log"; kill $pid; }
 wait $pid
 WINDOW
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/window.sh" "$BUILD/brassmoth" "$DATA" "$work" > /dev/null 2>&1
+    xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1280x1024x24" bash "$work/window.sh" "$BUILD/brassmoth" "$DATA" "$work" > /dev/null 2>&1
     status=$?
     check_run window "$status" "$work/window.log"
     grep -q 'has ended; Escape closes the window' "$work/window.log" || fail "the window replay did not end"

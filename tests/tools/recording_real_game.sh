@@ -139,7 +139,7 @@ kill $wm 2>/dev/null
 exit 0
 INSIDE
 
-if ! xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work" > "$work/inside.log" 2>&1; then
+if ! xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$game" "$data" "$work" > "$work/inside.log" 2>&1; then
     cat "$work/inside.log"
     exit 1
 fi
